@@ -1,0 +1,1 @@
+// A subsystem folder with no sources yet still builds a library.

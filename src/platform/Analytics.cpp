@@ -1,0 +1,7 @@
+#include "platform/Analytics.h"
+
+namespace hc {
+
+void Analytics::LogEvent(AnalyticsEvent) {}
+
+}  // namespace hc

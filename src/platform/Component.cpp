@@ -1,0 +1,40 @@
+#include "platform/Component.h"
+
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+namespace hc {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || removed_ || !owner_->activeInHierarchy() || owner_->scene().buildDepth_ > 0) return;
+  if (enabled)
+    owner_->scene().Activate(*this);
+  else if (enableHookRan_) {
+    enableHookRan_ = false;
+    OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  auto* s = RoutineScheduler::Current();
+  if (!s || removed_ || !owner_ || !owner_->activeInHierarchy()) return {};
+  return s->Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+  if (auto* s = RoutineScheduler::Current()) s->Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (auto* s = RoutineScheduler::Current()) s->StopAllOf(this);
+}
+
+}  // namespace hc

@@ -1,0 +1,81 @@
+#pragma once
+// Behaviour components: game logic attached to a scene object. The engine calls the hooks below in
+// the frame order written in docs/engine.md. Every hook does nothing by default.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace hc {
+
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const { return owner_->transform(); }
+  template <typename T>
+  T* GetComponent() const { return owner_->GetComponent<T>(); }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+  template <typename T>
+  T* GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+  bool CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+
+  bool enabled() const { return enabled_; }
+  // Enabling or disabling runs OnEnable / OnDisable when the object is active. Disabling a
+  // component does not stop its routines; deactivating its object does.
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this component. It runs at once up to its first wait, so a routine
+  // whose work needs no wait finishes inside this call. Returns an empty handle when its object is
+  // inactive (starting a routine there does nothing); a disabled component may start routines.
+  RoutineHandle StartRoutine(Routine routine);
+  // Stops the routine if it is still running; the handle keeps reading as set until Clear().
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  // Once, when the object is first active (right after its template or scene finished building).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  // Once, before the first Update after the component became active and enabled.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  // When the component or its object is destroyed (only if Awake ran).
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class PhysicsWorld;
+  friend class RoutineScheduler;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableHookRan_ = false;  // OnEnable ran without a matching OnDisable
+  bool removed_ = false;
+  bool pendingStart_ = false;
+  size_t sceneIndex_ = 0;  // position in the scene's creation-order list
+  std::vector<uint32_t> routineSlots_;  // running routines owned by this component
+};
+
+}  // namespace hc

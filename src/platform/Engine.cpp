@@ -1,0 +1,94 @@
+#include "platform/Engine.h"
+
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/RemoteSettings.h"
+#include "platform/Tween.h"
+
+namespace hc {
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(time_) {
+  gEngine = this;
+  RoutineScheduler::SetCurrent(&routines_);
+  Random::Seed(options_.seed);
+  prefs_ = std::make_unique<Preferences>();
+  remote_ = std::make_unique<RemoteSettings>();
+  analytics_ = std::make_unique<Analytics>();
+  audio_ = std::make_unique<AudioOutput>();
+  haptics_ = std::make_unique<Haptics>();
+  input_ = std::make_unique<Input>();
+  tweens_ = std::make_unique<TweenManager>();
+  physics_ = std::make_unique<PhysicsWorld>();
+  navigation_ = std::make_unique<NavigationWorld>();
+  scene_ = std::make_unique<Scene>();
+  scene_->SetClock(&time_);
+}
+
+Engine::~Engine() {
+  // Objects go first (their destroy hooks may still use the services), then the systems.
+  scene_->Clear();
+  routines_.StopAll();
+  tweens_->KillAll();
+  scene_.reset();
+  navigation_.reset();
+  physics_.reset();
+  tweens_.reset();
+  prefs_->Save();
+  if (RoutineScheduler::Current() == &routines_) RoutineScheduler::SetCurrent(nullptr);
+  if (gEngine == this) gEngine = nullptr;
+}
+
+Engine& Engine::Get() { return *gEngine; }
+bool Engine::Exists() { return gEngine != nullptr; }
+
+void Engine::SetAudio(std::unique_ptr<AudioOutput> audio) {
+  audio_ = audio ? std::move(audio) : std::make_unique<AudioOutput>();
+}
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
+  haptics_ = haptics ? std::move(haptics) : std::make_unique<Haptics>();
+}
+
+void Engine::Step(float unscaledDelta) {
+  time_.BeginFrame(unscaledDelta);
+  scene_->RunStarts();
+
+  const int steps = time_.TakeFixedSteps();
+  for (int i = 0; i < steps; ++i) {
+    time_.EnterFixedStep();
+    scene_->RunFixedUpdate();
+    physics_->Step(time_.fixedDeltaTime());
+    physics_->DeliverContacts();
+    routines_.ResumeFixedPass();
+    time_.LeaveFixedStep();
+  }
+
+  scene_->RunStarts();  // objects created by physics callbacks start before their first Update
+  scene_->RunUpdate();
+  navigation_->Update(time_.deltaTime());
+  routines_.ResumeFramePass();
+  tweens_->Update(time_.deltaTime(), time_.unscaledDeltaTime());
+  scene_->RunLateUpdate();
+  scene_->FlushDestroys();
+  scene_->ProcessPendingLoad();
+  input_->EndFrame();
+}
+
+void Engine::Run(int frames, float delta) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Step(delta);
+}
+
+void Engine::RunSeconds(double seconds, float delta) {
+  const double end = time_.time() + seconds;
+  while (time_.time() + 1e-9 < end && !quitRequested_) Step(delta);
+}
+
+}  // namespace hc

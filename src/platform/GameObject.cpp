@@ -1,0 +1,206 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/Component.h"
+#include "platform/Scene.h"
+
+namespace hc {
+
+// ---- Transform --------------------------------------------------------------------------------
+
+void Transform::MarkDirty() {
+  ++version_;
+  if (dirty_) {
+    // Children of a dirty node are dirty already, but their versions must still move on.
+    for (Transform* c : children_) c->MarkDirty();
+    return;
+  }
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Recompute() const {
+  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.f), localScale_);
+  if (parent_) {
+    world_ = parent_->localToWorld() * local;
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+  if (dirty_) Recompute();
+  return world_;
+}
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Quat Transform::rotation() const {
+  if (dirty_) Recompute();
+  return worldRotation_;
+}
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  if (parent_)
+    SetLocalPosition(Vec3(parent_->worldToLocal() * Vec4(p, 1.f)));
+  else
+    SetLocalPosition(p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+  if (parent_)
+    SetLocalRotation(glm::inverse(parent_->rotation()) * q);
+  else
+    SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.f)); }
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  const Vec3 d = target - position();
+  if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    if (parent_) {
+      localPosition_ = Vec3(parent_->worldToLocal() * Vec4(wp, 1.f));
+      localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
+      const Vec3 ps = parent_->lossyScale();
+      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  MarkDirty();
+  owner_.RefreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* c : children_)
+    if (c->owner_.name() == head) {
+      if (slash == std::string_view::npos) return c;
+      if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+    }
+  return nullptr;
+}
+
+size_t Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& sib = parent_->children_;
+  return static_cast<size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  std::erase(sib, this);
+  index = std::min(index, sib.size());
+  sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->children_.size());
+}
+
+// ---- GameObject -------------------------------------------------------------------------------
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), transform_(*this), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  scene_.Register(raw);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Transform* p = transform_.parent();
+  RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (scene_.buildDepth_ == 0 || !now) {
+    // Components run their hooks in order; a hook may change the hierarchy, so index loops.
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component& c = *components_[i];
+      if (c.removed_) continue;
+      if (now)
+        scene_.Activate(c);
+      else
+        scene_.Deactivate(c);
+      if (activeInHierarchy_ != now) return;  // a hook flipped us back; it already propagated
+    }
+  }
+  for (size_t i = 0; i < transform_.children_.size(); ++i)
+    transform_.children_[i]->owner_.RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::DontDestroyOnLoad() {
+  Transform* r = transform_.root();
+  r->owner_.keepOnLoad_ = true;
+}
+
+}  // namespace hc

@@ -1,0 +1,197 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a transform in a parent hierarchy, and the
+// components attached to it. Objects are created and destroyed through the Scene.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class Component;
+class GameObject;
+class Scene;
+
+// Position, rotation and scale relative to the parent. World values are cached and recomputed
+// lazily when the transform or one of its parents changed.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+
+  // Local placement.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+  // World placement.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vec3& localEulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(localEulerDegrees)); }
+  void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // Re-parent. With keepWorld the world placement is kept, otherwise the local values are kept.
+  void SetParent(Transform* newParent, bool keepWorld = true);
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name; a "a/b" path walks down several levels.
+  Transform* Find(std::string_view path) const;
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& other) const;
+
+  // Bumped whenever the world placement may have changed (used by physics to sync bodies).
+  uint32_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void Recompute() const;
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.f};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1.f};
+
+  mutable bool dirty_ = true;
+  mutable Mat4 world_{1.f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  uint32_t version_ = 0;
+};
+
+class GameObject final : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  Scene& scene() const { return scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = (layer >= 0 && layer < 32) ? layer : 0; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activation runs the enable hooks of every component that becomes active; deactivation runs
+  // the disable hooks and stops the routines of every component on this object and below.
+  void SetActive(bool active);
+
+  // Objects marked to outlive scenes survive a scene load.
+  void DontDestroyOnLoad();
+  bool keepOnLoad() const { return keepOnLoad_; }
+  bool isDestroying() const { return destroying_; }
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) out.push_back(t);
+  }
+  // This object, then its children depth first. Inactive objects only with includeInactive.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+      if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_.children())
+      child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // This object, then its parents.
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+      if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  friend class Transform;
+  void Attach(std::unique_ptr<Component> c);
+  static bool IsRemoved(const Component& c);
+  void RefreshActive(bool parentActive);
+
+  Scene& scene_;
+  Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keepOnLoad_ = false;
+  bool destroying_ = false;
+  size_t sceneIndex_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace hc

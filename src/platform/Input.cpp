@@ -1,0 +1,7 @@
+#include "platform/Input.h"
+
+namespace hc {
+
+void Input::EndFrame() {}
+
+}  // namespace hc

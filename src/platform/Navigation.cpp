@@ -1,0 +1,7 @@
+#include "platform/Navigation.h"
+
+namespace hc {
+
+void NavigationWorld::Update(float) {}
+
+}  // namespace hc

@@ -1,0 +1,68 @@
+#pragma once
+// Base of everything the scene owns (game objects and components), and the handles that know when
+// their object is gone. A handle stores the object's slot and generation; once the object is freed
+// the slot's generation moves on and every old handle reads as null.
+
+#include <cstdint>
+#include <vector>
+
+namespace hc {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
+
+  // True while the object exists; a handle to it reads as null afterwards.
+  static bool IsAlive(uint32_t slot, uint32_t generation);
+
+ private:
+  uint32_t slot_;
+  uint32_t generation_;
+};
+
+// Weak reference to an Object (or subclass). Cheap to copy; never dangles.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) { Reset(object); }
+  template <typename U>
+  Ref(const Ref<U>& other) : ptr_(other.Raw()), slot_(other.Slot()), generation_(other.Generation()) {}
+
+  void Reset(T* object = nullptr) {
+    ptr_ = object;
+    if (object) {
+      slot_ = static_cast<const Object*>(object)->slot();
+      generation_ = static_cast<const Object*>(object)->generation();
+    } else {
+      slot_ = 0;
+      generation_ = 0;
+    }
+  }
+  // The object, or nullptr once it has been destroyed.
+  T* Get() const { return (ptr_ && Object::IsAlive(slot_, generation_)) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return Get() == o.Get(); }
+  bool operator==(const T* o) const { return Get() == o; }
+
+  // Internals for conversions; the raw pointer may dangle, use Get().
+  T* Raw() const { return ptr_; }
+  uint32_t Slot() const { return slot_; }
+  uint32_t Generation() const { return generation_; }
+
+ private:
+  T* ptr_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace hc

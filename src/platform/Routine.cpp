@@ -1,0 +1,245 @@
+#include "platform/Routine.h"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace hc {
+namespace {
+
+// Size-class free lists for coroutine frames: 64-byte classes up to 4 KiB. Frames are recycled,
+// so a routine started in steady state reuses memory freed by an earlier one.
+constexpr size_t kClass = 64;
+constexpr size_t kClasses = 64;
+
+struct FramePool {
+  std::array<std::vector<void*>, kClasses> free;
+  ~FramePool() {
+    for (auto& list : free)
+      for (void* p : list) ::operator delete(p);
+  }
+};
+
+FramePool& framePool() {
+  static FramePool pool;
+  return pool;
+}
+
+RoutineScheduler* gCurrent = nullptr;
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const size_t c = (size + kClass - 1) / kClass;
+  if (c >= kClasses) return ::operator new(size);
+  auto& list = framePool().free[c];
+  if (!list.empty()) {
+    void* p = list.back();
+    list.pop_back();
+    return p;
+  }
+  return ::operator new(c * kClass);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+  const size_t c = (size + kClass - 1) / kClass;
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  framePool().free[c].push_back(p);
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("routine ended by an unknown exception");
+  }
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  auto cont = h.promise().continuation;
+  if (cont) {
+    if (auto* s = RoutineScheduler::Current()) s->SetLeaf(h.promise().slot, cont);
+    return cont;
+  }
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  handle_.promise().slot = parent.promise().slot;
+  handle_.promise().continuation = parent;
+  if (auto* s = RoutineScheduler::Current()) s->SetLeaf(parent.promise().slot, handle_);
+  return handle_;
+}
+
+bool RoutineHandle::IsRunning() const {
+  auto* s = RoutineScheduler::Current();
+  return s && s->IsRunning(*this);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  auto* s = RoutineScheduler::Current();
+  if (realtime)
+    s->SetWait(h.promise().slot, WaitKind::RealSeconds, s->time().unscaledTime() + seconds);
+  else
+    s->SetWait(h.promise().slot, WaitKind::Seconds, s->time().time() + seconds);
+}
+
+void WaitStep::await_suspend(Routine::Handle h) const noexcept {
+  RoutineScheduler::Current()->SetWait(h.promise().slot, kind, 0);
+}
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+  entries_.emplace_back();  // slot 0 stays unused so an empty handle never matches
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* s) { gCurrent = s; }
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+  if (!routine.valid()) return {};
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e.root = routine.Release();
+  e.root.promise().slot = slot;
+  e.leaf = e.root;
+  e.owner = owner;
+  e.alive = true;
+  e.stopRequested = false;
+  e.kind = WaitKind::None;
+  ++running_;
+  if (owner) owner->routineSlots_.push_back(slot);
+  const RoutineHandle handle(slot, e.generation);
+  Resume(slot);
+  return handle;
+}
+
+void RoutineScheduler::SetWait(uint32_t slot, WaitKind kind, double until, bool (*pred)(void*), void* ctx) {
+  Entry& e = entries_[slot];
+  e.kind = kind;
+  e.until = until;
+  e.pred = pred;
+  e.ctx = ctx;
+  e.since = kind == WaitKind::FixedStep ? time_.fixedStepCount() : time_.frameCount();
+}
+
+void RoutineScheduler::SetLeaf(uint32_t slot, std::coroutine_handle<> leaf) { entries_[slot].leaf = leaf; }
+
+void RoutineScheduler::Resume(uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.kind = WaitKind::None;
+  e.resuming = true;
+  std::coroutine_handle<> leaf = e.leaf;
+  leaf.resume();
+  Entry& after = entries_[slot];  // the vector may have grown while the routine ran
+  after.resuming = false;
+  if (after.root.done() || after.stopRequested) Free(slot);
+}
+
+void RoutineScheduler::Free(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (!e.alive) return;
+  if (e.resuming) {  // stopped from inside its own step: finish once the step returns
+    e.stopRequested = true;
+    return;
+  }
+  e.alive = false;
+  ++e.generation;
+  if (e.generation == 0) e.generation = 1;
+  Routine::Handle root = e.root;
+  Component* owner = e.owner;
+  e.root = {};
+  e.leaf = {};
+  e.owner = nullptr;
+  e.kind = WaitKind::None;
+  --running_;
+  if (owner) {
+    auto& slots = owner->routineSlots_;
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] == slot) {
+        slots[i] = slots.back();
+        slots.pop_back();
+        break;
+      }
+  }
+  free_.push_back(slot);
+  root.destroy();  // destroys nested routine frames held by the root's awaits
+}
+
+bool RoutineScheduler::IsRunning(const RoutineHandle& h) const {
+  if (!h.IsSet() || h.slot() >= entries_.size()) return false;
+  const Entry& e = entries_[h.slot()];
+  return e.alive && !e.stopRequested && e.generation == h.generation();
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& h) {
+  if (IsRunning(h)) Free(h.slot());
+}
+
+void RoutineScheduler::StopAllOf(Component* owner) {
+  // Copy-free: Free() removes the slot from the owner's list.
+  while (!owner->routineSlots_.empty()) {
+    const uint32_t slot = owner->routineSlots_.back();
+    Entry& e = entries_[slot];
+    if (e.resuming) {
+      e.stopRequested = true;
+      owner->routineSlots_.pop_back();
+      e.owner = nullptr;
+      continue;
+    }
+    Free(slot);
+  }
+}
+
+void RoutineScheduler::StopAll() {
+  for (uint32_t i = 1; i < entries_.size(); ++i)
+    if (entries_[i].alive) Free(i);
+}
+
+bool RoutineScheduler::Ready(const Entry& e, bool fixedPass) const {
+  if (!e.alive || e.resuming || e.stopRequested) return false;
+  if (fixedPass) return e.kind == WaitKind::FixedStep && e.since < time_.fixedStepCount();
+  if (e.since >= time_.frameCount()) return false;  // waits begun this frame resume next frame
+  switch (e.kind) {
+    case WaitKind::Seconds: return time_.time() >= e.until;
+    case WaitKind::RealSeconds: return time_.unscaledTime() >= e.until;
+    case WaitKind::Frame: return true;
+    case WaitKind::Condition: return e.pred(e.ctx);
+    default: return false;
+  }
+}
+
+void RoutineScheduler::ResumeFramePass() {
+  const size_t n = entries_.size();
+  for (uint32_t i = 1; i < n; ++i)
+    if (Ready(entries_[i], false)) Resume(i);
+}
+
+void RoutineScheduler::ResumeFixedPass() {
+  const size_t n = entries_.size();
+  for (uint32_t i = 1; i < n; ++i)
+    if (Ready(entries_[i], true)) Resume(i);
+}
+
+}  // namespace hc

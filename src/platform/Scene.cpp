@@ -1,0 +1,345 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+namespace hc {
+namespace {
+
+std::unordered_map<std::string, TemplateRecipe>& templateTable() {
+  static std::unordered_map<std::string, TemplateRecipe> t;
+  return t;
+}
+std::unordered_map<std::string, SceneRecipe>& sceneTable() {
+  static std::unordered_map<std::string, SceneRecipe> t;
+  return t;
+}
+
+}  // namespace
+
+// ---- Templates --------------------------------------------------------------------------------
+
+void Templates::Register(const std::string& name, TemplateRecipe recipe) { templateTable()[name] = std::move(recipe); }
+bool Templates::Has(const std::string& name) { return templateTable().count(name) != 0; }
+const TemplateRecipe* Templates::Find(const std::string& name) {
+  auto it = templateTable().find(name);
+  return it == templateTable().end() ? nullptr : &it->second;
+}
+std::vector<std::string> Templates::Names() {
+  std::vector<std::string> names;
+  for (const auto& [k, v] : templateTable()) names.push_back(k);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- Scene ------------------------------------------------------------------------------------
+
+Scene::Scene() = default;
+Scene::~Scene() { Clear(); }
+
+Scene::Building::~Building() {
+  if (--scene.buildDepth_ == 0) {
+    // Awake roots in build order; each walks its own hierarchy parent first.
+    std::vector<Ref<GameObject>> roots;
+    roots.swap(scene.pendingAwake_);
+    for (auto& r : roots)
+      if (GameObject* go = r.Get()) scene.AwakeHierarchy(*go);
+  }
+}
+
+void Scene::OwnObject(GameObject* object) {
+  object->sceneIndex_ = owned_.size();
+  owned_.emplace_back(object);
+  ++objectCount_;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto* go = new GameObject(*this, std::move(name));
+  OwnObject(go);
+  if (parent) go->transform().SetParent(parent, false);
+  if (buildDepth_ > 0) pendingAwake_.emplace_back(go);
+  return go;
+}
+
+void Scene::RunBuild(const std::function<void()>& build) {
+  Building b(*this);
+  build();
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+  const TemplateRecipe* recipe = Templates::Find(templateName);
+  if (!recipe) {
+    Log::Warning("no template named \"" + templateName + "\"");
+    return nullptr;
+  }
+  GameObject* root = nullptr;
+  {
+    Building b(*this);
+    root = new GameObject(*this, templateName);
+    OwnObject(root);
+    pendingAwake_.emplace_back(root);
+    (*recipe)(*root);
+    if (parent) root->transform().SetParent(parent, false);
+  }
+  return root;
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+  const TemplateRecipe* recipe = Templates::Find(templateName);
+  if (!recipe) {
+    Log::Warning("no template named \"" + templateName + "\"");
+    return nullptr;
+  }
+  GameObject* root = nullptr;
+  {
+    Building b(*this);
+    root = new GameObject(*this, templateName);
+    OwnObject(root);
+    pendingAwake_.emplace_back(root);
+    (*recipe)(*root);
+    root->transform().SetPositionAndRotation(position, rotation);
+    if (parent) root->transform().SetParent(parent, true);
+  }
+  return root;
+}
+
+void Scene::AwakeHierarchy(GameObject& root) {
+  const Transform* p = root.transform().parent();
+  const bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
+  root.activeInHierarchy_ = parentActive && root.activeSelf_;
+  if (root.activeInHierarchy_) {
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+      Component& c = *root.components_[i];
+      if (!c.removed_) Activate(c);
+    }
+  }
+  for (size_t i = 0; i < root.transform().children_.size(); ++i)
+    AwakeHierarchy(root.transform().children_[i]->gameObject());
+}
+
+void Scene::Register(Component* c) {
+  c->sceneIndex_ = components_.size();
+  components_.push_back(c);
+  if (buildDepth_ == 0 && c->owner_->activeInHierarchy()) Activate(*c);
+}
+
+void Scene::Activate(Component& c) {
+  if (c.removed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.removed_ || !c.owner_->activeInHierarchy()) return;
+  }
+  if (c.enabled_ && !c.enableHookRan_) {
+    c.enableHookRan_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.pendingStart_) {
+      c.pendingStart_ = true;
+      pendingStart_.push_back(&c);
+    }
+  }
+}
+
+void Scene::Deactivate(Component& c) {
+  if (c.enableHookRan_) {
+    c.enableHookRan_ = false;
+    c.OnDisable();
+  }
+  if (auto* s = RoutineScheduler::Current()) s->StopAllOf(&c);
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayed_.push_back({Ref<GameObject>(object), (clock_ ? clock_->time() : 0.0) + delay});
+    return;
+  }
+  if (object->destroying_) return;
+  object->destroying_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->removed_) return;
+  componentDestroyQueue_.emplace_back(component);
+}
+
+void Scene::RemoveComponent(Component& c) {
+  if (c.removed_) return;
+  Deactivate(c);
+  if (c.awoken_) c.OnDestroy();
+  c.removed_ = true;
+  if (onComponentRemoved) onComponentRemoved(c);
+  components_[c.sceneIndex_] = nullptr;
+  componentsDirty_ = true;
+  if (c.pendingStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Scene::DestroyRecursive(GameObject& object) {
+  object.destroying_ = true;
+  // Children first, last child first.
+  while (!object.transform().children_.empty()) {
+    GameObject& child = object.transform().children_.back()->gameObject();
+    DestroyRecursive(child);
+  }
+  object.activeInHierarchy_ = false;
+  for (auto& c : object.components_) RemoveComponent(*c);
+  if (Transform* p = object.transform().parent_) std::erase(p->children_, &object.transform());
+  object.transform().parent_ = nullptr;
+  // Swap-remove from ownership; the unique_ptr frees the object and its components.
+  const size_t idx = object.sceneIndex_;
+  std::unique_ptr<GameObject> holder = std::move(owned_[idx]);
+  if (idx + 1 != owned_.size()) {
+    owned_[idx] = std::move(owned_.back());
+    owned_[idx]->sceneIndex_ = idx;
+  }
+  owned_.pop_back();
+  --objectCount_;
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+  if (!object || !Object::IsAlive(object->slot(), object->generation())) return;
+  DestroyRecursive(*object);
+}
+
+void Scene::RunStarts() {
+  // Start hooks may create objects whose Start runs in the same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->pendingStart_ = false;
+    c->Start();
+  }
+  // Keep the ones that were not active yet; they start once they are.
+  std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
+}
+
+void Scene::RunFixedUpdate() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+}
+
+void Scene::RunUpdate() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void Scene::FlushDestroys() {
+  const double now = clock_ ? clock_->time() : 0.0;
+  if (!delayed_.empty()) {
+    for (size_t i = 0; i < delayed_.size();) {
+      if (now >= delayed_[i].at) {
+        if (GameObject* go = delayed_[i].object.Get()) Destroy(go);
+        delayed_[i] = delayed_.back();
+        delayed_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+  }
+  // Destroy hooks may queue more destroys; keep flushing until the queues are empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(componentDestroyQueue_);
+    for (auto& r : comps)
+      if (Component* c = r.Get()) RemoveComponent(*c);
+    std::vector<Ref<GameObject>> objs;
+    objs.swap(destroyQueue_);
+    for (auto& r : objs)
+      if (GameObject* go = r.Get()) DestroyRecursive(*go);
+  }
+  CompactComponents();
+}
+
+void Scene::CompactComponents() {
+  if (!componentsDirty_) return;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r)
+    if (Component* c = components_[r]) {
+      c->sceneIndex_ = w;
+      components_[w++] = c;
+    }
+  components_.resize(w);
+  componentsDirty_ = false;
+}
+
+void Scene::RegisterScene(const std::string& name, SceneRecipe recipe) { sceneTable()[name] = std::move(recipe); }
+
+void Scene::LoadScene(const std::string& name) { pendingLoad_ = name; }
+
+bool Scene::LoadSceneNow(const std::string& name) {
+  auto it = sceneTable().find(name);
+  if (it == sceneTable().end()) {
+    Log::Error("no scene named \"" + name + "\"");
+    return false;
+  }
+  for (GameObject* root : RootObjects())
+    if (!root->keepOnLoad()) DestroyRecursive(*root);
+  delayed_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  CompactComponents();
+  activeScene_ = name;
+  ++loadCount_;
+  SceneRecipe recipe = it->second;  // a copy: the recipe may register scenes
+  RunBuild([&] { recipe(*this); });
+  return true;
+}
+
+void Scene::ProcessPendingLoad() {
+  if (pendingLoad_.empty()) return;
+  std::string name;
+  name.swap(pendingLoad_);
+  LoadSceneNow(name);
+}
+
+void Scene::Clear() {
+  for (GameObject* root : RootObjects()) DestroyRecursive(*root);
+  delayed_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  components_.clear();
+  pendingStart_.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& go : owned_)
+    if (go && go->activeInHierarchy() && go->name() == name) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& go : owned_)
+    if (go && go->activeInHierarchy() && go->CompareTag(tag)) out.push_back(go.get());
+  return out;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& go : owned_)
+    if (go && !go->transform().parent()) roots.push_back(go.get());
+  return roots;
+}
+
+}  // namespace hc

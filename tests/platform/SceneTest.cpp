@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "support/Recorder.h"
+
+namespace hc {
+namespace {
+
+using test::Recorder;
+
+TEST(Scene, CreationHooksRunAfterTheTemplateIsBuilt) {
+  Engine engine;
+  std::vector<std::string> log;
+  Templates::Register("test.pair", [&](GameObject& root) {
+    root.AddComponent<Recorder>(&log, "root");
+    log.push_back("built root");
+    GameObject* child = root.scene().CreateObject("child", &root.transform());
+    child->AddComponent<Recorder>(&log, "child");
+    log.push_back("built child");
+  });
+  GameObject* go = engine.scene().Instantiate("test.pair");
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"built root", "built child", "root.Awake", "root.OnEnable", "child.Awake",
+                                           "child.OnEnable"}));
+  EXPECT_EQ(engine.scene().Instantiate("no such template"), nullptr);
+}
+
+TEST(Scene, FrameOrderAndStartOnce) {
+  Engine engine;
+  std::vector<std::string> log;
+  GameObject* go = engine.scene().CreateObject("a");
+  go->AddComponent<Recorder>(&log);
+  log.clear();
+  engine.Step(0.02f);  // exactly one physics step
+  EXPECT_EQ(log, (std::vector<std::string>{"Start", "FixedUpdate", "Update", "LateUpdate"}));
+  log.clear();
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Update", "LateUpdate"}));
+  log.clear();
+  engine.Step(0.01f);  // not enough time for a physics step
+  EXPECT_EQ(log, (std::vector<std::string>{"Update", "LateUpdate"}));
+}
+
+TEST(Scene, DeactivationAndDestroyHooks) {
+  Engine engine;
+  std::vector<std::string> log;
+  GameObject* parent = engine.scene().CreateObject("parent");
+  GameObject* child = engine.scene().CreateObject("child", &parent->transform());
+  parent->AddComponent<Recorder>(&log, "p");
+  child->AddComponent<Recorder>(&log, "c");
+  engine.Step(1 / 60.f);
+  log.clear();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_TRUE(log.empty()) << "inactive objects get no updates";
+
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
+  log.clear();
+
+  Ref<GameObject> ref(parent);
+  engine.scene().Destroy(parent);
+  EXPECT_TRUE(ref) << "a queued destroy waits for the end of the frame";
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(ref);
+  // Children are destroyed first.
+  EXPECT_EQ(log.back(), "p.OnDestroy");
+  EXPECT_NE(std::find(log.begin(), log.end(), "c.OnDestroy"), log.end());
+}
+
+TEST(Scene, DelayedDestroyAndSceneLoadKeepsMarkedObjects) {
+  Engine engine;
+  int builds = 0;
+  Scene::RegisterScene("test.scene", [&](Scene& s) {
+    ++builds;
+    s.CreateObject("level item");
+  });
+  ASSERT_TRUE(engine.scene().LoadSceneNow("test.scene"));
+  GameObject* keeper = engine.scene().CreateObject("service");
+  keeper->DontDestroyOnLoad();
+  Ref<GameObject> item(engine.scene().Find("level item"));
+  ASSERT_TRUE(item);
+
+  GameObject* temp = engine.scene().CreateObject("temp");
+  Ref<GameObject> tempRef(temp);
+  engine.scene().Destroy(temp, 0.5f);
+  engine.RunSeconds(0.4);
+  EXPECT_TRUE(tempRef);
+  engine.RunSeconds(0.2);
+  EXPECT_FALSE(tempRef);
+
+  engine.scene().LoadScene("test.scene");
+  EXPECT_TRUE(item) << "loading waits for the end of the frame";
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(item);
+  EXPECT_NE(engine.scene().Find("service"), nullptr);
+  EXPECT_NE(engine.scene().Find("level item"), nullptr);
+  EXPECT_EQ(builds, 2);
+}
+
+TEST(Transform, HierarchyAndConventions) {
+  Engine engine;
+  GameObject* a = engine.scene().CreateObject("a");
+  GameObject* b = engine.scene().CreateObject("b", &a->transform());
+  a->transform().SetPosition({1, 0, 0});
+  a->transform().SetEulerAngles({0, 90, 0});  // yaw +90 turns forward (+Z) to +X
+  b->transform().SetLocalPosition({0, 0, 2});
+  const Vec3 p = b->transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  EXPECT_NEAR(a->transform().forward().x, 1, 1e-5);
+
+  // Pitch tips the forward axis down.
+  GameObject* cam = engine.scene().CreateObject("cam");
+  cam->transform().SetEulerAngles({50, 0, 0});
+  EXPECT_LT(cam->transform().forward().y, 0);
+  const Vec3 e = cam->transform().eulerAngles();
+  EXPECT_NEAR(e.x, 50, 1e-3);
+
+  // Euler angles apply Z, then X, then Y and read back the same.
+  const Vec3 angles(20, 130, 40);
+  const Vec3 back = EulerFromQuat(QuatFromEuler(angles));
+  EXPECT_NEAR(back.x, angles.x, 1e-3);
+  EXPECT_NEAR(back.y, angles.y, 1e-3);
+  EXPECT_NEAR(back.z, angles.z, 1e-3);
+
+  // Re-parenting keeps the world placement, or the local values.
+  b->transform().SetParent(nullptr, true);
+  EXPECT_NEAR(b->transform().position().x, 3, 1e-5);
+  b->transform().SetParent(&a->transform(), false);
+  EXPECT_NEAR(b->transform().localPosition().x, 3, 1e-5);
+  EXPECT_EQ(a->transform().Find("b"), &b->transform());
+  EXPECT_EQ(a->transform().GetChild(0), &b->transform());
+  EXPECT_EQ(a->transform().GetChild(5), nullptr);
+}
+
+}  // namespace
+}  // namespace hc
