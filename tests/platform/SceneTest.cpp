@@ -9,8 +9,8 @@ namespace {
 using test::Recorder;
 
 TEST(Scene, CreationHooksRunAfterTheTemplateIsBuilt) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
   Engine engine;
-  std::vector<std::string> log;
   Templates::Register("test.pair", [&](GameObject& root) {
     root.AddComponent<Recorder>(&log, "root");
     log.push_back("built root");
@@ -26,8 +26,8 @@ TEST(Scene, CreationHooksRunAfterTheTemplateIsBuilt) {
 }
 
 TEST(Scene, FrameOrderAndStartOnce) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
   Engine engine;
-  std::vector<std::string> log;
   GameObject* go = engine.scene().CreateObject("a");
   go->AddComponent<Recorder>(&log);
   log.clear();
@@ -42,8 +42,8 @@ TEST(Scene, FrameOrderAndStartOnce) {
 }
 
 TEST(Scene, DeactivationAndDestroyHooks) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
   Engine engine;
-  std::vector<std::string> log;
   GameObject* parent = engine.scene().CreateObject("parent");
   GameObject* child = engine.scene().CreateObject("child", &parent->transform());
   parent->AddComponent<Recorder>(&log, "p");

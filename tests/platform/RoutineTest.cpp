@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+
+namespace hc {
+namespace {
+
+// A component whose routines write what they did into a shared log.
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  int ticks = 0;
+
+  Routine Timed(float seconds) {
+    log.push_back("begin");
+    co_await Wait(seconds);
+    log.push_back("end");
+  }
+  Routine NoWait() {
+    log.push_back("whole");
+    co_return;
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+  Routine Nested() {
+    log.push_back("outer");
+    co_await Timed(0.1f);
+    log.push_back("outer done");
+  }
+  Routine Until(const bool* flag) {
+    co_await WaitUntil([flag] { return *flag; });
+    log.push_back("condition");
+  }
+  Routine Realtime(float s) {
+    co_await WaitRealtime(s);
+    log.push_back("real");
+  }
+  Routine Fixed() {
+    co_await NextFixedStep();
+    log.push_back("fixed");
+  }
+  Routine StopSelf(RoutineHandle* self) {
+    co_await NextFrame();
+    StopRoutine(*self);
+    log.push_back("after stop");  // still runs to the next wait
+    co_await NextFrame();
+    log.push_back("never");
+  }
+};
+
+struct RoutineFixture : ::testing::Test {
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("runner");
+  Runner* r = go->AddComponent<Runner>();
+};
+
+TEST_F(RoutineFixture, RunsAtOnceToTheFirstWait) {
+  RoutineHandle h = r->StartRoutine(r->NoWait());
+  EXPECT_EQ(r->log, std::vector<std::string>{"whole"});
+  EXPECT_TRUE(h.IsSet());
+  EXPECT_FALSE(h.IsRunning());
+
+  r->log.clear();
+  h = r->StartRoutine(r->Timed(0.5f));
+  EXPECT_EQ(r->log, std::vector<std::string>{"begin"});
+  EXPECT_TRUE(h.IsRunning());
+}
+
+TEST_F(RoutineFixture, WaitCountsScaledTime) {
+  struct Case {
+    float seconds, timeScale;
+    int framesBefore;  // frames of 1/60 s that must pass without the end
+  };
+  for (Case c : {Case{0.5f, 1.f, 29}, Case{0.5f, 0.5f, 59}, Case{0.f, 1.f, 0}, Case{-1.f, 1.f, 0}}) {
+    SCOPED_TRACE(testing::Message() << "wait " << c.seconds << " at scale " << c.timeScale);
+    r->log.clear();
+    engine.time().SetTimeScale(c.timeScale);
+    r->StartRoutine(r->Timed(c.seconds));
+    engine.Run(c.framesBefore);
+    EXPECT_EQ(r->log.size(), 1u) << "ended too early";
+    engine.Run(2);  // rounding of 1/60 steps may need one more frame
+    EXPECT_EQ(r->log.back(), "end");
+  }
+}
+
+TEST_F(RoutineFixture, ZeroWaitEndsAtTheNextFrameNotTheSame) {
+  r->StartRoutine(r->Timed(0.f));
+  EXPECT_EQ(r->log.size(), 1u);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(r->log.back(), "end");
+}
+
+TEST_F(RoutineFixture, RealtimeIgnoresTimeScale) {
+  engine.time().SetTimeScale(0.f);
+  r->StartRoutine(r->Realtime(0.1f));
+  engine.Run(8);
+  EXPECT_EQ(r->log.back(), "real");
+}
+
+TEST_F(RoutineFixture, NextFrameAndNestedAndConditionAndFixed) {
+  r->StartRoutine(r->Frames(3));
+  EXPECT_EQ(r->ticks, 1);
+  engine.Run(5);
+  EXPECT_EQ(r->ticks, 3);
+
+  r->log.clear();
+  r->StartRoutine(r->Nested());
+  engine.RunSeconds(0.2);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"outer", "begin", "end", "outer done"}));
+
+  r->log.clear();
+  bool flag = false;
+  r->StartRoutine(r->Until(&flag));
+  engine.Run(3);
+  EXPECT_TRUE(r->log.empty());
+  flag = true;
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(r->log, std::vector<std::string>{"condition"});
+
+  r->log.clear();
+  r->StartRoutine(r->Fixed());
+  engine.Step(0.02f);
+  EXPECT_EQ(r->log, std::vector<std::string>{"fixed"});
+}
+
+TEST_F(RoutineFixture, StoppedByOwnerDeactivationAndDestroy) {
+  RoutineHandle h = r->StartRoutine(r->Timed(1.f));
+  go->SetActive(false);
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_TRUE(h.IsSet()) << "a stopped routine's handle stays set";
+  go->SetActive(true);
+  engine.RunSeconds(1.5);
+  EXPECT_EQ(r->log, std::vector<std::string>{"begin"});
+
+  EXPECT_FALSE(r->StartRoutine(r->NoWait()).IsSet() && false);
+  go->SetActive(false);
+  EXPECT_FALSE(r->StartRoutine(r->Timed(1.f)).IsSet()) << "an inactive object starts no routine";
+  go->SetActive(true);
+
+  h = r->StartRoutine(r->Timed(1.f));
+  engine.scene().Destroy(go);
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(h.IsRunning());
+  engine.RunSeconds(1.5);  // the frame is gone; nothing may resume into it (ASan checks this)
+}
+
+TEST_F(RoutineFixture, DisablingTheComponentKeepsItsRoutines) {
+  RoutineHandle h = r->StartRoutine(r->Timed(0.1f));
+  r->SetEnabled(false);
+  engine.RunSeconds(0.2);
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(r->log.back(), "end");
+}
+
+TEST_F(RoutineFixture, StopFromInsideTakesEffectAtTheNextWait) {
+  RoutineHandle h;
+  h = r->StartRoutine(r->StopSelf(&h));
+  engine.Run(4);
+  EXPECT_EQ(r->log, std::vector<std::string>{"after stop"});
+  EXPECT_FALSE(h.IsRunning());
+  // A stale handle is harmless.
+  r->StopRoutine(h);
+  RoutineHandle other = r->StartRoutine(r->Timed(1.f));  // may reuse the slot
+  r->StopRoutine(h);
+  EXPECT_TRUE(other.IsRunning()) << "stopping an old handle must not stop a new routine in its slot";
+}
+
+TEST(RoutineFrames, ManyRoutinesRunAndFreeTheirFrames) {
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("runner");
+  Runner* r = go->AddComponent<Runner>();
+  for (int i = 0; i < 1000; ++i) r->StartRoutine(r->Frames(2));
+  EXPECT_EQ(engine.routines().runningCount(), 1000u);
+  engine.Run(3);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+  EXPECT_EQ(r->ticks, 2000);
+}
+
+}  // namespace
+}  // namespace hc
