@@ -1,17 +1,52 @@
 #pragma once
-// The remote settings store: key to value, read from a JSON file. Placeholder (empty store).
+// The remote settings store: key to value, read from a JSON file holding one object.
+//
+// Get returns a key's text (numbers and booleans as their JSON text). GetInt and GetFloat accept
+// numbers and numeric text ("12", "0.5"; surrounding spaces allowed); GetInt takes a float only
+// when it is a whole number. GetBool accepts true/false, the texts "true"/"false" (any case) and
+// the numbers or texts 1 and 0. Any other value is of the wrong type: the fallback is used and one
+// log line names the key. A null value counts as absent. A missing or malformed file logs one
+// line and leaves the store empty, so every value falls back to its built-in default.
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 namespace hc {
 
 class RemoteSettings {
  public:
+  // Replaces the store with the file's object. False, with a log line, when the file is missing,
+  // unreadable, not valid JSON or not an object; the store is then empty.
+  bool LoadFile(const std::string& path);
+  // As LoadFile, from text; `sourceName` names it in log lines.
+  bool LoadText(const std::string& json, const std::string& sourceName);
+  void Clear();
+
   bool Has(const std::string& key) const;
   std::string Get(const std::string& key, const std::string& fallback) const;
   int GetInt(const std::string& key, int fallback) const;
   float GetFloat(const std::string& key, float fallback) const;
   bool GetBool(const std::string& key, bool fallback) const;
+
+  size_t size() const { return values_.size(); }
+  const std::string& source() const { return source_; }
+
+ private:
+  struct Value {
+    enum class Kind { Text, Integer, Real, Boolean, Structured } kind = Kind::Text;
+    std::string text;  // the text itself, or the JSON text of a number, boolean, array or object
+    int64_t integer = 0;
+    double real = 0;
+    bool boolean = false;
+  };
+  const Value* Find(const std::string& key) const;
+  void WrongType(const std::string& key, const Value& value, const char* wanted, const std::string& fallback) const;
+
+  std::map<std::string, Value> values_;
+  std::string source_;
+  mutable std::set<std::string> reported_;  // key + wanted type, so each bad value logs once
 };
 
 }  // namespace hc
