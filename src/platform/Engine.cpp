@@ -2,6 +2,7 @@
 
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
+#include "platform/DataFolder.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Navigation.h"
@@ -14,6 +15,7 @@
 namespace hc {
 namespace {
 Engine* gEngine = nullptr;
+bool gEngineOwnsLogFile = false;  // the engine opened the data folder's log
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(time_) {
@@ -23,6 +25,17 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(
   prefs_ = std::make_unique<Preferences>();
   remote_ = std::make_unique<RemoteSettings>();
   analytics_ = std::make_unique<Analytics>();
+  if (!options_.dataDir.empty()) {
+    // The log goes first so that what the other services report lands in it.
+    DataFolder folder(options_.dataDir);
+    if (folder.Create()) {
+      Log::SetFile(folder.LogPath());
+      gEngineOwnsLogFile = true;
+      prefs_->Open(folder.PrefsPath());
+      analytics_->SetSink(std::make_unique<FileAnalyticsSink>(folder.AnalyticsPath()));
+    }
+  }
+  if (!options_.remoteSettingsFile.empty()) remote_->LoadFile(options_.remoteSettingsFile);
   audio_ = std::make_unique<AudioOutput>();
   haptics_ = std::make_unique<Haptics>();
   input_ = std::make_unique<Input>();
@@ -43,6 +56,9 @@ Engine::~Engine() {
   physics_.reset();
   tweens_.reset();
   prefs_->Save();
+  analytics_->SetSink(nullptr);  // writes the queued events
+  if (gEngineOwnsLogFile) Log::SetFile("");
+  gEngineOwnsLogFile = false;
   if (RoutineScheduler::Current() == &routines_) RoutineScheduler::SetCurrent(nullptr);
   if (gEngine == this) gEngine = nullptr;
 }
