@@ -56,11 +56,11 @@ class PathFollower : public Component {
 
  private:
   // One log line per road (and per change of it) that cannot be followed.
-  bool CheckRoad(const PathCreator& road);
+  bool CheckRoad(PathCreator& road);
 
   Ref<PathCreator> subscribedCreator_;
   Notification<>::Token pathToken_ = 0;
-  const PathCreator* warnedRoad_ = nullptr;
+  Ref<PathCreator> warnedRoad_;
   uint64_t warnedVersion_ = 0;
   bool warnedSpeed_ = false;
 };
