@@ -1,48 +1,53 @@
 #pragma once
-// An RGBA colour with components in [0, 1] (linear blend, straight alpha) and the named colours the
-// game uses. Shared by materials, interface widgets, labels and colour tweens.
+// An RGBA colour with float channels in [0, 1] (values outside are allowed while blending, e.g. by
+// an overshooting ease). Shared by rendering, the interface and the tweens.
 
 #include <cstdint>
+
+#include "platform/Math.h"
 
 namespace hc {
 
 struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
+  float r = 0.f;
+  float g = 0.f;
+  float b = 0.f;
+  float a = 1.f;
 
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1.f) : r(r_), g(g_), b(b_), a(a_) {}
-
-  // From 8-bit channels, e.g. Color::FromRGBA8(0x2E, 0x86, 0xDE).
-  static constexpr Color FromRGBA8(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+  constexpr Color(float red, float green, float blue, float alpha = 1.f) : r(red), g(green), b(blue), a(alpha) {}
+  // From 0..255 channels, as colours are usually authored.
+  static constexpr Color FromBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) {
+    return Color(red / 255.f, green / 255.f, blue / 255.f, alpha / 255.f);
   }
-  // From 0xRRGGBB.
-  static constexpr Color FromHex(uint32_t rgb, float alpha = 1.f) {
-    return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, alpha};
-  }
-  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  constexpr Color WithAlpha(float alpha) const { return Color(r, g, b, alpha); }
+  constexpr Vec4 ToVec4() const { return Vec4(r, g, b, a); }
 
+  constexpr float& operator[](int i) { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
+  constexpr float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
   constexpr bool operator==(const Color&) const = default;
+  constexpr Color operator+(const Color& o) const { return Color(r + o.r, g + o.g, b + o.b, a + o.a); }
+  constexpr Color operator-(const Color& o) const { return Color(r - o.r, g - o.g, b - o.b, a - o.a); }
+  constexpr Color operator*(float s) const { return Color(r * s, g * s, b * s, a * s); }
+  // Channel-wise product (tinting).
+  constexpr Color operator*(const Color& o) const { return Color(r * o.r, g * o.g, b * o.b, a * o.a); }
 
-  static const Color white, black, clear, red, green, blue, yellow, cyan, magenta, gray, grey;
+  // Blend from a to b; t is clamped to [0, 1].
+  static Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+  static constexpr Color LerpUnclamped(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
 };
 
-inline constexpr Color Color::white{1, 1, 1, 1};
-inline constexpr Color Color::black{0, 0, 0, 1};
-inline constexpr Color Color::clear{0, 0, 0, 0};
-inline constexpr Color Color::red{1, 0, 0, 1};
-inline constexpr Color Color::green{0, 1, 0, 1};
-inline constexpr Color Color::blue{0, 0, 1, 1};
-inline constexpr Color Color::yellow{1, 0.92f, 0.016f, 1};
-inline constexpr Color Color::cyan{0, 1, 1, 1};
-inline constexpr Color Color::magenta{1, 0, 1, 1};
-inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1};
-inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1};
-
-// Component-wise interpolation, t clamped to [0, 1].
-constexpr Color LerpColor(const Color& a, const Color& b, float t) {
-  t = t < 0 ? 0 : (t > 1 ? 1 : t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+namespace Colors {
+inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
+inline constexpr Color kBlack{0.f, 0.f, 0.f, 1.f};
+inline constexpr Color kRed{1.f, 0.f, 0.f, 1.f};
+inline constexpr Color kGreen{0.f, 1.f, 0.f, 1.f};
+inline constexpr Color kBlue{0.f, 0.f, 1.f, 1.f};
+inline constexpr Color kYellow{1.f, 0.92f, 0.016f, 1.f};
+inline constexpr Color kCyan{0.f, 1.f, 1.f, 1.f};
+inline constexpr Color kMagenta{1.f, 0.f, 1.f, 1.f};
+inline constexpr Color kGray{0.5f, 0.5f, 0.5f, 1.f};
+inline constexpr Color kClear{0.f, 0.f, 0.f, 0.f};  // transparent black
+}  // namespace Colors
 
 }  // namespace hc
