@@ -1,0 +1,73 @@
+#pragma once
+// The session flow of one game scene: prepares the preference store at scene start, has the level
+// the level counter points to built, starts the run on tap-to-start and records its result (a win
+// moves the level counter on, a loss leaves it). Supplies the difficulty multiplier and the idle
+// rewards of a won level.
+
+#include <map>
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/SessionHooks.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class GameManager : public Component {
+ public:
+  static inline Ref<GameManager> Instance;
+
+  // The developer console's custom-level option (0 = off): the level number to play instead of the
+  // counter's, used while the console runs.
+  static inline int debugCustomLevel = 0;
+
+  bool isGameScene = true;  // false in the level editor's scene
+  ::hc::AppClosedLocation PreviousLocation = ::hc::AppClosedLocation::tessar_scene;
+  ::hc::AppClosedLocation AppClosedLocation = ::hc::AppClosedLocation::tessar_scene;
+  Ref<GameObject> upgradeContainer;
+  Ref<GameObject> buttonShop;
+  Ref<GameObject> buttonAds;
+  Ref<GameObject> levelTextParent;
+  std::string textLevelCounter;  // the banner's text
+  int activeLevel = 0;           // levels completed; the level played is activeLevel + 1
+  float currentDifficulty = 1.f;
+  bool isPlaying = false;
+  Ref<GameObject> idleAreaPrefab;
+  int earnedTag = 0;
+  int earnedMedal = 0;
+  // Attribution milestone tokens by activeLevel at the start of the run (10, 20, 30, 40, 50); scene
+  // configuration, read from the service configuration file.
+  std::map<int, std::string> attributionTokens;
+  bool isDebugConsoleRunning = false;
+
+  void StartGame();
+  void FinishGame();
+  void GameOver();
+  float SetGameDifficultyFromRemote();
+  // n / step in integers, minus 1 on an exact multiple (zero included), never below 0.
+  static int CalculateCurrentDifficulty(int n, int step);
+  int GetTagCurrency(int currentLevel);
+  int GetMedalCurrency(int currentLevel);
+  // Reloads the game scene, whatever the index.
+  void LoadScene(int index);
+  void SetAppClosedLocation(::hc::AppClosedLocation location);
+  void SetPreviousAppClosedLocation();
+  void RateThisApp();
+  void CloseLevelParent();
+  void ResetMedalCounts();
+
+  // Milestones of the analytics service: levels 5, 10, 15, 20, 30 ... 100.
+  static bool IsLevelMilestone(int levelNumber);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool IdleActive() const;
+  void SendFrameRateStats();
+  Routine HideBannerLater();
+};
+
+}  // namespace hc

@@ -1,0 +1,87 @@
+#include "core/LevelController.h"
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/SessionHooks.h"
+#include "level/PathFollower.h"
+#include "platform/Engine.h"
+#include "platform/PathCreator.h"
+
+namespace hc {
+namespace {
+int SessionLevel() {
+  GameManager* gm = GameManager::Instance.Get();
+  return gm ? gm->activeLevel + 1 : 1;
+}
+IArmy* Army() { return Engine::Get().scene().FindObjectOfType<IArmy>(true); }
+}  // namespace
+
+void LevelController::Awake() {
+  transitionCharCount = 0;
+  instance = this;
+}
+
+void LevelController::Start() {
+  if (isNewLevelSystem) return;
+  pathCreator = Engine::Get().scene().FindObjectOfType<PathCreator>();
+  if (PathFollower* follower = PathFollower::instance.Get()) follower->pathCreator = pathCreator;
+}
+
+void LevelController::StopFollower() {
+  if (PathFollower* follower = PathFollower::instance.Get()) follower->isMove = false;
+}
+
+void LevelController::LevelSuccess() {
+  if (isFail || isSuccess) return;
+  isSuccess = true;
+  IArmy* army = Army();
+  const int count = army ? army->CharacterCount() : 0;
+  EventManager::Log("finishing_man_number", SessionLevel(), {{"Count_", count}});
+  transitionCharCount = count;
+  StopFollower();
+  if (army) army->StopFireSystem();
+  if (GameManager* gm = GameManager::Instance.Get()) gm->FinishGame();
+  SendEvents();
+}
+
+void LevelController::LevelFail() {
+  if (isFail || isSuccess) return;
+  isFail = true;
+  StopFollower();
+  if (GameManager* gm = GameManager::Instance.Get()) gm->GameOver();
+  for (const Ref<GameObject>& ref : enemySpawners) {
+    GameObject* spawner = ref.Get();
+    if (!spawner || !spawner->activeSelf()) continue;
+    if (auto* s = spawner->GetComponent<IEnemySpawner>()) s->ResetAnimations();
+    spawner->SetActive(false);
+  }
+  SendEvents();
+}
+
+void LevelController::ChangeSpawner() {
+  std::vector<Ref<GameObject>> living;
+  if (enemySpawnerCount >= 0 && enemySpawnerCount < static_cast<int>(enemySpawners.size())) {
+    if (GameObject* old = enemySpawners[static_cast<size_t>(enemySpawnerCount)].Get()) {
+      if (auto* s = old->GetComponent<IEnemySpawner>()) living = s->EnemyList();
+      old->SetActive(false);
+    }
+  }
+  enemySpawnerCount += 1;
+  if (enemySpawnerCount < 0 || enemySpawnerCount >= static_cast<int>(enemySpawners.size())) return;
+  GameObject* next = enemySpawners[static_cast<size_t>(enemySpawnerCount)].Get();
+  if (!next) return;
+  next->SetActive(true);
+  if (auto* s = next->GetComponent<IEnemySpawner>()) {
+    s->AddOldEnemies(living, false);
+    s->StartSpawn();
+  }
+}
+
+void LevelController::SetDeadCharacters(int oID) { obstacleKillValues[oID] += 1; }
+
+void LevelController::SendEvents() {
+  for (const auto& [id, count] : obstacleKillValues)
+    EventManager::Log("obstacle_hit", SessionLevel(), {{"obstacle_ID", id}, {"lost_man", count}});
+}
+
+}  // namespace hc

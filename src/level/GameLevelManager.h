@@ -1,0 +1,59 @@
+#pragma once
+// The game scene's level loader: maps the player's level number through the level funnel to a level
+// id, builds that level's record under a fresh "LevelParent" (road, items and, for newer levels, the
+// bends and spawners the road implies) and bakes the navigation mesh.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/LevelBuilder.h"
+#include "level/LevelData.h"
+#include "level/LevelItemScript.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class GameLevelManager : public Component {
+ public:
+  static inline Ref<GameLevelManager> instance;
+  // Levels from this id on derive their spawners and bends from the road and are moved forward.
+  static constexpr int kFirstNewLevelId = 51;
+  static constexpr float kNewLevelOffset = 19.72f;
+  static constexpr float kFirstSpawnerAhead = 10.f;
+
+  // Level id N is entry N - 1; an empty entry is a level that does not exist.
+  std::vector<std::shared_ptr<const NewLevelData>> Levels;
+  std::vector<std::string> levelPrefabs;  // template recipes by level item id
+  std::string roadPrefab = "Road";
+  Ref<GameObject> levelParent;
+  std::vector<Ref<Component>> navMeshSurfaces;
+  std::vector<int> notLoadIds;
+  std::vector<int> notLoadNewLevelsIds{9, 13, 57};
+  int activeLevelId = 0;
+
+  GameLevelManager();
+
+  // Fills Levels from the "Level N.json" records of a folder.
+  void LoadLevelsFrom(const std::string& folder);
+  // Level number (1 for the first level) to level id through the remote level funnel.
+  int GetLevel(int activeLevel);
+  void LoadLevel(int levelId);
+  void StartLevel(int activeLevel) { LoadLevel(GetLevel(activeLevel + 1)); }
+  void BakeAllNavMeshes();
+  void AddNavMesh(INavMeshSurface* surface);
+  void InitializeRotateControllers();
+  int GetActiveLevelID() const { return activeLevelId; }
+
+  // What the last LoadLevel built.
+  const LevelBuildReport& lastBuild() const { return lastBuild_; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  LevelBuildReport lastBuild_;
+};
+
+}  // namespace hc
