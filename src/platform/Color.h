@@ -1,6 +1,7 @@
 #pragma once
-// An RGBA colour with float channels in [0, 1] (values outside are allowed while blending, e.g. by
-// an overshooting ease). Shared by rendering, the interface and the tweens.
+// An RGBA colour with float channels in [0, 1] (linear blend, straight alpha; values outside are
+// allowed while blending, e.g. by an overshooting ease). Shared by materials, interface widgets,
+// labels and colour tweens. A default colour is opaque white, the neutral tint.
 
 #include <cstdint>
 
@@ -9,9 +10,9 @@
 namespace hc {
 
 struct Color {
-  float r = 0.f;
-  float g = 0.f;
-  float b = 0.f;
+  float r = 1.f;
+  float g = 1.f;
+  float b = 1.f;
   float a = 1.f;
 
   constexpr Color() = default;
@@ -19,6 +20,13 @@ struct Color {
   // From 0..255 channels, as colours are usually authored.
   static constexpr Color FromBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) {
     return Color(red / 255.f, green / 255.f, blue / 255.f, alpha / 255.f);
+  }
+  static constexpr Color FromRGBA8(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) {
+    return FromBytes(red, green, blue, alpha);
+  }
+  // From 0xRRGGBB.
+  static constexpr Color FromHex(uint32_t rgb, float alpha = 1.f) {
+    return Color(((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, alpha);
   }
   constexpr Color WithAlpha(float alpha) const { return Color(r, g, b, alpha); }
   constexpr Vec4 ToVec4() const { return Vec4(r, g, b, a); }
@@ -35,7 +43,26 @@ struct Color {
   // Blend from a to b; t is clamped to [0, 1].
   static Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
   static constexpr Color LerpUnclamped(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+
+  static const Color white, black, clear, red, green, blue, yellow, cyan, magenta, gray, grey;
 };
+
+inline constexpr Color Color::white{1, 1, 1, 1};
+inline constexpr Color Color::black{0, 0, 0, 1};
+inline constexpr Color Color::clear{0, 0, 0, 0};
+inline constexpr Color Color::red{1, 0, 0, 1};
+inline constexpr Color Color::green{0, 1, 0, 1};
+inline constexpr Color Color::blue{0, 0, 1, 1};
+inline constexpr Color Color::yellow{1, 0.92f, 0.016f, 1};
+inline constexpr Color Color::cyan{0, 1, 1, 1};
+inline constexpr Color Color::magenta{1, 0, 1, 1};
+inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1};
+inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1};
+
+// Channel-wise blend, t clamped to [0, 1].
+constexpr Color LerpColor(const Color& a, const Color& b, float t) {
+  return Color::LerpUnclamped(a, b, t < 0 ? 0.f : (t > 1 ? 1.f : t));
+}
 
 namespace Colors {
 inline constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
