@@ -257,12 +257,7 @@ float VertexPath::GetClosestTimeOnPath(const Vec3& p) const {
   float best = std::numeric_limits<float>::infinity();
   int bestIndex = 0;
   float bestFrac = 0.f;
-  for (const Chunk& c : chunks_) {
-    const float toCentre = glm::length(p - c.centre);
-    if (toCentre > c.radius) {
-      const float gap = toCentre - c.radius;
-      if (gap * gap > best) continue;
-    }
+  const auto scan = [&](const Chunk& c) {
     for (int i = c.first; i < c.last; ++i) {
       const Vec3& a = points_[static_cast<size_t>(i)];
       const Vec3 e = points_[static_cast<size_t>(i) + 1] - a;
@@ -270,12 +265,26 @@ float VertexPath::GetClosestTimeOnPath(const Vec3& p) const {
       const float s = l2 > 0.f ? std::clamp(glm::dot(p - a, e) / l2, 0.f, 1.f) : 0.f;
       const Vec3 q = a + e * s;
       const float d2 = glm::dot(p - q, p - q);
-      if (d2 < best) {
+      // Equal distances go to the earlier place along the road, whatever order chunks are seen in.
+      if (d2 < best || (d2 == best && i < bestIndex)) {
         best = d2;
         bestIndex = i;
         bestFrac = s;
       }
     }
+  };
+  const auto gap = [&](const Chunk& c) { return std::max(0.f, glm::length(p - c.centre) - c.radius); };
+  // Start with the chunk that may come nearest, so the others can mostly be skipped.
+  size_t seed = 0;
+  float seedGap = std::numeric_limits<float>::infinity();
+  for (size_t k = 0; k < chunks_.size(); ++k)
+    if (const float g = gap(chunks_[k]); g < seedGap) seedGap = g, seed = k;
+  scan(chunks_[seed]);
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (k == seed) continue;
+    const float g = gap(chunks_[k]);
+    if (g * g > best) continue;
+    scan(chunks_[k]);
   }
   return (static_cast<float>(bestIndex) + bestFrac) / static_cast<float>(n - 1);
 }
