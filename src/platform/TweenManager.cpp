@@ -33,17 +33,18 @@ int PlayedLoops(const TweenData& d) { return (d.loops < 0 && (d.nested || Length
 
 struct LoopPos {
   int loop;
-  double frac;
+  double frac;    // 0..1 within the loop
+  double inLoop;  // seconds into the loop
   bool finished;
 };
 
 LoopPos Locate(double t, double length, int loops) {
-  if (length <= 0) return {loops < 0 ? 0 : loops - 1, 1.0, true};
+  if (length <= 0) return {loops < 0 ? 0 : loops - 1, 1.0, 0.0, true};
   const double n = t / length;
-  if (loops >= 0 && n >= loops) return {loops - 1, 1.0, true};
-  const double whole = std::floor(n);
-  if (whole >= INT_MAX / 2) return {INT_MAX / 2, n - whole, false};
-  return {static_cast<int>(whole), n - whole, false};
+  if (loops >= 0 && n >= loops) return {loops - 1, 1.0, length, true};
+  const double whole = std::min(std::floor(n), double(INT_MAX / 2));
+  const double inLoop = std::clamp(t - whole * length, 0.0, length);
+  return {static_cast<int>(whole), inLoop / length, inLoop, false};
 }
 
 bool LoopForward(const TweenData& d, int loop) { return !(d.loopType == LoopType::Yoyo && loop % 2 == 1); }
@@ -365,8 +366,14 @@ void TweenManager::RenderSequence(TweenData& d, double time) {
     if (d.loopType != LoopType::Yoyo) RewindChildren(d);
   }
   if (!at.finished) d.complete = false;
-  const double frac = LoopForward(d, at.loop) ? at.frac : 1.0 - at.frac;
-  const double pos = std::clamp(d.length * EvaluateEase(d.ease, static_cast<float>(frac), d.easeParam), 0.0, d.length);
+  const bool forward = LoopForward(d, at.loop);
+  double pos;
+  if (d.ease == Ease::Linear) {  // exact timeline seconds, so elements start on their frame
+    pos = forward ? at.inLoop : d.length - at.inLoop;
+  } else {
+    const double frac = forward ? at.frac : 1.0 - at.frac;
+    pos = std::clamp(d.length * EvaluateEase(d.ease, static_cast<float>(frac), d.easeParam), 0.0, d.length);
+  }
   MoveSequenceCursor(d, pos);
   if (!Valid(d)) return;
   if (d.onUpdate) {
