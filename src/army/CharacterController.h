@@ -1,0 +1,101 @@
+#pragma once
+// One soldier of the crowd (or, with `isBoss`, a boss soldier with up to three armour pieces that
+// fires faster and splits into soldiers when it dies). It keeps itself upright inside the crowd,
+// fires its weapon on a timer, swaps weapons with a short scale animation, dies or falls on
+// hazards, walks to its place at the finish and on into the idle base after a win.
+
+#include <string>
+#include <vector>
+
+#include "army/Gun.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace hc {
+
+class Animator;
+class Collider;
+
+class CharacterController : public Component {
+ public:
+  // ---- Authored.
+  bool isBoss = false;
+  Ref<Animator> charAC;
+  std::string bloodParticle = "BloodParticle";  // death effect template
+  std::vector<Ref<GameObject>> bossArmors;
+  std::vector<Gun> guns;
+
+  // ---- State.
+  int activeGunIndex = 0;
+  bool isDie = false;
+  bool isFall = false;
+  bool isMoving = false;
+  bool isAxeThrowable = true;
+  bool isReunion = false;
+  bool isFinishSystem = false;
+  bool isFireSystem = false;
+  // Left the crowd through a shrinking gate and is falling away.
+  bool isLeaving = false;
+  RoutineHandle fireSystemCor;
+  std::vector<Vec3> finishPath;
+  Ref<GameObject> finishTarget;
+  int finishCornerCounter = 0;
+  int bossLevel = 0;
+  float gameDifficulty = 1.f;
+  // Shots fired since the soldier was made (tests and statistics).
+  int shotsFired = 0;
+
+  Gun* activeGun();
+
+  // ---- Called by the crowd.
+  void StartSystem(int gunIndex, bool isScaleAnimation);
+  void SetFireSystem(int gunIndex, bool isScaleAnimation);
+  void SetDefaultGun(int gunIndex);
+  void StopFireSystem();
+  void Reunion(bool status);
+  void FinishMovement(Transform& targetT);
+  void MoveToIdle();
+  void SetBossStatus(int _bossLevel);
+  // Leaves the crowd visibly (a shrinking gate): stops firing, drops backwards off the cluster and
+  // goes back to the pool a moment later. The crowd has already taken it off its lists.
+  void LeaveCrowd(const Vec3& backDirection);
+
+  // ---- Called by others.
+  void Die();
+  void Fall();
+  void FallDie();
+  void AxeThrowableSystem();
+  void ThrowGrenade();
+  void ThrowAxe();
+
+  // Reaction to an object the soldier's trigger touched (the trigger hook calls this).
+  void HandleTrigger(GameObject& other);
+
+  // Seconds the finish walk takes per unit.
+  static constexpr float kFinishWalkSpeed = 7.f;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  Routine FireRoutine();
+  void FireOnce();
+  void WalkNextLeg();
+  void SwapModels(int oldIndex, int newIndex, bool isScaleAnimation);
+  void ShowModel(int index, float from, float to, float duration);
+  void HideAllModels();
+  void SpawnDeathEffect(float scale);
+  void ReturnToPool();
+  void ReportObstacle(GameObject& hazard);
+  void Trigger(const char* name);
+  void StopFireRoutine(bool forget);
+  bool IsFireRoutineRunning() const;
+  Routine LeaveRoutine();
+};
+
+}  // namespace hc

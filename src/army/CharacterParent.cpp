@@ -1,0 +1,591 @@
+#include "army/CharacterParent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "army/ArmyBody.h"
+#include "army/ArmyLinks.h"
+#include "army/CameraMovement.h"
+#include "army/ControllerMergingGate.h"
+#include "army/CrowdRules.h"
+#include "army/DoorController.h"
+#include "army/DoorSystem.h"
+#include "army/EnvironmentController.h"
+#include "army/ICharacterTrigger.h"
+#include "core/StringConstants.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIText.h"
+
+namespace hc {
+namespace {
+
+namespace SC = StringConstants;
+
+CharacterParent::RunOutcome& Outcome() {
+  static CharacterParent::RunOutcome outcome;
+  return outcome;
+}
+
+Preferences& Prefs() { return Engine::Get().prefs(); }
+
+void LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> params) {
+  AnalyticsEvent e;
+  e.name = name;
+  e.level = ArmyLinks::Get().activeLevel() + 1;
+  e.params = std::move(params);
+  Engine::Get().analytics().LogEvent(std::move(e));
+}
+
+template <typename F>
+void ForEachSoldier(const std::vector<Ref<CharacterController>>& list, F&& f) {
+  // A copy: what a soldier does may change the list (a boss split, a death).
+  const std::vector<Ref<CharacterController>> copy = list;
+  for (const Ref<CharacterController>& r : copy)
+    if (CharacterController* c = r.Get()) f(*c);
+}
+
+}  // namespace
+
+Ref<CharacterParent> CharacterParent::instance;
+
+Notification<>& CharacterParent::OnFinishReached() {
+  static Notification<> n;
+  return n;
+}
+
+const CharacterParent::RunOutcome& CharacterParent::LastRun() { return Outcome(); }
+
+void CharacterParent::SyncOutcome() {
+  Outcome().headCount = characterCount;
+  Outcome().finishReached = isFinishReached;
+}
+
+void CharacterParent::Awake() {
+  instance = this;
+  Outcome() = RunOutcome{};
+}
+
+void CharacterParent::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void CharacterParent::Start() {
+  const ArmyRemote remote = ArmyLinks::Get().remote();
+  isScalingSystemRemoteEnabled = remote.isScalingSystem;
+  const int n =
+      remote.isIdleLevelEndActive ? Prefs().GetInt("StickmanStartCount", 1) : Prefs().GetInt("upgrade0_level", 1);
+  CharacterSpawner(n, true);
+  BossCharacterSpawn();
+  if (isScalingSystemRemoteEnabled) checkDistanceCor = StartRoutine(DistanceScaling());
+}
+
+Transform* CharacterParent::Collector() const {
+  GameObject* c = characterCollector.Get();
+  return c ? &c->transform() : &transform();
+}
+
+CameraMovement* CharacterParent::Camera() const {
+  if (EnvironmentController* env = EnvironmentController::instance.Get())
+    if (hc::Camera* cam = env->mainCamera.Get())
+      if (CameraMovement* m = cam->GetComponent<CameraMovement>()) return m;
+  if (hc::Camera* cam = hc::Camera::main())
+    if (CameraMovement* m = cam->GetComponent<CameraMovement>()) return m;
+  return gameObject().scene().FindObjectOfType<CameraMovement>();
+}
+
+Vec3 CharacterParent::RunDirection() const {
+  // The follower faces back along the road, so the road runs along its backward axis.
+  if (const Transform* p = transform().parent()) return -p->forward();
+  return transform().forward();
+}
+
+// ---- Head-count label ---------------------------------------------------------------------------
+
+void CharacterParent::PlaceLabel() {
+  if (GameObject* label = countCanvas.Get())
+    label->transform().SetLocalPosition(CrowdRules::LabelPosition(characterCount, !bossCharList.empty()));
+  if (UIText* text = countText.Get()) text->SetText(std::to_string(characterCount));
+}
+
+void CharacterParent::PunchLabel() {
+  GameObject* label = countCanvas.Get();
+  if (!label) return;
+  Tween::Kill(label->transform());
+  label->transform().SetLocalScale(Vec3(1.f));
+  Tween::PunchScale(label->transform(), Vec3(0.25f), 0.25f, 1, 0.1f);
+}
+
+void CharacterParent::LabelChanged() {
+  PlaceLabel();
+  PunchLabel();
+  SyncOutcome();
+}
+
+void CharacterParent::ReCalculateEdges() {
+  edgeRate = CrowdRules::EdgeRate(characterCount, isScalingSystemRemoteEnabled);
+}
+
+// ---- Spawning -----------------------------------------------------------------------------------
+
+void CharacterParent::ApplyScalingCorrection(CharacterController& soldier) {
+  if (!isScalingActive) return;
+  float radius = CrowdRules::kAgentRadius;
+  for (const Ref<CharacterController>& r : charList)
+    if (CharacterController* first = r.Get()) {
+      radius = ArmyBody::AgentRadius(first->gameObject(), CrowdRules::kAgentRadius);
+      break;
+    }
+  ArmyBody::SetAgentRadius(soldier.gameObject(), radius);
+  const float sx = Collector()->localScale().x;
+  soldier.transform().SetLocalScale(Vec3(sx != 0.f ? 1.f / sx : 1.f, 1.f, 1.f));
+}
+
+void CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
+  if (spawnAmount < 0) {
+    RemoveSoldiers(-static_cast<long long>(spawnAmount) > std::numeric_limits<int>::max()
+                       ? std::numeric_limits<int>::max()
+                       : -spawnAmount);
+    return;
+  }
+  SpawnSoldiers(spawnAmount, fromUpgrade);
+}
+
+void CharacterParent::SpawnSoldiers(int amount, bool fromUpgrade) {
+  ArmyLinks& links = ArmyLinks::Get();
+  const int skin = Prefs().GetInt("SelectedCharacterItem", 0);
+  Transform* collector = Collector();
+  for (int i = 0; i < amount; ++i) {
+    GameObject* go = links.getCharacter(skin);
+    if (!go) {
+      Log::Error("army: no soldier template to spawn from (look " + std::to_string(skin) + ")");
+      break;
+    }
+    CharacterController* soldier = go->GetComponent<CharacterController>();
+    if (!soldier) {
+      Log::Error("army: soldier object " + go->name() + " has no CharacterController");
+      go->scene().Destroy(go);
+      break;
+    }
+    go->SetActive(false);
+    go->transform().SetParent(collector, false);
+    go->transform().SetLocalPosition(Vec3(0.f));
+    go->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    go->transform().Translate(Random::OnUnitSphere() * 0.05f);
+    ApplyScalingCorrection(*soldier);
+    charList.emplace_back(soldier);
+    ++characterCount;
+    go->SetActive(true);
+    if (!fromUpgrade) soldier->StartSystem(activeGunIndex, false);
+  }
+  LabelChanged();
+  ReCalculateEdges();
+}
+
+void CharacterParent::RemoveSoldiers(int amount) {
+  amount = std::min(amount, characterCount);
+  if (amount <= 0) return;
+  // The soldiers farthest back leave first; bosses only when the regular soldiers do not suffice.
+  const Vec3 back = -RunDirection();
+  const Vec3 centre = Collector()->position();
+  std::vector<std::pair<float, size_t>> order;  // (rank, index in charList)
+  order.reserve(charList.size());
+  for (size_t i = 0; i < charList.size(); ++i) {
+    const CharacterController* c = charList[i].Get();
+    float rank = 0.f;
+    if (c)
+      rank = glm::dot(c->transform().position() - centre, back) - (c->isBoss ? 1e6f : 0.f);
+    else
+      rank = std::numeric_limits<float>::max();  // an entry whose soldier is gone goes first
+    order.emplace_back(rank, i);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<size_t> chosen;
+  for (int k = 0; k < amount; ++k) chosen.push_back(order[static_cast<size_t>(k)].second);
+  std::sort(chosen.rbegin(), chosen.rend());
+  std::vector<CharacterController*> leaving;
+  for (size_t index : chosen) {
+    CharacterController* c = charList[index].Get();
+    charList.erase(charList.begin() + static_cast<std::ptrdiff_t>(index));
+    if (c) {
+      std::erase_if(bossCharList, [c](const Ref<CharacterController>& b) { return b.Get() == c || !b; });
+      leaving.push_back(c);
+    }
+    --characterCount;
+  }
+  for (CharacterController* c : leaving) c->LeaveCrowd(back);
+  if (characterCount <= 0) {
+    ReportLoss();
+  } else {
+    CheckReunion();
+  }
+  LabelChanged();
+  ReCalculateEdges();
+}
+
+CharacterController* CharacterParent::AddBoss(int armourLevel, bool run) {
+  GameObject* go = gameObject().scene().Instantiate(bossCharacter, Collector());
+  if (!go) return nullptr;
+  CharacterController* boss = go->GetComponent<CharacterController>();
+  if (!boss) {
+    Log::Error("army: boss template " + bossCharacter + " has no CharacterController");
+    go->scene().Destroy(go);
+    return nullptr;
+  }
+  boss->isBoss = true;
+  go->transform().Translate((kForward + Random::OnUnitSphere()) * 0.1f);
+  ApplyScalingCorrection(*boss);
+  boss->SetBossStatus(armourLevel);
+  if (run) boss->StartSystem(activeGunIndex, false);
+  charList.emplace_back(boss);
+  bossCharList.emplace_back(boss);
+  ++characterCount;
+  return boss;
+}
+
+Routine CharacterParent::DelayedBosses(Ref<CharacterParent> crowd, int spawnAmount, bool merge) {
+  co_await NextFrame();
+  CharacterParent* self = crowd.Get();
+  if (!self) co_return;
+  const int level = Prefs().GetInt("upgrade2_level", 1);
+  for (int i = 0; i < spawnAmount; ++i) {
+    if (merge) {
+      self->AddBoss(0, true);
+    } else {
+      self->AddBoss(CrowdRules::BossArmourLevel(level, i, spawnAmount), false);
+    }
+  }
+  self->LabelChanged();
+  self->ReCalculateEdges();
+}
+
+Routine CharacterParent::BossSpawner(int spawnAmount, bool merge) { return DelayedBosses(this, spawnAmount, merge); }
+
+Routine CharacterParent::IdleBossSpawner() {
+  co_await NextFrame();
+  for (int t = 0; t < 3; ++t) {
+    const int n = Prefs().GetInt("BossStartCount" + std::to_string(t), 0);
+    for (int i = 0; i < n; ++i) AddBoss(t, false);
+  }
+  LabelChanged();
+  ReCalculateEdges();
+}
+
+void CharacterParent::BossCharacterSpawn() {
+  if (ArmyLinks::Get().remote().isIdleLevelEndActive) {
+    StartRoutine(IdleBossSpawner());
+  } else {
+    StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt("upgrade2_level", 1)), false));
+  }
+}
+
+void CharacterParent::CharacterSpawn(int amount, bool fromUpgrade) { CharacterSpawner(amount, fromUpgrade); }
+
+void CharacterParent::StartDoorSpawnCoroutine(int spawnAmount) { CharacterSpawner(spawnAmount, false); }
+
+void CharacterParent::SetBossUpgrade(int upgradeLevel) {
+  std::erase_if(bossCharList, [](const Ref<CharacterController>& b) { return !b; });
+  if (static_cast<int>(bossCharList.size()) < CrowdRules::BossStartCount(upgradeLevel)) {
+    StartRoutine(BossSpawner(1, false));
+  } else if (!bossCharList.empty()) {
+    bossCharList.back()->SetBossStatus(CrowdRules::UpgradedArmourLevel(upgradeLevel));
+  }
+}
+
+// ---- Run ----------------------------------------------------------------------------------------
+
+void CharacterParent::StartMovement() {
+  isMoving = true;
+  ArmyLinks& links = ArmyLinks::Get();
+  links.setFollowerMoving(true);
+  LogEvent("starting_man_number", {{"Count_ ", Prefs().GetInt("upgrade0_level", 1)}});
+  ForEachSoldier(charList, [this](CharacterController& c) {
+    c.isMoving = true;
+    c.SetFireSystem(activeGunIndex, true);
+  });
+}
+
+void CharacterParent::SetHorizontalMovement(float deltaX, float deltaY) {
+  if (!isMoving) return;
+  if (!std::isfinite(deltaX) || !std::isfinite(deltaY)) return;
+  const float dt = Engine::Get().time().deltaTime();
+  const float left = leftEdgeT ? leftEdgeT->transform().localPosition().x : -CrowdRules::kScalingEdgeX;
+  const float right = rightEdgeT ? rightEdgeT->transform().localPosition().x : CrowdRules::kScalingEdgeX;
+  const Vec3 p = CrowdRules::Steer(transform().localPosition(), deltaX, deltaY, dt,
+                                   ArmyLinks::Get().remote().verticalMovement, left, right, edgeRate);
+  transform().SetLocalPosition(p);
+}
+
+void CharacterParent::ReportLoss() {
+  isMoving = false;
+  ArmyBody::SetKinematic(gameObject(), true);
+  if (failReported_) return;
+  failReported_ = true;
+  Outcome().failed = true;
+  ArmyLinks& links = ArmyLinks::Get();
+  links.levelFail();
+  links.sendLevelFailed(links.activeLevel() + 1, links.activeLevelId(), isFinishReached);
+}
+
+void CharacterParent::RemovePlayer(CharacterController& charController) {
+  const auto it = std::find_if(charList.begin(), charList.end(),
+                               [&](const Ref<CharacterController>& r) { return r.Get() == &charController; });
+  if (it == charList.end()) return;  // already left the crowd
+  charList.erase(it);
+  std::erase_if(bossCharList, [&](const Ref<CharacterController>& r) { return r.Get() == &charController; });
+  --characterCount;
+  if (characterCount <= 0) ReportLoss();
+  LabelChanged();
+}
+
+void CharacterParent::CheckReunion() {
+  if (isReunion || !isMoving) return;
+  isReunion = true;
+  StartRoutine(Reunion());
+}
+
+Routine CharacterParent::Reunion() {
+  co_await Wait(static_cast<float>(characterCount) / 90.f);
+  ForEachSoldier(charList, [](CharacterController& c) { c.Reunion(true); });
+  co_await Wait(1.f);
+  ForEachSoldier(charList, [](CharacterController& c) { c.Reunion(false); });
+  isReunion = false;
+  ReCalculateEdges();
+}
+
+// ---- Distance scaling ---------------------------------------------------------------------------
+
+Routine CharacterParent::DistanceScaling() {
+  for (;;) {
+    DistanceScalingPass();
+    co_await Wait(0.01f);
+  }
+}
+
+void CharacterParent::DistanceScalingPass() {
+  bool triggered = false;
+  if (characterCount >= CrowdRules::kScalingMinCount) {
+    const Transform* frame = transform().parent();
+    for (const Ref<CharacterController>& r : charList) {
+      const CharacterController* c = r.Get();
+      if (!c) continue;
+      const Vec3 world = c->transform().position();
+      const float x = frame ? frame->InverseTransformPoint(world).x : world.x;
+      if (std::abs(x) >= CrowdRules::kScalingEdgeX) {
+        triggered = true;
+        break;
+      }
+    }
+  }
+  if (triggered && !wasScalingTriggered_) scalingStartPos = transform().localPosition();
+  wasScalingTriggered_ = triggered;
+  isScalingActive = triggered;
+  if (!isScalingActive) {
+    ResetScales();
+    return;
+  }
+  const float k = CrowdRules::ScalingFactor(transform().localPosition().x, scalingStartPos.x);
+  Transform* collector = Collector();
+  const float sx = 1.f - 0.75f * k;
+  collector->SetLocalScale(Vec3(sx, 1.f, 1.f));
+  for (const Ref<CharacterController>& r : charList)
+    if (CharacterController* c = r.Get()) {
+      ArmyBody::SetAgentRadius(c->gameObject(), CrowdRules::kAgentRadius - 0.2f * k);
+      c->transform().SetLocalScale(Vec3(1.f / sx, 1.f, 1.f));
+    }
+}
+
+void CharacterParent::ResetScales() {
+  if (GameObject* c = characterCollector.Get()) c->transform().SetLocalScale(Vec3(1.f));
+  for (const Ref<CharacterController>& r : charList)
+    if (CharacterController* c = r.Get()) {
+      c->transform().SetLocalScale(Vec3(1.f));
+      ArmyBody::SetAgentRadius(c->gameObject(), CrowdRules::kAgentRadius);
+    }
+}
+
+// ---- Weapons and looks --------------------------------------------------------------------------
+
+void CharacterParent::SetFireSystem(int value) {
+  if (value == activeGunIndex) return;
+  activeGunIndex = value;
+  ForEachSoldier(charList, [value](CharacterController& c) { c.SetFireSystem(value, true); });
+}
+
+void CharacterParent::ChangeWeaponSet(int gunIndex) {
+  activeGunIndex = gunIndex;
+  if (!_isTriggered) {
+    LogEvent("level_starting_gun", {{"Gun_ID", gunIndex}});
+    _isTriggered = true;
+  }
+  ForEachSoldier(charList, [gunIndex](CharacterController& c) { c.SetDefaultGun(gunIndex); });
+}
+
+void CharacterParent::ChangeCharacterSet() {
+  Scene& scene = gameObject().scene();
+  for (const Ref<CharacterController>& r : charList)
+    if (CharacterController* c = r.Get()) scene.Destroy(&c->gameObject());
+  for (const Ref<CharacterController>& r : bossCharList)
+    if (CharacterController* c = r.Get()) scene.Destroy(&c->gameObject());
+  charList.clear();
+  bossCharList.clear();
+  characterCount = 0;
+  ArmyLinks::Get().clearCharacterPool();
+  CharacterSpawner(Prefs().GetInt("upgrade0_level", 1), true);
+  BossCharacterSpawn();
+}
+
+void CharacterParent::StopFireSystem() {
+  ForEachSoldier(charList, [](CharacterController& c) { c.StopFireSystem(); });
+}
+
+int CharacterParent::GetCharacterCount() const {
+  int n = 0;
+  for (const Ref<CharacterController>& r : charList)
+    if (const CharacterController* c = r.Get(); c && !c->isBoss) ++n;
+  return n;
+}
+
+Transform* CharacterParent::GetClosestCharacter(const Vec3& originPos) const {
+  Transform* best = nullptr;
+  float bestDistance = 0.f;
+  for (const Ref<CharacterController>& r : charList) {
+    CharacterController* c = r.Get();
+    if (!c) continue;
+    const float d = glm::distance(originPos, c->transform().position());
+    if (!best || d < bestDistance) {
+      best = &c->transform();
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void CharacterParent::AddCollectableChar(GameObject& go) {
+  CharacterController* soldier = go.GetComponent<CharacterController>();
+  if (!soldier) {
+    Log::Error("army: collectable " + go.name() + " has no CharacterController");
+    return;
+  }
+  go.transform().SetParent(&transform(), true);
+  soldier->isMoving = true;
+  soldier->SetFireSystem(activeGunIndex, false);
+  ApplyScalingCorrection(*soldier);
+  charList.emplace_back(soldier);
+  CheckReunion();
+  ++characterCount;
+  LabelChanged();
+}
+
+Routine CharacterParent::MoveCharactersToIdleArea() {
+  co_await Wait(0.25f);
+  ForEachSoldier(charList, [](CharacterController& c) { c.MoveToIdle(); });
+}
+
+// ---- What the crowd runs into ------------------------------------------------------------------
+
+void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem) {
+  int spawnAmount = 0;
+  if (isMultiply) {
+    spawnAmount = CrowdRules::MultiplySpawnAmount(characterCount, amount);
+  } else {
+    if (!(amount > 0)) {
+      if (doorSystem) doorSystem->SetDisable();
+      return;
+    }
+    spawnAmount = CrowdRules::AddSpawnAmount(amount);
+  }
+  CharacterSpawner(spawnAmount, false);
+  if (doorSystem) doorSystem->SetDisable();
+}
+
+void CharacterParent::OnTriggerEnter(Collider&) {}
+
+void CharacterParent::HandleTrigger(GameObject& other) {
+  ArmyLinks& links = ArmyLinks::Get();
+  if (ICharacterTrigger* trigger = other.GetComponent<ICharacterTrigger>()) trigger->CharacterOnTrigger(*this);
+
+  // A panel that carries its own operation has just been applied through its trigger interface.
+  if (other.CompareTag(SC::Door) && !other.GetComponent<DoorController>()) {
+    ArmyBody::SetCollidersEnabled(other, false);
+    const auto door = CrowdRules::ParseDoorName(other.name());
+    if (!door) {
+      Log::Warning("army: gate panel \"" + other.name() + "\" has no kind_number name; it is ignored");
+      links.haptic(ArmyHaptic::Medium);
+      return;
+    }
+    DoorSystem* gate = other.GetComponentInParent<DoorSystem>();
+    // Both panels of a gate can be touched in one physics step; only the first one counts.
+    if (gate && gate->isDisabled && door->kind != SC::Gun) return;
+    if (door->kind == SC::Gun) {
+      other.scene().Destroy(&other);
+      SetFireSystem(static_cast<int>(door->value));
+    } else if (door->kind == SC::Multiply) {
+      MultiplierDoor(door->value, true, gate);
+    } else if (door->kind == SC::Divide) {
+      if (door->value == 0.f) {
+        Log::Warning("army: gate panel \"" + other.name() + "\" divides by 0; it only sinks");
+        if (gate) gate->SetDisable();
+      } else {
+        MultiplierDoor(1.f / door->value, true, gate);
+      }
+    } else if (door->kind == SC::Add) {
+      MultiplierDoor(door->value, false, gate);
+    } else if (door->kind == "Subtract") {
+      // Records name subtracting panels Subtract_n; they take n soldiers away.
+      StartDoorSpawnCoroutine(-CrowdRules::AddSpawnAmount(door->value));
+      if (gate) gate->SetDisable();
+    }
+    links.haptic(ArmyHaptic::Medium);
+  } else if (other.CompareTag(SC::MergeDoor)) {
+    if (DoorSystem* gate = other.GetComponentInParent<DoorSystem>(); gate && gate->isDisabled) return;
+    if (ControllerMergingGate* merge = other.GetComponentInParent<ControllerMergingGate>())
+      merge->SetMerge(GetCharacterCount());
+    if (DoorSystem* gate = other.GetComponentInParent<DoorSystem>()) gate->SetDisable();
+  } else if (other.CompareTag(SC::Finish)) {
+    if (!isFinishReached) ReachFinish();
+  } else if (other.CompareTag(SC::Rotater)) {
+    if (lastTriggeredRotater.Get() == &other) return;
+    lastTriggeredRotater = &other;
+    links.changeSpawner();
+    if (CameraMovement* cam = Camera()) cam->StartCornerFollow();
+  }
+}
+
+void CharacterParent::ReachFinish() {
+  ArmyLinks& links = ArmyLinks::Get();
+  OnFinishReached().Raise();
+  isMoving = false;
+  isFinishReached = true;
+  Outcome().arrivedCount = characterCount;
+  SyncOutcome();
+  ArmyBody::SetKinematic(gameObject(), true);
+  Transform* follower = transform().parent();
+  transform().SetParent(nullptr, true);
+  if (GameObject* label = countCanvas.Get()) label->SetActive(false);
+  links.setFollowerMoving(false);
+  if (follower) follower->gameObject().SetActive(false);
+  links.closeAirSupportButton();
+  if (CameraMovement* cam = Camera()) cam->SetFinishMove();
+  links.setFinishSettings();
+  const std::vector<Transform*> places = links.finishPlaces();
+  if (places.empty()) Log::Warning("army: the finish has no places; the soldiers stay where they are");
+  int i = 0;
+  ForEachSoldier(charList, [&](CharacterController& c) {
+    const int place = CrowdRules::FinishPlace(i++, static_cast<int>(places.size()));
+    if (place >= 0 && places[static_cast<size_t>(place)]) c.FinishMovement(*places[static_cast<size_t>(place)]);
+  });
+  if (isScalingSystemRemoteEnabled) {
+    StopRoutine(checkDistanceCor);
+    ResetScales();
+  }
+}
+
+}  // namespace hc

@@ -1,0 +1,133 @@
+#pragma once
+// The player's crowd as a whole: the soldiers it owns (in order of joining), the head-count and its
+// floating label, the sideways position on the road, the weapon every soldier carries, and what the
+// crowd does when it runs into gates, weapon pick-ups, merge gates, bends and the finish.
+//
+// The crowd rides the path follower (its parent) and only moves sideways inside the follower's
+// frame. Soldiers are navigation agents under one collector; agent avoidance spreads them into a
+// round cluster. `characterCount` always equals the number of entries of `charList`.
+
+#include <string>
+#include <vector>
+
+#include "army/CharacterController.h"
+#include "platform/Component.h"
+#include "platform/Notification.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace hc {
+
+class CameraMovement;
+class Collider;
+class DoorSystem;
+class UIText;
+
+class CharacterParent : public Component {
+ public:
+  // The single crowd of the scene (null once it is gone).
+  static Ref<CharacterParent> instance;
+  // Raised when the crowd touches the finish.
+  static Notification<>& OnFinishReached();
+
+  // What the last crowd of this process did, for the headless runner and tests: whether it
+  // reached the finish and how many soldiers (bosses included) arrived there. Kept after the crowd
+  // is gone; cleared when a new crowd starts.
+  struct RunOutcome {
+    bool finishReached = false;
+    int arrivedCount = 0;
+    int headCount = 0;  // the live head-count, or the last one seen
+    bool failed = false;
+  };
+  static const RunOutcome& LastRun();
+  static bool FinishReached() { return LastRun().finishReached; }
+  static int ArrivedCount() { return LastRun().arrivedCount; }
+
+  // ---- Authored.
+  std::string bossCharacter = "Boss";  // boss template; bosses are instantiated, not pooled
+  Ref<GameObject> countCanvas;         // the floating head-count label
+  Ref<UIText> countText;
+  Ref<GameObject> leftEdgeT, rightEdgeT;  // only their local X is used
+  Ref<GameObject> characterCollector;     // parent of every soldier
+
+  // ---- State.
+  int activeGunIndex = 0;
+  int characterCount = 0;
+  std::vector<Ref<CharacterController>> charList;
+  std::vector<Ref<CharacterController>> bossCharList;
+  bool isMoving = false;
+  Vec3 scalingStartPos{0.f};
+  bool isReunion = false;
+  bool isScalingActive = false;
+  bool isScalingSystemRemoteEnabled = false;
+  bool isFinishReached = false;
+  float edgeRate = 1.f;
+  RoutineHandle checkDistanceCor;
+  Ref<GameObject> lastTriggeredRotater;
+  bool _isTriggered = false;
+
+  // ---- Called by others.
+  void StartMovement();
+  void SetHorizontalMovement(float deltaX, float deltaY);
+  // A soldier died or fell: it leaves the lists and the head-count (once; a soldier that already
+  // left changes nothing).
+  void RemovePlayer(CharacterController& charController);
+  void CheckReunion();
+  void CharacterSpawn(int amount, bool fromUpgrade);
+  void StartDoorSpawnCoroutine(int spawnAmount);
+  void MultiplierDoor(float amount, bool isMultiply, DoorSystem* doorSystem);
+  void SetFireSystem(int value);
+  void SetBossUpgrade(int upgradeLevel);
+  void ChangeWeaponSet(int gunIndex);
+  void ChangeCharacterSet();
+  void StopFireSystem();
+  int GetCharacterCount() const;
+  Transform* GetClosestCharacter(const Vec3& originPos) const;
+  void ResetScales();
+  void AddCollectableChar(GameObject& go);
+  void ReCalculateEdges();
+
+  // Adds (amount > 0) or takes away (amount < 0) soldiers at once; the timed form of the gates.
+  void CharacterSpawner(int spawnAmount, bool fromUpgrade);
+  // One frame later, `spawnAmount` bosses join (armour 0 and running when `merge`). The routine
+  // belongs to whoever starts it (a merge gate starts it on itself).
+  Routine BossSpawner(int spawnAmount, bool merge);
+  Routine IdleBossSpawner();
+  Routine MoveCharactersToIdleArea();
+
+  // Reaction to an object the crowd's trigger touched (the trigger hook calls this).
+  void HandleTrigger(GameObject& other);
+
+  // The direction the crowd runs in, in the world (the follower it rides faces backwards).
+  Vec3 RunDirection() const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  void SpawnSoldiers(int amount, bool fromUpgrade);
+  void RemoveSoldiers(int amount);
+  CharacterController* AddBoss(int armourLevel, bool run);
+  void ApplyScalingCorrection(CharacterController& soldier);
+  void PlaceLabel();
+  void PunchLabel();
+  void LabelChanged();
+  void ReachFinish();
+  void ReportLoss();
+  void BossCharacterSpawn();
+  void DistanceScalingPass();
+  Routine Reunion();
+  Routine DistanceScaling();
+  static Routine DelayedBosses(Ref<CharacterParent> crowd, int spawnAmount, bool merge);
+  CameraMovement* Camera() const;
+  Transform* Collector() const;
+  void SyncOutcome();
+
+  bool failReported_ = false;
+  bool wasScalingTriggered_ = false;
+};
+
+}  // namespace hc

@@ -1,0 +1,81 @@
+#include "army/ControllerMergingGate.h"
+
+#include <string>
+
+#include "army/ArmyBody.h"
+#include "army/ArmyLinks.h"
+#include "army/CharacterParent.h"
+#include "army/CrowdRules.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/ui/UIText.h"
+
+namespace hc {
+
+void ControllerMergingGate::Awake() {
+  const ArmyRemote remote = ArmyLinks::Get().remote();
+  mergeGateThreshold = remote.mergeGateThreshold;
+  Scene& scene = gameObject().scene();
+  if (!remote.isMergeGateActive) {
+    removed_ = true;
+    scene.Destroy(&gameObject());
+    return;
+  }
+  const bool keepHalf = remote.mergeGateType == 1;
+  if (isFullGate == keepHalf) {
+    removed_ = true;
+    scene.Destroy(&gameObject());
+  }
+  if (mergeGateThreshold <= 0)
+    Log::Warning("remote settings: boss_gate_conversion_rate is " + std::to_string(mergeGateThreshold) +
+                 "; merge gates make no bosses");
+  if (!counterText)
+    if (GameObject* holder = counterTextObject.Get()) counterText = holder->GetComponentInChildren<UIText>(true);
+  ShowCounter(0);
+}
+
+void ControllerMergingGate::OnEnable() {
+  if (removed_ || !isFullGate) return;
+  if (GameObject* button = activateButton.Get()) {
+    buttonEvent_ = ArmyLinks::Get().platformButtonEvent(*button);
+    if (buttonEvent_) buttonToken_ = buttonEvent_->Subscribe([this] { OpenGate(); });
+  }
+}
+
+void ControllerMergingGate::OnDisable() {
+  if (buttonEvent_) buttonEvent_->Unsubscribe(buttonToken_);
+  buttonEvent_ = nullptr;
+}
+
+void ControllerMergingGate::OpenGate() {
+  if (GameObject* gate = gateObject.Get())
+    Tween::LocalMove(gate->transform(), Vec3(-2.5f, 1.01f, 0.f), 1.f).SetEase(Ease::Linear);
+  ArmyBody::SetCollidersEnabled(gameObject(), true);
+}
+
+void ControllerMergingGate::ShowCounter(int counter) {
+  if (UIText* t = counterText.Get()) t->SetText(std::to_string(counter) + "/" + std::to_string(mergeGateThreshold));
+}
+
+void ControllerMergingGate::SetMerge(int counter) {
+  ShowCounter(counter);
+  const int bosses = CrowdRules::MergeBossCount(counter, mergeGateThreshold);
+  if (bosses <= 0) return;
+  CharacterParent* crowd = CharacterParent::instance.Get();
+  if (!crowd) return;
+  const int rounds = bosses * mergeGateThreshold;
+  for (int round = 0; round < rounds; ++round) {
+    if (crowd->GetCharacterCount() <= 1) break;
+    for (const Ref<CharacterController>& r : crowd->charList) {
+      CharacterController* c = r.Get();
+      if (c && !c->isBoss && !c->isDie) {
+        c->Die();
+        break;
+      }
+    }
+  }
+  bossRoutine = StartRoutine(crowd->BossSpawner(bosses, true));
+}
+
+}  // namespace hc

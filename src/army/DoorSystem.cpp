@@ -1,0 +1,36 @@
+#include "army/DoorSystem.h"
+
+#include "army/ArmyBody.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "platform/ui/UIText.h"
+
+namespace hc {
+
+void DoorSystem::LoadData(const LevelItemData& data) {
+  if (!data.doorData) return;
+  const auto& panels = data.doorData->singleDoors;
+  if (panels.size() > transform().childCount())
+    Log::Warning("level: a gate record has " + std::to_string(panels.size()) + " panels but its template " +
+                 std::to_string(transform().childCount()) + "; the extra panels are left out");
+  for (size_t i = 0; i < panels.size() && i < transform().childCount(); ++i) {
+    GameObject& child = transform().GetChild(i)->gameObject();
+    child.SetName(panels[i].ToDoorName());
+    if (UIText* text = child.GetComponentInChildren<UIText>(true)) text->SetText(panels[i].ToDoorText());
+    doors.emplace_back(&child);
+  }
+}
+
+void DoorSystem::SaveData(LevelItemData& data) { data.doorData = Door(transform()); }
+
+void DoorSystem::SetDisable() {
+  if (isDisabled) return;
+  isDisabled = true;
+  for (const Ref<GameObject>& d : doors)
+    if (GameObject* door = d.Get()) ArmyBody::SetCollidersEnabled(*door, false);
+  // Panels not listed (a gate built by hand) are children all the same.
+  for (Transform* child : transform().children()) ArmyBody::SetCollidersEnabled(child->gameObject(), false);
+  Tween::Move(transform(), transform().position() - Vec3(0.f, 5.f, 0.f), 2.f).SetEase(Ease::Linear);
+}
+
+}  // namespace hc

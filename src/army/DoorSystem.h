@@ -1,0 +1,25 @@
+#pragma once
+// An arithmetic gate: a container with one child per panel. Loading from a level record names and
+// labels the panels; once the crowd passes a panel the whole gate sinks and neither panel can be
+// passed again.
+
+#include <vector>
+
+#include "level/LevelItemScript.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class DoorSystem : public Component, public ILevelItemScript {
+ public:
+  std::vector<Ref<GameObject>> doors;
+  bool isDisabled = false;
+
+  void LoadData(const LevelItemData& data) override;
+  void SaveData(LevelItemData& data) override;
+  // Disables every panel's collider and sinks the gate 5 units in 2 s (once).
+  void SetDisable();
+};
+
+}  // namespace hc

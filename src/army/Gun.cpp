@@ -1,0 +1,12 @@
+#include "army/Gun.h"
+
+namespace hc {
+
+void Gun::RaiseFireRate(int level, int increasePercent) {
+  if (level == 0 || increasePercent <= 0) return;
+  const long long raised =
+      static_cast<long long>(fireRate) + static_cast<long long>(level) * (fireRate / increasePercent);
+  fireRate = raised > 1000000 ? 1000000 : (raised < 1 ? 1 : static_cast<int>(raised));
+}
+
+}  // namespace hc

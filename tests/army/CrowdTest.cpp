@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include "ArmyFixture.h"
+#include "army/ControllerMergingGate.h"
+#include "army/CrowdRules.h"
+#include "army/DoorController.h"
+#include "army/DoorSystem.h"
+
+namespace hc::test {
+
+GameObject* ArmyTest::MakePanel(const std::string& name, GameObject** gateOut) {
+  Scene& s = engine.scene();
+  GameObject* gate = s.CreateObject("Gate");
+  gate->AddComponent<DoorSystem>();
+  GameObject* panel = s.CreateObject(name, &gate->transform());
+  panel->SetTag("Door");
+  s.CreateObject("Other_1", &gate->transform())->SetTag("Door");
+  if (gateOut) *gateOut = gate;
+  return panel;
+}
+
+namespace {
+
+TEST_F(ArmyTest, StartSpawnsSoldiersThenBossesNextFrame) {
+  engine.prefs().SetInt("upgrade0_level", 5);
+  engine.prefs().SetInt("upgrade2_level", 5);
+  Scene& s = engine.scene();
+  GameObject* f = s.CreateObject("Follower");
+  GameObject* c = s.CreateObject("Crowd", &f->transform());
+  GameObject* label = s.CreateObject("Label", &c->transform());
+  crowd = c->AddComponent<CharacterParent>();
+  crowd->countCanvas = label;
+  crowd->countText = label->AddComponent<UIText>();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(crowd->characterCount, 5);
+  EXPECT_NEAR(label->transform().localPosition().y, 3.f + 5.f / 20.f, 1e-5f);
+  engine.Step(1 / 60.f);
+  ASSERT_EQ(crowd->characterCount, 7);
+  ASSERT_EQ(crowd->bossCharList.size(), 2u);
+  EXPECT_EQ(crowd->bossCharList[0]->bossLevel, 2);
+  EXPECT_EQ(crowd->bossCharList[1]->bossLevel, 0);
+  EXPECT_EQ(crowd->GetCharacterCount(), 5);
+  EXPECT_NEAR(label->transform().localPosition().y, 3.f + 1.f + 7.f / 20.f, 1e-5f);
+  ExpectConsistent();
+  // Nobody runs before the start.
+  for (auto& r : crowd->charList) EXPECT_FALSE(r->isMoving);
+  crowd->StartMovement();
+  for (auto& r : crowd->charList) EXPECT_TRUE(r->isMoving);
+}
+
+TEST_F(ArmyTest, GatePanelsByName) {
+  struct Case {
+    int start;
+    const char* panel;
+    int after;
+  };
+  const Case cases[] = {{13, "Multiply_2", 26}, {10, "Divide_3", 3},    {13, "Add_0", 13},   {10, "Add_5", 15},
+                        {10, "Subtract_3", 7},  {7, "Multiply_0.5", 3}, {10, "Power_3", 10}, {10, "Divide_0", 10},
+                        {10, "Door", 10},       {10, "Multiply_", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    engine.scene().Clear();
+    logLines.clear();
+    MakeCrowd(c.start);
+    ASSERT_EQ(crowd->characterCount, c.start);
+    GameObject* gate = nullptr;
+    GameObject* panel = MakePanel(c.panel, &gate);
+    const float gateY = gate->transform().position().y;
+    crowd->HandleTrigger(*panel);
+    EXPECT_EQ(crowd->characterCount, c.after);
+    ExpectConsistent();
+    engine.RunSeconds(2.5);
+    ExpectConsistent();
+    EXPECT_EQ(crowd->characterCount, c.after);
+    const bool known = std::string(c.panel).find('_') != std::string::npos && std::string(c.panel) != "Multiply_" &&
+                       std::string(c.panel).rfind("Power", 0) != 0;
+    if (known) {
+      EXPECT_NEAR(gate->transform().position().y, gateY - 5.f, 1e-3f) << "the gate sinks";
+    }
+    // Passing the other panel of a sunk gate changes nothing.
+    crowd->HandleTrigger(gate->transform().GetChild(1)->gameObject());
+    EXPECT_EQ(crowd->characterCount, c.after);
+  }
+}
+
+TEST_F(ArmyTest, BadPanelsLogOnce) {
+  MakeCrowd(10);
+  crowd->HandleTrigger(*MakePanel("Door"));
+  crowd->HandleTrigger(*MakePanel("Divide_0"));
+  EXPECT_EQ(Count("\"Door\""), 1);
+  EXPECT_EQ(Count("divides by 0"), 1);
+  EXPECT_EQ(crowd->characterCount, 10);
+}
+
+TEST_F(ArmyTest, ShrinkingLeavesVisiblyAndKeepsTheCountTrue) {
+  MakeCrowd(10);
+  std::vector<Ref<CharacterController>> before = crowd->charList;
+  crowd->StartDoorSpawnCoroutine(-7);
+  EXPECT_EQ(crowd->characterCount, 3);
+  ExpectConsistent();
+  int leaving = 0;
+  for (auto& r : before)
+    if (r && r->isLeaving) {
+      ++leaving;
+      EXPECT_TRUE(r->gameObject().activeSelf()) << "a leaving soldier is still seen falling away";
+    }
+  EXPECT_EQ(leaving, 7);
+  engine.RunSeconds(1.0);
+  int pooled = 0;
+  for (auto& r : before)
+    if (r && !r->gameObject().activeSelf()) ++pooled;
+  EXPECT_EQ(pooled, 7);
+  EXPECT_EQ(ArmyLinks::Get().characterPool.size(), 7u);
+  EXPECT_EQ(levelFails, 0);
+  // Pooled soldiers come back first when the crowd grows again.
+  crowd->StartDoorSpawnCoroutine(7);
+  EXPECT_EQ(crowd->characterCount, 10);
+  EXPECT_TRUE(ArmyLinks::Get().characterPool.empty());
+  for (auto& r : crowd->charList) EXPECT_FALSE(r->isLeaving);
+  ExpectConsistent();
+}
+
+TEST_F(ArmyTest, TheSoldiersFarthestBackLeaveFirst) {
+  MakeCrowd(4);
+  // The follower faces back along the road: its +Z is behind the crowd.
+  for (size_t i = 0; i < crowd->charList.size(); ++i)
+    crowd->charList[i]->transform().SetLocalPosition(Vec3(0, 0, static_cast<float>(i)));
+  Ref<CharacterController> last = crowd->charList[3];
+  crowd->StartDoorSpawnCoroutine(-1);
+  EXPECT_TRUE(last->isLeaving);
+  EXPECT_EQ(crowd->characterCount, 3);
+}
+
+TEST_F(ArmyTest, LosingEverySoldierFailsOnce) {
+  MakeCrowd(3);
+  crowd->StartDoorSpawnCoroutine(-5);
+  EXPECT_EQ(crowd->characterCount, 0);
+  ExpectConsistent();
+  EXPECT_FALSE(crowd->isMoving);
+  crowd->StartDoorSpawnCoroutine(-5);
+  EXPECT_EQ(crowd->characterCount, 0);
+  EXPECT_EQ(levelFails, 1);
+  ASSERT_EQ(failedEvents.size(), 1u);
+  EXPECT_FALSE(failedEvents[0]);
+  EXPECT_TRUE(CharacterParent::LastRun().failed);
+}
+
+TEST_F(ArmyTest, DeathsAndFallsLeaveTheCrowdOnce) {
+  MakeCrowd(4);
+  Ref<CharacterController> a = crowd->charList[0];
+  Ref<CharacterController> b = crowd->charList[1];
+  a->Die();
+  a->Die();
+  EXPECT_EQ(crowd->characterCount, 3);
+  b->Fall();
+  EXPECT_EQ(crowd->characterCount, 2);
+  EXPECT_TRUE(b->gameObject().activeSelf()) << "a falling soldier drops until it meets the hazard below";
+  b->FallDie();
+  EXPECT_EQ(crowd->characterCount, 2);
+  EXPECT_FALSE(b->gameObject().activeSelf());
+  // A soldier reaching the fall hazard without falling first leaves the crowd too.
+  Ref<CharacterController> c = crowd->charList[0];
+  c->FallDie();
+  EXPECT_EQ(crowd->characterCount, 1);
+  ExpectConsistent();
+  EXPECT_EQ(ArmyLinks::Get().characterPool.size(), 3u);
+}
+
+TEST_F(ArmyTest, BossSplitsIntoSoldiers) {
+  struct Case {
+    int armour;
+    int soldiers;
+  };
+  for (const Case& k : {Case{0, 2}, Case{1, 3}, Case{2, 4}}) {
+    engine.scene().Clear();
+    MakeCrowd(1);
+    engine.prefs().SetInt("upgrade2_level", 2);
+    crowd->SetBossUpgrade(2);
+    engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
+    ASSERT_EQ(crowd->bossCharList.size(), 1u);
+    Ref<CharacterController> boss = crowd->bossCharList[0];
+    boss->SetBossStatus(k.armour);
+    boss->Die();
+    EXPECT_EQ(crowd->characterCount, 1 + k.soldiers) << "armour " << k.armour;
+    EXPECT_TRUE(crowd->bossCharList.empty());
+    EXPECT_EQ(ArmyLinks::Get().bossCharacterPool.size(), 1u);
+    ExpectConsistent();
+    ArmyLinks::Get().bossCharacterPool.clear();
+  }
+}
+
+TEST_F(ArmyTest, LastBossSplittingKeepsTheCrowdAlive) {
+  MakeCrowd(1);
+  crowd->SetBossUpgrade(2);
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  crowd->charList[0]->Die();
+  ASSERT_EQ(crowd->characterCount, 1);
+  crowd->bossCharList[0]->SetBossStatus(0);
+  crowd->bossCharList[0]->Die();
+  EXPECT_EQ(crowd->characterCount, 2);
+  EXPECT_EQ(levelFails, 0);
+}
+
+TEST_F(ArmyTest, MergeGateTable) {
+  struct Case {
+    int regular;
+    int threshold;
+    int survivors;
+    int bosses;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {25, 10, 5, 2, "25/10"}, {10, 10, 1, 1, "10/10"}, {9, 10, 9, 0, "9/10"}, {12, 0, 12, 0, "12/0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    engine.scene().Clear();
+    remote.mergeGateThreshold = c.threshold;
+    remote.mergeGateType = 1;
+    MakeCrowd(c.regular);
+    GameObject* gateObject = engine.scene().CreateObject("MergeGate");
+    gateObject->AddComponent<DoorSystem>();
+    GameObject* text = engine.scene().CreateObject("Counter", &gateObject->transform());
+    text->AddComponent<UIText>();
+    GameObject* trigger = engine.scene().CreateObject("Trigger", &gateObject->transform());
+    trigger->SetTag("MergeDoor");
+    auto* merge = gateObject->AddComponent<ControllerMergingGate>();
+    merge->counterTextObject = text;
+    merge->isFullGate = false;
+    // Added at run time: the creation hooks have run, read the counter text again.
+    merge->counterText = text->GetComponent<UIText>();
+    crowd->HandleTrigger(*trigger);
+    EXPECT_EQ(crowd->GetCharacterCount(), c.survivors);
+    EXPECT_EQ(text->GetComponent<UIText>()->text, c.counter);
+    engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(static_cast<int>(crowd->bossCharList.size()), c.bosses);
+    EXPECT_EQ(crowd->characterCount, c.survivors + c.bosses);
+    for (auto& b : crowd->bossCharList) {
+      EXPECT_EQ(b->bossLevel, 0);
+      EXPECT_TRUE(b->isMoving) << "merged bosses run and fire at once";
+    }
+    ExpectConsistent();
+  }
+}
+
+TEST_F(ArmyTest, MergeGateFormsByRemoteType) {
+  struct Case {
+    bool active;
+    int type;
+    bool full;
+    bool stays;
+  };
+  const Case cases[] = {{true, 1, true, false},
+                        {true, 1, false, true},
+                        {true, 0, false, false},
+                        {true, 2, true, true},
+                        {false, 0, true, false}};
+  for (const Case& c : cases) {
+    remote.isMergeGateActive = c.active;
+    remote.mergeGateType = c.type;
+    Templates::Register("test.merge",
+                        [&](GameObject& root) { root.AddComponent<ControllerMergingGate>()->isFullGate = c.full; });
+    Ref<GameObject> gate(engine.scene().Instantiate("test.merge"));
+    engine.Step(1 / 60.f);
+    EXPECT_EQ(static_cast<bool>(gate), c.stays) << "type " << c.type << " full " << c.full;
+  }
+}
+
+TEST_F(ArmyTest, DoorControllerPanelRunsThroughTheTriggerInterface) {
+  MakeCrowd(10);
+  GameObject* gate = engine.scene().CreateObject("Gate");
+  gate->AddComponent<DoorSystem>();
+  GameObject* a = engine.scene().CreateObject("A", &gate->transform());
+  GameObject* b = engine.scene().CreateObject("B", &gate->transform());
+  auto* da = a->AddComponent<DoorController>();
+  da->doorType = DoorType::Divide;
+  da->doorValue = 4;
+  da->doorSystem = gate->GetComponent<DoorSystem>();
+  auto* db = b->AddComponent<DoorController>();
+  db->doorType = DoorType::Multiply;
+  db->doorValue = 3;
+  db->doorSystem = gate->GetComponent<DoorSystem>();
+  crowd->HandleTrigger(*a);
+  EXPECT_EQ(crowd->characterCount, 2);
+  crowd->HandleTrigger(*b);
+  EXPECT_EQ(crowd->characterCount, 2) << "the other panel of a passed gate does nothing";
+  ExpectConsistent();
+}
+
+TEST_F(ArmyTest, EdgesAndSteering) {
+  remote.isScalingSystem = false;
+  MakeCrowd(13);
+  EXPECT_NEAR(crowd->edgeRate, 0.8f, 1e-5f);
+  for (int i = 0; i < 30; ++i) {
+    crowd->SetHorizontalMovement(1.f, 0.f);
+    engine.Step(1 / 60.f);
+  }
+  EXPECT_NEAR(crowd->transform().localPosition().x, 4.f, 1e-4f);
+  crowd->isMoving = false;
+  crowd->SetHorizontalMovement(-1.f, 0.f);
+  EXPECT_NEAR(crowd->transform().localPosition().x, 4.f, 1e-4f) << "requests while not moving do nothing";
+}
+
+TEST_F(ArmyTest, GunPickupByName) {
+  MakeCrowd(3);
+  GameObject* pickup = engine.scene().CreateObject("Gun_8");
+  pickup->SetTag("Door");
+  Ref<GameObject> ref(pickup);
+  crowd->HandleTrigger(*pickup);
+  EXPECT_EQ(crowd->activeGunIndex, 8);
+  for (auto& r : crowd->charList) {
+    EXPECT_EQ(r->activeGunIndex, 8);
+    EXPECT_TRUE(r->charAC->GetBool("isShuriken"));
+  }
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(ref) << "the pick-up is destroyed";
+  GameObject* again = engine.scene().CreateObject("Gun_8");
+  again->SetTag("Door");
+  Ref<GameObject> againRef(again);
+  crowd->HandleTrigger(*again);
+  engine.Step(1 / 60.f);
+  EXPECT_FALSE(againRef) << "the same gun again is still picked up";
+  EXPECT_EQ(crowd->activeGunIndex, 8);
+}
+
+TEST_F(ArmyTest, FinishPlacesAndOutcome) {
+  MakeCrowd(7);
+  Scene& s = engine.scene();
+  std::vector<GameObject*> placeObjects;
+  for (int i = 0; i < 3; ++i) {
+    placeObjects.push_back(s.CreateObject("Place" + std::to_string(i)));
+    placeObjects.back()->transform().SetPosition(Vec3(static_cast<float>(i) * 2.f, 0, 30));
+    places.push_back(&placeObjects.back()->transform());
+  }
+  int raised = 0;
+  auto token = CharacterParent::OnFinishReached().Subscribe([&] { ++raised; });
+  GameObject* finish = s.CreateObject("Finish");
+  finish->SetTag("Finish");
+  crowd->HandleTrigger(*finish);
+  crowd->HandleTrigger(*finish);
+  CharacterParent::OnFinishReached().Unsubscribe(token);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(CharacterParent::FinishReached());
+  EXPECT_EQ(CharacterParent::ArrivedCount(), 7);
+  EXPECT_FALSE(crowd->isMoving);
+  EXPECT_EQ(crowd->transform().parent(), nullptr) << "the crowd leaves the follower";
+  EXPECT_FALSE(follower->activeSelf());
+  const int expectedPlace[] = {0, 1, 2, 0, 1, 2, 0};
+  for (size_t i = 0; i < crowd->charList.size(); ++i) {
+    EXPECT_TRUE(crowd->charList[i]->isFinishSystem);
+    EXPECT_EQ(crowd->charList[i]->finishTarget.Get(), placeObjects[static_cast<size_t>(expectedPlace[i])]);
+  }
+  engine.RunSeconds(6.0);
+  for (size_t i = 0; i < crowd->charList.size(); ++i)
+    EXPECT_NEAR(glm::distance(crowd->charList[i]->transform().position(),
+                              placeObjects[static_cast<size_t>(expectedPlace[i])]->transform().position()),
+                0.f, 1e-3f);
+  // A soldier lost at the finish fails the level with the finish flag.
+  for (auto r : std::vector<Ref<CharacterController>>(crowd->charList)) r->Die();
+  ASSERT_EQ(failedEvents.size(), 1u);
+  EXPECT_TRUE(failedEvents[0]);
+}
+
+TEST_F(ArmyTest, BendsChangeTheSpawnerOnce) {
+  MakeCrowd(2);
+  GameObject* bend = engine.scene().CreateObject("Bend");
+  bend->SetTag("Rotater");
+  crowd->HandleTrigger(*bend);
+  crowd->HandleTrigger(*bend);
+  EXPECT_EQ(spawnerChanges, 1);
+  GameObject* next = engine.scene().CreateObject("Bend2");
+  next->SetTag("Rotater");
+  crowd->HandleTrigger(*next);
+  EXPECT_EQ(spawnerChanges, 2);
+}
+
+TEST_F(ArmyTest, ClosestCharacter) {
+  MakeCrowd(3);
+  for (size_t i = 0; i < 3; ++i) crowd->charList[i]->transform().SetPosition(Vec3(static_cast<float>(i) * 3.f, 0, 0));
+  EXPECT_EQ(crowd->GetClosestCharacter(Vec3(0, 0, 0)), &crowd->charList[0]->transform())
+      << "a soldier standing exactly on the point is the closest";
+  EXPECT_EQ(crowd->GetClosestCharacter(Vec3(5, 0, 0)), &crowd->charList[2]->transform());
+  crowd->StartDoorSpawnCoroutine(-3);
+  EXPECT_EQ(crowd->GetClosestCharacter(Vec3(0)), nullptr);
+}
+
+TEST_F(ArmyTest, FireIntervalOfSoldiersAndBosses) {
+  MakeCrowd(1);
+  CharacterController& soldier = *crowd->charList[0];
+  soldier.SetFireSystem(3, false);
+  const int before = soldier.shotsFired;
+  engine.RunSeconds(10.3);
+  // No bullet pool here: the shots are asked for but none is fired.
+  EXPECT_EQ(soldier.shotsFired, before);
+  EXPECT_NEAR(static_cast<double>(bulletTypes.size()), 10.0, 1.0);
+  bulletTypes.clear();
+  crowd->SetBossUpgrade(2);
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  CharacterController& boss = *crowd->bossCharList[0];
+  boss.SetBossStatus(2);
+  boss.StartSystem(3, false);
+  soldier.StopFireSystem();
+  engine.RunSeconds(5.1);
+  EXPECT_NEAR(static_cast<double>(bulletTypes.size()), 20.0, 2.0) << "armour 2 fires every 0.25 s";
+}
+
+TEST_F(ArmyTest, TripleShotAndTrails) {
+  MakeCrowd(1);
+  std::vector<GameObject*> bullets;
+  ArmyLinks::Get().getBullet = [&](int) {
+    GameObject* b = engine.scene().CreateObject("Bullet");
+    b->SetActive(false);
+    bullets.push_back(b);
+    return b;
+  };
+  CharacterController& soldier = *crowd->charList[0];
+  soldier.StopFireSystem();
+  soldier.fireSystemCor.Clear();
+  soldier.SetFireSystem(1, false);
+  engine.RunSeconds(0.3);
+  ASSERT_EQ(bullets.size(), 3u);
+  for (GameObject* b : bullets) EXPECT_TRUE(b->activeSelf());
+  const float yaw0 = bullets[0]->transform().eulerAngles().y;
+  const float yaw2 = bullets[2]->transform().eulerAngles().y;
+  EXPECT_NEAR(DeltaAngle(yaw0, yaw2), 10.f, 1e-3f);
+  EXPECT_NEAR(glm::distance(bullets[0]->transform().position(), bullets[2]->transform().position()), 0.4f, 1e-4f);
+}
+
+TEST_F(ArmyTest, StoppedFireSystemStaysStoppedUntilTheFinish) {
+  MakeCrowd(1);
+  CharacterController& soldier = *crowd->charList[0];
+  soldier.StopFireSystem();
+  EXPECT_TRUE(soldier.charAC->GetBool("isIdle"));
+  bulletTypes.clear();
+  soldier.SetFireSystem(2, false);
+  engine.RunSeconds(3.0);
+  EXPECT_TRUE(bulletTypes.empty()) << "a kept handle means no new fire routine";
+}
+
+TEST_F(ArmyTest, CollectablesAndChangeCharacterSet) {
+  MakeCrowd(3);
+  crowd->ChangeCharacterSet();
+  EXPECT_EQ(crowd->characterCount, 3);
+  ExpectConsistent();
+}
+
+}  // namespace
+}  // namespace hc::test
