@@ -1,0 +1,921 @@
+#include "platform/physics/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Rigidbody.h"
+
+namespace hc::physics {
+namespace {
+
+constexpr float kTouchDistance = 0.005f;  // a solid contact closer than this counts as touching
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
+
+ColliderEntry* EntryOf(const btCollisionObject* o) {
+  return o->getUserIndex() == kTagEntry ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
+}
+BodyState* BodyOf(const btCollisionObject* o) {
+  return o->getUserIndex() == kTagBody ? static_cast<BodyState*>(o->getUserPointer()) : nullptr;
+}
+
+bool QueryAccepts(const btCollisionObject* o, uint32_t mask, bool triggers) {
+  const ColliderEntry* e = EntryOf(o);
+  return e && e->kind != Kind::None && ((mask >> e->layer) & 1u) && (triggers || !e->collider->isTrigger());
+}
+
+void ApplyFreeze(Vec3& v, uint32_t constraints, uint32_t xFlag) {
+  if (constraints & xFlag) v.x = 0;
+  if (constraints & (xFlag << 1)) v.y = 0;
+  if (constraints & (xFlag << 2)) v.z = 0;
+}
+
+}  // namespace
+
+// ---- Bullet callbacks -------------------------------------------------------------------------
+
+bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  return world->PairWanted(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+bool WorldImpl::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  // Only pairs with a dynamic body are simulated; trigger pairs use our own tests.
+  if (!BodyOf(a) && !BodyOf(b)) return false;
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+bool WorldImpl::PairWanted(const btCollisionObject* a, const btCollisionObject* b) const {
+  const BodyState* ba = BodyOf(a);
+  const BodyState* bb = BodyOf(b);
+  if (ba || bb) {
+    if (ba && bb) return ba != bb;
+    const ColliderEntry* e = EntryOf(ba ? b : a);
+    return e && (e->kind == Kind::Static || e->kind == Kind::Kinematic);
+  }
+  if (mode_ != TriggerBroadphase::Bullet) return false;
+  const ColliderEntry* ea = EntryOf(a);
+  const ColliderEntry* eb = EntryOf(b);
+  return ea && eb && TriggerPairAllowed(*ea, *eb);
+}
+
+bool WorldImpl::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b) {
+  if (a.kind == Kind::None || b.kind == Kind::None) return false;
+  if (a.kind != Kind::Trigger && b.kind != Kind::Trigger) return false;
+  if (!a.body && !b.body) return false;
+  return !(a.body && a.body == b.body);
+}
+
+// ---- World ------------------------------------------------------------------------------------
+
+WorldImpl::WorldImpl() {
+  layerMasks_.fill(0xFFFFFFFFu);
+  filter_.world = this;
+  dispatcher_.world = this;
+  world_.getPairCache()->setOverlapFilterCallback(&filter_);
+  world_.setForceUpdateAllAabbs(false);
+  world_.setGravity(ToBt(gravity_));
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& b : allBodies_) {
+    if (b->inBullet) world_.removeRigidBody(b->body.get());
+    b->rb->body_ = nullptr;
+  }
+  for (auto& e : allEntries_) {
+    if (e->inBullet) world_.removeCollisionObject(&e->object);
+    e->collider->entry_ = nullptr;
+  }
+}
+
+size_t WorldImpl::colliderCount() const {
+  size_t n = 0;
+  for (const ColliderEntry* e : active_) n += e->kind != Kind::None;
+  return n;
+}
+
+void WorldImpl::SetGravity(const Vec3& g) {
+  if (!IsSane(g)) return;
+  gravity_ = g;
+  world_.setGravity(ToBt(g));
+}
+
+void WorldImpl::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+  const uint32_t before = layerMasks_[static_cast<size_t>(a)];
+  if (collide) {
+    layerMasks_[static_cast<size_t>(a)] |= 1u << b;
+    layerMasks_[static_cast<size_t>(b)] |= 1u << a;
+  } else {
+    layerMasks_[static_cast<size_t>(a)] &= ~(1u << b);
+    layerMasks_[static_cast<size_t>(b)] &= ~(1u << a);
+  }
+  if (before != layerMasks_[static_cast<size_t>(a)]) matrixDirty_ = true;
+}
+
+void WorldImpl::SetTriggerBroadphase(TriggerBroadphase mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  matrixDirty_ = true;  // re-adding every object rebuilds Bullet's pair cache under the new rules
+}
+
+void WorldImpl::ApplyMatrix() {
+  matrixDirty_ = false;
+  for (ColliderEntry* e : active_)
+    if (e->kind != Kind::None) SetKind(*e, e->kind, true);
+  for (BodyState* b : bodies_)
+    if (b->inBullet) {
+      world_.removeRigidBody(b->body.get());
+      world_.addRigidBody(b->body.get(), GroupOf(b->layer), MaskOf(b->layer));
+    }
+}
+
+// ---- Registration -----------------------------------------------------------------------------
+
+void WorldImpl::Register(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e) {
+    auto owned = std::make_unique<ColliderEntry>();
+    e = owned.get();
+    e->collider = &c;
+    e->go = &c.gameObject();
+    e->tf = &c.transform();
+    e->allIndex = allEntries_.size();
+    e->object.setUserIndex(kTagEntry);
+    e->object.setUserPointer(e);
+    allEntries_.push_back(std::move(owned));
+    c.entry_ = e;
+  }
+  if (e->registered) return;
+  e->registered = true;
+  e->token = ++nextToken_;
+  e->activeIndex = static_cast<int>(active_.size());
+  active_.push_back(e);
+  e->shapeDirty = true;
+  e->synced = false;
+  Sync(*e, true, true);
+}
+
+void WorldImpl::Unregister(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e || !e->registered) return;
+  SetKind(*e, Kind::None);
+  if (e->body) std::erase(e->body->attached, e);
+  e->body = nullptr;
+  e->bodyOnSelf = false;
+  const size_t idx = static_cast<size_t>(e->activeIndex);
+  active_[idx] = active_.back();
+  active_[idx]->activeIndex = static_cast<int>(idx);
+  active_.pop_back();
+  e->activeIndex = -1;
+  e->registered = false;
+  if (!collisionKeys_.empty()) {
+    const uint32_t s = c.serial();
+    std::erase_if(collisionKeys_, [s](uint64_t k) { return uint32_t(k >> 32) == s || uint32_t(k) == s; });
+  }
+}
+
+void WorldImpl::Release(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e) return;
+  Unregister(c);
+  if (e->aabbStale) std::erase(stale_, e);
+  const size_t idx = e->allIndex;
+  std::unique_ptr<ColliderEntry> holder = std::move(allEntries_[idx]);
+  if (idx + 1 != allEntries_.size()) {
+    allEntries_[idx] = std::move(allEntries_.back());
+    allEntries_[idx]->allIndex = idx;
+  }
+  allEntries_.pop_back();
+  c.entry_ = nullptr;
+}
+
+void WorldImpl::ColliderChanged(Collider& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e || !e->registered) return;
+  e->shapeDirty = true;
+  Sync(*e, true);
+}
+
+Rigidbody* WorldImpl::AttachedRigidbody(const Collider& c) const {
+  const ColliderEntry* e = c.entry_;
+  return e && e->registered && e->body ? e->body->rb : nullptr;
+}
+
+bool WorldImpl::InWorld(const Collider& c) const {
+  const ColliderEntry* e = c.entry_;
+  return e && e->registered && e->kind != Kind::None;
+}
+
+void WorldImpl::RegisterBody(Rigidbody& rb) {
+  BodyState* b = rb.body_;
+  if (!b) {
+    auto owned = std::make_unique<BodyState>();
+    b = owned.get();
+    b->rb = &rb;
+    b->go = &rb.gameObject();
+    b->tf = &rb.transform();
+    b->key = ++nextBodyKey_;
+    b->allIndex = allBodies_.size();
+    allBodies_.push_back(std::move(owned));
+    rb.body_ = b;
+  }
+  if (b->registered) return;
+  b->registered = true;
+  b->written = false;
+  b->compoundDirty = true;
+  b->activeIndex = static_cast<int>(bodies_.size());
+  bodies_.push_back(b);
+  auto [it, inserted] = bodyByObject_.try_emplace(b->go, b);
+  if (!inserted) {
+    Log::Warning("Physics: a second Rigidbody on \"" + b->go->name() + "\" is ignored");
+    return;
+  }
+  std::vector<Collider*> colliders;
+  b->go->GetComponentsInChildren<Collider>(colliders, true);
+  for (Collider* c : colliders)
+    if (c->entry_ && c->entry_->registered) Sync(*c->entry_, true, true);
+}
+
+void WorldImpl::UnregisterBody(Rigidbody& rb) {
+  BodyState* b = rb.body_;
+  if (!b || !b->registered) return;
+  b->registered = false;
+  const size_t idx = static_cast<size_t>(b->activeIndex);
+  bodies_[idx] = bodies_.back();
+  bodies_[idx]->activeIndex = static_cast<int>(idx);
+  bodies_.pop_back();
+  b->activeIndex = -1;
+  if (auto it = bodyByObject_.find(b->go); it != bodyByObject_.end() && it->second == b) bodyByObject_.erase(it);
+  if (b->inBullet) world_.removeRigidBody(b->body.get());
+  b->inBullet = false;
+  std::vector<ColliderEntry*> attached;
+  attached.swap(b->attached);
+  for (ColliderEntry* e : attached) e->body = nullptr;
+  for (ColliderEntry* e : attached)
+    if (e->registered) Sync(*e, true, true);
+  b->parts.clear();
+  b->compoundParts.clear();
+  b->compoundDirty = true;
+}
+
+void WorldImpl::ReleaseBody(Rigidbody& rb) {
+  BodyState* b = rb.body_;
+  if (!b) return;
+  UnregisterBody(rb);
+  const size_t idx = b->allIndex;
+  std::unique_ptr<BodyState> holder = std::move(allBodies_[idx]);
+  if (idx + 1 != allBodies_.size()) {
+    allBodies_[idx] = std::move(allBodies_.back());
+    allBodies_[idx]->allIndex = idx;
+  }
+  allBodies_.pop_back();
+  rb.body_ = nullptr;
+}
+
+void WorldImpl::BodyChanged(Rigidbody& rb) {
+  BodyState* b = rb.body_;
+  if (!b || !b->registered) return;
+  b->compoundDirty = true;
+  std::vector<ColliderEntry*> attached = b->attached;
+  for (ColliderEntry* e : attached)
+    if (e->registered) Sync(*e, true);
+}
+
+// ---- Colliders --------------------------------------------------------------------------------
+
+bool WorldImpl::ResolveAttachment(ColliderEntry& e) {
+  BodyState* found = nullptr;
+  bool onSelf = false;
+  for (const Transform* t = e.tf; t; t = t->parent()) {
+    auto it = bodyByObject_.find(&t->gameObject());
+    if (it != bodyByObject_.end()) {
+      found = it->second;
+      onSelf = t == e.tf;
+      break;
+    }
+  }
+  e.parent = e.tf->parent();
+  e.bodyOnSelf = onSelf;
+  if (found == e.body) return false;
+  if (e.body) std::erase(e.body->attached, &e);
+  e.body = found;
+  if (found) found->attached.push_back(&e);
+  return true;
+}
+
+Kind WorldImpl::Classify(const ColliderEntry& e) const {
+  if (e.collider->isTrigger()) return Kind::Trigger;
+  if (!e.body) return Kind::Static;
+  return e.body->rb->isKinematic() ? Kind::Kinematic : Kind::BodyPart;
+}
+
+void WorldImpl::RebuildShape(ColliderEntry& e) {
+  if (e.shape) retired_.push_back(std::move(e.shape));
+  const WorldShape& w = e.world;
+  switch (w.type) {
+    case ShapeType::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBt(w.half));
+      const float smallest = std::min({w.half.x, w.half.y, w.half.z});
+      box->setMargin(std::min(0.04f, smallest * 0.5f));
+      e.shape = std::move(box);
+      break;
+    }
+    case ShapeType::Sphere:
+      e.shape = std::make_unique<btSphereShape>(w.radius);
+      break;
+    case ShapeType::Capsule: {
+      const float len = glm::length(w.p1 - w.p0);
+      const int d = std::clamp(e.collider->localShape().direction, 0, 2);
+      if (d == 0)
+        e.shape = std::make_unique<btCapsuleShapeX>(w.radius, len);
+      else if (d == 2)
+        e.shape = std::make_unique<btCapsuleShapeZ>(w.radius, len);
+      else
+        e.shape = std::make_unique<btCapsuleShape>(w.radius, len);
+      break;
+    }
+  }
+  if (e.body) e.body->compoundDirty = true;
+}
+
+void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
+  const int layer = e.go->layer();
+  const uint32_t version = e.tf->version();
+  if (!force && e.synced && version == e.version && layer == e.layer) return;
+  const bool layerChanged = layer != e.layer;
+  e.layer = layer;
+  e.version = version;
+  e.synced = true;
+  bool bodyChanged = false;
+  if (resolve || !e.bodyOnSelf || e.tf->parent() != e.parent) bodyChanged = ResolveAttachment(e);
+
+  const char* why = nullptr;
+  const Vec3 scale = e.tf->lossyScale();
+  if (!MakeWorldShape(e.collider->localShape(), e.tf->position(), e.tf->rotation(), scale, e.world, &why)) {
+    if (!e.loggedBad)
+      Log::Warning("Physics: collider on \"" + e.go->name() + "\" left out of the world: " + (why ? why : "bad shape"));
+    e.loggedBad = true;
+    SetKind(e, Kind::None);
+    return;
+  }
+  e.loggedBad = false;
+  bool rebuilt = false;
+  if (e.shapeDirty || !e.shape || scale != e.scale) {
+    RebuildShape(e);
+    e.scale = scale;
+    e.shapeDirty = false;
+    rebuilt = true;
+  }
+  const Vec3 c = e.world.type == ShapeType::Capsule ? (e.world.p0 + e.world.p1) * 0.5f : e.world.p0;
+  e.pose.setOrigin(ToBt(c));
+  e.pose.setRotation(ToBt(glm::normalize(e.tf->rotation())));
+
+  const Kind kind = Classify(e);
+  if (kind != e.kind || layerChanged || (rebuilt && e.inBullet) || (bodyChanged && kind == Kind::BodyPart)) {
+    SetKind(e, kind, true);
+    return;
+  }
+  if (!e.inBullet) return;
+  e.object.setWorldTransform(e.pose);
+  if (kind == Kind::Static || kind == Kind::Kinematic || mode_ == TriggerBroadphase::Bullet)
+    world_.updateSingleAabb(&e.object);
+  else
+    MarkStale(e);  // only queries need its Bullet box; refreshed lazily
+}
+
+void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
+  const Kind old = e.kind;
+  if (old == kind && !readd) return;
+  if (e.inBullet) {
+    world_.removeCollisionObject(&e.object);
+    e.inBullet = false;
+  }
+  if (old == Kind::BodyPart) {
+    for (BodyState* b : bodies_)
+      if (std::erase(b->parts, &e)) b->compoundDirty = true;
+  }
+  if (kind == Kind::None || old != kind) {
+    if (kind == Kind::None) DropContacts(e);
+  }
+  e.kind = kind;
+  if (kind == Kind::None) return;
+  int flags = 0;
+  switch (kind) {
+    case Kind::Static:
+      flags = btCollisionObject::CF_STATIC_OBJECT;
+      break;
+    case Kind::Kinematic:
+      flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+      break;
+    default:
+      flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      break;
+  }
+  e.object.setCollisionFlags(flags);
+  e.object.setCollisionShape(e.shape.get());
+  e.object.setWorldTransform(e.pose);
+  world_.addCollisionObject(&e.object, GroupOf(e.layer), MaskOf(e.layer));
+  e.object.forceActivationState(DISABLE_SIMULATION);
+  e.inBullet = true;
+  if (kind == Kind::BodyPart && e.body) {
+    e.body->parts.push_back(&e);
+    e.body->compoundDirty = true;
+  }
+}
+
+void WorldImpl::MarkStale(ColliderEntry& e) {
+  if (e.aabbStale) return;
+  e.aabbStale = true;
+  stale_.push_back(&e);
+}
+
+void WorldImpl::FlushStale() {
+  for (ColliderEntry* e : stale_) {
+    e->aabbStale = false;
+    if (e->inBullet) world_.updateSingleAabb(&e->object);
+  }
+  stale_.clear();
+}
+
+// ---- Bodies -----------------------------------------------------------------------------------
+
+btTransform WorldImpl::BodyPose(const BodyState& b) const {
+  btTransform t;
+  t.setOrigin(ToBt(b.tf->position()));
+  t.setRotation(ToBt(glm::normalize(b.tf->rotation())));
+  return t;
+}
+
+void WorldImpl::IntegrateFree(BodyState& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  Vec3 v = rb.velocity_;
+  if (rb.useGravity_) v += gravity_ * dt;
+  v += rb.pendingAccel_ * dt;
+  rb.pendingAccel_ = Vec3(0.f);
+  if (rb.drag_ > 0) v *= std::max(0.f, 1.f - rb.drag_ * dt);
+  ApplyFreeze(v, rb.constraints_, kFreezePositionX);
+  Vec3 w = rb.angularVelocity_ + rb.pendingAngularAccel_ * dt;
+  rb.pendingAngularAccel_ = Vec3(0.f);
+  if (rb.angularDrag_ > 0) w *= std::max(0.f, 1.f - rb.angularDrag_ * dt);
+  ApplyFreeze(w, rb.constraints_, kFreezeRotationX);
+  rb.velocity_ = v;
+  rb.angularVelocity_ = w;
+  const bool moves = v != Vec3(0.f);
+  const bool turns = w != Vec3(0.f);
+  if (!moves && !turns) return;
+  Transform& tf = *b.tf;
+  if (moves) {
+    const Vec3 p = tf.position() + v * dt;
+    if (IsSane(p)) tf.SetPosition(p);
+  }
+  if (turns) {
+    const Quat q = tf.rotation();
+    const Quat spin(0.f, w.x, w.y, w.z);
+    tf.SetRotation(glm::normalize(q + (spin * q) * (0.5f * dt)));
+  }
+}
+
+void WorldImpl::RebuildCompound(BodyState& b) {
+  b.compoundDirty = false;
+  if (b.inBullet) {
+    world_.removeRigidBody(b.body.get());
+    b.inBullet = false;
+  }
+  b.compoundParts.clear();
+  if (b.parts.empty() || b.rb->isKinematic()) return;
+  b.compoundParts = b.parts;
+  std::sort(b.compoundParts.begin(), b.compoundParts.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+    return x->collider->serial() < y->collider->serial();
+  });
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.compoundParts.size()));
+  const btTransform inv = BodyPose(b).inverse();
+  for (ColliderEntry* e : b.compoundParts) compound->addChildShape(inv * e->pose, e->shape.get());
+  const float mass = b.rb->mass();
+  btVector3 inertia(0, 0, 0);
+  compound->calculateLocalInertia(mass, inertia);
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(kTagBody);
+    b.body->setUserPointer(&b);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.body->setDamping(0, 0);
+  } else {
+    b.body->setCollisionShape(compound.get());
+    b.body->setMassProps(mass, inertia);
+  }
+  b.body->updateInertiaTensor();
+  b.compound = std::move(compound);
+  b.layer = b.go->layer();
+  world_.addRigidBody(b.body.get(), GroupOf(b.layer), MaskOf(b.layer));
+  b.inBullet = true;
+  b.written = false;
+}
+
+void WorldImpl::PrepareBulletBody(BodyState& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  if (b.layer != b.go->layer()) {
+    b.layer = b.go->layer();
+    world_.removeRigidBody(b.body.get());
+    world_.addRigidBody(b.body.get(), GroupOf(b.layer), MaskOf(b.layer));
+  }
+  const btTransform pose = BodyPose(b);
+  // Children that moved on their own move their part of the compound.
+  const btTransform inv = pose.inverse();
+  bool childMoved = false;
+  for (size_t i = 0; i < b.compoundParts.size(); ++i) {
+    const btTransform rel = inv * b.compoundParts[i]->pose;
+    const btTransform& cur = b.compound->getChildTransform(static_cast<int>(i));
+    if (!(rel.getOrigin() - cur.getOrigin()).fuzzyZero() ||
+        (rel.getRotation() - cur.getRotation()).length2() > 1e-10f) {
+      b.compound->updateChildTransform(static_cast<int>(i), rel, false);
+      childMoved = true;
+    }
+  }
+  if (childMoved) b.compound->recalculateLocalAabb();
+  if (!b.written || b.tf->version() != b.writtenVersion) {
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+  }
+  Vec3 v = rb.velocity_ + rb.pendingAccel_ * dt;
+  rb.pendingAccel_ = Vec3(0.f);
+  if (rb.drag_ > 0) v *= std::max(0.f, 1.f - rb.drag_ * dt);
+  Vec3 w = rb.angularVelocity_ + rb.pendingAngularAccel_ * dt;
+  rb.pendingAngularAccel_ = Vec3(0.f);
+  if (rb.angularDrag_ > 0) w *= std::max(0.f, 1.f - rb.angularDrag_ * dt);
+  const uint32_t k = rb.constraints_;
+  b.body->setLinearFactor(
+      btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+  b.body->setAngularFactor(
+      btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+  ApplyFreeze(v, k, kFreezePositionX);
+  ApplyFreeze(w, k, kFreezeRotationX);
+  b.body->setLinearVelocity(ToBt(v));
+  b.velocityBefore = v;
+  b.body->setAngularVelocity(ToBt(w));
+  b.body->setGravity(rb.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+  if (rb.continuous_) {
+    btVector3 center;
+    btScalar radius;
+    b.compound->getBoundingSphere(center, radius);
+    b.body->setCcdMotionThreshold(radius * 0.5f);
+    b.body->setCcdSweptSphereRadius(radius * 0.4f);
+  } else {
+    b.body->setCcdMotionThreshold(0);
+  }
+  world_.updateSingleAabb(b.body.get());
+}
+
+void WorldImpl::WriteBack(BodyState& b) {
+  Rigidbody& rb = *b.rb;
+  const btTransform& t = b.body->getWorldTransform();
+  const Vec3 p = FromBt(t.getOrigin());
+  if (IsSane(p)) b.tf->SetPositionAndRotation(p, glm::normalize(FromBt(t.getRotation())));
+  b.writtenVersion = b.tf->version();
+  b.written = true;
+  const Vec3 v = FromBt(b.body->getLinearVelocity());
+  const Vec3 w = FromBt(b.body->getAngularVelocity());
+  if (IsSane(v)) rb.velocity_ = v;
+  if (IsSane(w)) rb.angularVelocity_ = w;
+  std::vector<ColliderEntry*> attached = b.attached;
+  for (ColliderEntry* e : attached)
+    if (e->registered) Sync(*e, false);
+}
+
+void WorldImpl::Step(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  events_.clear();
+  if (matrixDirty_) ApplyMatrix();
+
+  // Queued moves, then bodies that need no collision response integrate on their own.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyState& b = *bodies_[i];
+    Rigidbody& rb = *b.rb;
+    if (rb.hasMovePosition_) b.tf->SetPosition(rb.movePosition_);
+    if (rb.hasMoveRotation_) b.tf->SetRotation(rb.moveRotation_);
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    if (rb.isKinematic_) {
+      rb.pendingAccel_ = rb.pendingAngularAccel_ = Vec3(0.f);
+      continue;
+    }
+    if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
+    if (b.parts.empty() && !b.inBullet) IntegrateFree(b, dt);
+  }
+
+  // Everything moved by transforms, parents, routines, tweens or the step above.
+  for (size_t i = 0; i < active_.size(); ++i) Sync(*active_[i], false);
+
+  bool simulate = false;
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyState& b = *bodies_[i];
+    if (b.compoundDirty) RebuildCompound(b);
+    if (b.inBullet) {
+      PrepareBulletBody(b, dt);
+      simulate = true;
+    }
+  }
+  if (simulate) {
+    world_.stepSimulation(dt, 0, dt);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->inBullet) WriteBack(*bodies_[i]);
+    CollectCollisions();
+  } else {
+    collisionKeys_.clear();
+  }
+  retired_.clear();
+  FindTriggerPairs();
+}
+
+void WorldImpl::CollectCollisions() {
+  struct Found {
+    uint64_t key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+    Vec3 point, normal;  // normal towards a
+  };
+  std::vector<Found> found;
+  const int manifolds = dispatcher_.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+    int best = -1;
+    float bestDist = kTouchDistance;
+    for (int p = 0; p < m->getNumContacts(); ++p)
+      if (m->getContactPoint(p).getDistance() <= bestDist) {
+        bestDist = m->getContactPoint(p).getDistance();
+        best = p;
+      }
+    if (best < 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(best);
+    auto resolve = [](const btCollisionObject* o, int index) -> ColliderEntry* {
+      if (ColliderEntry* e = EntryOf(o)) return e;
+      BodyState* b = BodyOf(o);
+      if (!b || b->compoundParts.empty()) return nullptr;
+      return (index >= 0 && static_cast<size_t>(index) < b->compoundParts.size())
+                 ? b->compoundParts[static_cast<size_t>(index)]
+                 : b->compoundParts[0];
+    };
+    ColliderEntry* a = resolve(m->getBody0(), pt.m_index0);
+    ColliderEntry* b = resolve(m->getBody1(), pt.m_index1);
+    if (!a || !b || a == b) continue;
+    Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from b towards a
+    if (b->collider->serial() < a->collider->serial()) {
+      std::swap(a, b);
+      normal = -normal;
+    }
+    const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+    found.push_back({PairKey(a->collider->serial(), b->collider->serial()), a, b, point, normal});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  collisionNext_.clear();
+  auto velocityOf = [](const ColliderEntry* e) {
+    return e->body && !e->body->rb->isKinematic() ? e->body->velocityBefore : Vec3(0.f);
+  };
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i > 0 && found[i].key == found[i - 1].key) continue;
+    const Found& f = found[i];
+    collisionNext_.push_back(f.key);
+    if (std::binary_search(collisionKeys_.begin(), collisionKeys_.end(), f.key)) continue;
+    Event ev = MakeEvent(EventType::Collision, *f.a, *f.b);
+    ev.point = f.point;
+    ev.normal = f.normal;
+    ev.velA = velocityOf(f.a);
+    ev.velB = velocityOf(f.b);
+    events_.push_back(ev);
+  }
+  collisionKeys_.swap(collisionNext_);
+}
+
+// ---- Trigger pairs ----------------------------------------------------------------------------
+
+WorldImpl::Event WorldImpl::MakeEvent(EventType type, ColliderEntry& a, ColliderEntry& b) const {
+  Event ev;
+  ev.type = type;
+  ev.a.Reset(a.collider);
+  ev.b.Reset(b.collider);
+  ev.tokenA = a.token;
+  ev.tokenB = b.token;
+  if (a.body) ev.bodyA.Reset(a.body->go);
+  if (b.body) ev.bodyB.Reset(b.body->go);
+  return ev;
+}
+
+void WorldImpl::DropContacts(ColliderEntry& e) {
+  if (e.contacts == 0) return;
+  for (const PairRecord& r : current_)
+    if (r.a == &e || r.b == &e) {
+      pending_.push_back(MakeEvent(EventType::Exit, *r.a, *r.b));
+      --r.a->contacts;
+      --r.b->contacts;
+    }
+  std::erase_if(current_, [&e](const PairRecord& r) { return r.a == &e || r.b == &e; });
+}
+
+void WorldImpl::FindTriggerPairs() {
+  next_.clear();
+  auto add = [this](ColliderEntry* a, ColliderEntry* b) {
+    if (b->collider->serial() < a->collider->serial()) std::swap(a, b);
+    next_.push_back({PairKey(a->collider->serial(), b->collider->serial()), a, b});
+  };
+  if (mode_ == TriggerBroadphase::Grid) {
+    items_.clear();
+    itemEntries_.clear();
+    for (ColliderEntry* e : active_) {
+      if (e->kind == Kind::None) continue;
+      GridItem it;
+      it.min = e->world.min;
+      it.max = e->world.max;
+      it.serial = e->collider->serial();
+      it.bodyKey = e->body ? e->body->key : 0;
+      it.layer = static_cast<uint8_t>(e->layer);
+      it.trigger = e->kind == Kind::Trigger;
+      items_.push_back(it);
+      itemEntries_.push_back(e);
+    }
+    grid_.FindPairs(items_, layerMasks_, candidates_);
+    for (const auto& [i, j] : candidates_) {
+      ColliderEntry* a = itemEntries_[i];
+      ColliderEntry* b = itemEntries_[j];
+      if (Overlap(a->world, b->world)) add(a, b);
+    }
+  } else {
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    btBroadphasePairArray& pairs = world_.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+      ColliderEntry* b = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+      if (!a || !b || !TriggerPairAllowed(*a, *b)) continue;
+      if (Overlap(a->world, b->world)) add(a, b);
+    }
+  }
+  std::sort(next_.begin(), next_.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+
+  // Enter for new pairs, stay for kept ones, exit for ended ones, in key order.
+  size_t i = 0, j = 0;
+  while (i < current_.size() || j < next_.size()) {
+    if (j == next_.size() || (i < current_.size() && current_[i].key < next_[j].key)) {
+      PairRecord& r = current_[i++];
+      events_.push_back(MakeEvent(EventType::Exit, *r.a, *r.b));
+      --r.a->contacts;
+      --r.b->contacts;
+    } else if (i == current_.size() || next_[j].key < current_[i].key) {
+      PairRecord& r = next_[j++];
+      events_.push_back(MakeEvent(EventType::Enter, *r.a, *r.b));
+      ++r.a->contacts;
+      ++r.b->contacts;
+    } else {
+      events_.push_back(MakeEvent(EventType::Stay, *next_[j].a, *next_[j].b));
+      ++i;
+      ++j;
+    }
+  }
+  current_.swap(next_);
+}
+
+// ---- Delivery ---------------------------------------------------------------------------------
+
+bool WorldImpl::EventLive(const Event& ev) const {
+  const Collider* a = ev.a.Get();
+  const Collider* b = ev.b.Get();
+  if (!a || !b) return false;
+  if (ev.type == EventType::Exit) return true;
+  auto registered = [](const Collider* c, uint32_t token) {
+    const ColliderEntry* e = c->entry_;
+    return e && e->registered && e->token == token && e->kind != Kind::None;
+  };
+  return registered(a, ev.tokenA) && registered(b, ev.tokenB);
+}
+
+bool WorldImpl::DeliverSide(const Event& ev, bool sideA) {
+  Collider* self = sideA ? ev.a.Get() : ev.b.Get();
+  if (!self) return false;
+  scratch_.clear();
+  GameObject& go = self->gameObject();
+  for (const auto& c : go.components()) scratch_.emplace_back(c.get());
+  if (GameObject* bo = (sideA ? ev.bodyA : ev.bodyB).Get(); bo && bo != &go)
+    for (const auto& c : bo->components()) scratch_.emplace_back(c.get());
+  for (size_t i = 0; i < scratch_.size(); ++i) {
+    if (!EventLive(ev)) return false;
+    Component* c = scratch_[i].Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    Collider& other = *(sideA ? ev.b.Get() : ev.a.Get());
+    switch (ev.type) {
+      case EventType::Enter:
+        PhysicsWorld::CallTriggerEnter(*c, other);
+        break;
+      case EventType::Stay:
+        PhysicsWorld::CallTriggerStay(*c, other);
+        break;
+      case EventType::Exit:
+        PhysicsWorld::CallTriggerExit(*c, other);
+        break;
+      case EventType::Collision: {
+        Collision col;
+        col.collider = &other;
+        col.point = ev.point;
+        col.normal = sideA ? ev.normal : -ev.normal;
+        col.relativeVelocity = sideA ? ev.velB - ev.velA : ev.velA - ev.velB;
+        PhysicsWorld::CallCollisionEnter(*c, col);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+void WorldImpl::Deliver(const Event& ev) {
+  if (!EventLive(ev)) return;
+  if (!DeliverSide(ev, true)) return;
+  DeliverSide(ev, false);
+}
+
+void WorldImpl::DeliverContacts() {
+  // Exits of colliders that left the world first, then this step's contacts in key order. Hooks
+  // may disable or destroy anything: every call re-checks both colliders.
+  delivering_.clear();
+  delivering_.swap(pending_);
+  delivering_.insert(delivering_.end(), events_.begin(), events_.end());
+  events_.clear();
+  for (const Event& ev : delivering_) Deliver(ev);
+  delivering_.clear();
+}
+
+// ---- Queries ----------------------------------------------------------------------------------
+
+bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit* hit,
+                        bool includeTriggers) {
+  if (!IsSane(origin) || !IsSane(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return false;
+  const float len = glm::length(direction);
+  if (len < 1e-8f) return false;
+  const float dist = std::min(maxDistance, 1e6f);
+  const Vec3 to = origin + direction / len * dist;
+  FlushStale();
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    uint32_t mask = 0;
+    bool triggers = true;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+  } cb(ToBt(origin), ToBt(to));
+  cb.mask = mask.value;
+  cb.triggers = includeTriggers;
+  world_.rayTest(ToBt(origin), ToBt(to), cb);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    hit->collider = EntryOf(cb.m_collisionObject)->collider;
+    hit->point = FromBt(cb.m_hitPointWorld);
+    hit->normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+    hit->distance = cb.m_closestHitFraction * dist;
+  }
+  return true;
+}
+
+int WorldImpl::OverlapShape(btCollisionShape& shape, const btTransform& pose, LayerMask mask,
+                            std::vector<Collider*>& out, bool includeTriggers) {
+  out.clear();
+  FlushStale();
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(pose);
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    uint32_t mask = 0;
+    bool triggers = true;
+    const btCollisionObject* query = nullptr;
+    std::vector<ColliderEntry*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      const btCollisionObject* o =
+          w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
+      if (ColliderEntry* e = EntryOf(o)) found.push_back(e);
+      return 0;
+    }
+  } cb;
+  cb.mask = mask.value;
+  cb.triggers = includeTriggers;
+  cb.query = &query;
+  world_.contactTest(&query, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+    return x->collider->serial() < y->collider->serial();
+  });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  for (ColliderEntry* e : cb.found) out.push_back(e->collider);
+  return static_cast<int>(out.size());
+}
+
+}  // namespace hc::physics

@@ -1,0 +1,200 @@
+#pragma once
+// Inside of PhysicsWorld (engine layer only; includes Bullet). Every collider in the world has one
+// Bullet collision object used by ray casts and overlaps: static and kinematic solids also take part
+// in the simulation through it; triggers, and solids of dynamic bodies, only answer queries (a
+// dynamic body simulates its solids as one compound rigid body). Trigger pairs come from our grid
+// (TriggerGrid) or from Bullet's broad phase, then our exact shape tests (Shapes.h).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/physics/Shapes.h"
+#include "platform/physics/TriggerGrid.h"
+
+namespace hc {
+class Transform;
+}
+
+namespace hc::physics {
+
+enum class Kind : uint8_t { None, Static, Kinematic, Trigger, BodyPart };
+enum : int { kTagEntry = 1, kTagBody = 2 };  // btCollisionObject user index
+
+struct BodyState;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  GameObject* go = nullptr;
+  Transform* tf = nullptr;
+  size_t allIndex = 0;
+  int activeIndex = -1;
+  uint32_t token = 0;  // registration count: tells a re-registered collider from the old one
+  bool registered = false;
+  Kind kind = Kind::None;
+  bool loggedBad = false;
+  bool shapeDirty = true;
+  bool synced = false;
+  bool aabbStale = false;
+  bool inBullet = false;
+  bool bodyOnSelf = false;
+  uint32_t version = 0;
+  int layer = 0;
+  int contacts = 0;           // trigger pairs it is in
+  BodyState* body = nullptr;  // attached rigid body
+  const Transform* parent = nullptr;
+  Vec3 scale{0.f};
+  WorldShape world;
+  btTransform pose = btTransform::getIdentity();
+  std::unique_ptr<btCollisionShape> shape;
+  btCollisionObject object;
+};
+
+struct BodyState {
+  Rigidbody* rb = nullptr;
+  GameObject* go = nullptr;
+  Transform* tf = nullptr;
+  uint32_t key = 0;
+  size_t allIndex = 0;
+  int activeIndex = -1;
+  bool registered = false;
+  bool inBullet = false;
+  bool compoundDirty = true;
+  bool written = false;
+  uint32_t writtenVersion = 0;
+  int layer = 0;
+  Vec3 velocityBefore{0.f};                   // velocity going into the last step (impact speed of its contacts)
+  std::vector<ColliderEntry*> attached;       // colliders reporting through this body
+  std::vector<ColliderEntry*> parts;          // its solids while it is dynamic
+  std::vector<ColliderEntry*> compoundParts;  // compound child order
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+};
+
+class WorldImpl {
+ public:
+  WorldImpl();
+  ~WorldImpl();
+
+  void Step(float dt);
+  void DeliverContacts();
+
+  void SetLayerCollision(int a, int b, bool collide);
+  uint32_t CollisionMask(int layer) const { return layerMasks_[static_cast<size_t>(layer)]; }
+  void SetGravity(const Vec3& g);
+  Vec3 gravity() const { return gravity_; }
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit* hit,
+               bool includeTriggers);
+  int OverlapShape(btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>& out,
+                   bool includeTriggers);
+
+  void SetTriggerBroadphase(TriggerBroadphase mode);
+  TriggerBroadphase triggerBroadphase() const { return mode_; }
+  void SetTriggerCellSize(float size) { grid_.SetCellSize(size); }
+
+  size_t colliderCount() const;
+  size_t triggerPairCount() const { return current_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Release(Collider& c);
+  void ColliderChanged(Collider& c);
+  Rigidbody* AttachedRigidbody(const Collider& c) const;
+  bool InWorld(const Collider& c) const;
+  void RegisterBody(Rigidbody& rb);
+  void UnregisterBody(Rigidbody& rb);
+  void ReleaseBody(Rigidbody& rb);
+  void BodyChanged(Rigidbody& rb);
+
+  // Filter and dispatch rules (used by Bullet's callbacks).
+  bool PairWanted(const btCollisionObject* a, const btCollisionObject* b) const;
+  static bool TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b);
+
+ private:
+  struct PairRecord {
+    uint64_t key;
+    ColliderEntry* a;  // lower serial
+    ColliderEntry* b;
+  };
+  enum class EventType : uint8_t { Enter, Stay, Exit, Collision };
+  struct Event {
+    EventType type;
+    Ref<Collider> a, b;
+    uint32_t tokenA = 0, tokenB = 0;
+    Ref<GameObject> bodyA, bodyB;  // objects of the attached bodies
+    Vec3 point{0.f}, normal{0.f}, velA{0.f}, velB{0.f};
+  };
+
+  void Sync(ColliderEntry& e, bool force, bool resolve = false);
+  bool ResolveAttachment(ColliderEntry& e);  // true when the attached body changed
+  Kind Classify(const ColliderEntry& e) const;
+  void SetKind(ColliderEntry& e, Kind kind, bool readd = false);
+  void RebuildShape(ColliderEntry& e);
+  void MarkStale(ColliderEntry& e);
+  void FlushStale();
+  void DropContacts(ColliderEntry& e);
+  void ApplyMatrix();
+  void IntegrateFree(BodyState& b, float dt);
+  void PrepareBulletBody(BodyState& b, float dt);
+  void RebuildCompound(BodyState& b);
+  void WriteBack(BodyState& b);
+  void CollectCollisions();
+  void FindTriggerPairs();
+  Event MakeEvent(EventType type, ColliderEntry& a, ColliderEntry& b) const;
+  void Deliver(const Event& ev);
+  bool DeliverSide(const Event& ev, bool sideA);
+  bool EventLive(const Event& ev) const;
+  int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
+  int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<size_t>(layer)]); }
+  btTransform BodyPose(const BodyState& b) const;
+
+  struct Filter : btOverlapFilterCallback {
+    const WorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    const WorldImpl* world = nullptr;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  };
+
+  btDefaultCollisionConfiguration config_;
+  Dispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  Filter filter_;
+
+  std::array<uint32_t, 32> layerMasks_;
+  bool matrixDirty_ = false;
+  Vec3 gravity_{0.f, -9.81f, 0.f};
+  TriggerBroadphase mode_ = TriggerBroadphase::Grid;
+  TriggerGrid grid_;
+
+  std::vector<std::unique_ptr<ColliderEntry>> allEntries_;
+  std::vector<ColliderEntry*> active_;  // registered, in registration order
+  std::vector<ColliderEntry*> stale_;   // Bullet boxes to refresh before the next query
+  std::vector<std::unique_ptr<BodyState>> allBodies_;
+  std::vector<BodyState*> bodies_;                                  // registered
+  std::unordered_map<const GameObject*, BodyState*> bodyByObject_;  // lookup only, never iterated
+  std::vector<std::unique_ptr<btCollisionShape>> retired_;
+  uint32_t nextToken_ = 0;
+  uint32_t nextBodyKey_ = 0;
+
+  std::vector<PairRecord> current_, next_;
+  std::vector<GridItem> items_;
+  std::vector<ColliderEntry*> itemEntries_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  std::vector<uint64_t> collisionKeys_, collisionNext_;
+  std::vector<Event> events_, pending_, delivering_;
+  std::vector<Ref<Component>> scratch_;
+};
+
+}  // namespace hc::physics

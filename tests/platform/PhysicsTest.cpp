@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+
+namespace hc {
+namespace {
+
+constexpr float kStep = 0.02f;  // exactly one physics step per frame
+
+// Records the contact hooks it receives as "<id>.Enter:<other object>".
+class ContactLog : public Component {
+ public:
+  ContactLog(std::vector<std::string>* log, std::string id) : log_(log), id_(std::move(id)) {}
+  std::function<void(Collider&)> onEnter;
+  Collision lastCollision;
+
+ protected:
+  void OnTriggerEnter(Collider& o) override {
+    Note("Enter", o);
+    if (onEnter) onEnter(o);
+  }
+  void OnTriggerStay(Collider& o) override { Note("Stay", o); }
+  void OnTriggerExit(Collider& o) override { Note("Exit", o); }
+  void OnCollisionEnter(const Collision& c) override {
+    lastCollision = c;
+    Note("Collision", *c.collider);
+  }
+
+ private:
+  void Note(const char* what, Collider& o) { log_->push_back(id_ + "." + what + ":" + o.gameObject().name()); }
+  std::vector<std::string>* log_;
+  std::string id_;
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  GameObject* Make(const std::string& name, const Vec3& pos, Transform* parent = nullptr) {
+    GameObject* go = engine->scene().CreateObject(name, parent);
+    go->transform().SetPosition(pos);
+    return go;
+  }
+  ContactLog* Watch(GameObject* go, const std::string& id) { return go->AddComponent<ContactLog>(&log, id); }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(log);
+    return out;
+  }
+  void Frame(int n = 1) { engine->Run(n, kStep); }
+
+  std::vector<std::string> log;  // outlives the engine
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+};
+
+using Log_ = std::vector<std::string>;
+
+TEST_F(PhysicsTest, TriggerEnterStayExitWithKinematicBody) {
+  GameObject* mover = Make("mover", {0, 0, 0});
+  mover->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  mover->AddComponent<Rigidbody>()->SetKinematic(true);
+  Watch(mover, "m");
+  GameObject* wall = Make("wall", {3, 0, 0});
+  wall->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f));
+  Watch(wall, "w");
+
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  mover->transform().SetPosition({2.2f, 0, 0});  // moved by the game, synced before the step
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"m.Enter:wall", "w.Enter:mover"}));
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"m.Stay:wall", "w.Stay:mover"}));
+  mover->transform().SetPosition({0, 0, 0});
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"m.Exit:wall", "w.Exit:mover"}));
+  Frame();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, ContactRulesNeedABodyAndATrigger) {
+  struct Case {
+    const char* what;
+    bool triggerA, bodyA, kinematicA;
+    bool triggerB, bodyB;
+    bool contact;
+  };
+  const Case cases[] = {
+      {"trigger + kinematic body vs static solid", true, true, true, false, false, true},
+      {"trigger vs static solid, no body", true, false, false, false, false, false},
+      {"two triggers, no body", true, false, false, true, false, false},
+      {"trigger vs trigger with kinematic body", true, false, false, true, true, true},
+      {"kinematic solid vs static solid", false, true, true, false, false, false},
+      {"dynamic trigger vs static solid", true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    Physics::SetGravity(Vec3(0.f));
+    GameObject* a = Make("a", {0, 0, 0});
+    a->AddComponent<SphereCollider>(0.5f, Vec3(0.f), c.triggerA);
+    if (c.bodyA) a->AddComponent<Rigidbody>()->SetKinematic(c.kinematicA);
+    GameObject* b = Make("b", {0.5f, 0, 0});
+    b->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f), c.triggerB);
+    if (c.bodyB) b->AddComponent<Rigidbody>()->SetKinematic(true);
+    Watch(a, "a");
+    Frame();
+    const Log_ got = Take();
+    if (c.contact)
+      EXPECT_EQ(got, (Log_{"a.Enter:b"})) << c.what;
+    else
+      EXPECT_TRUE(got.empty()) << c.what << ": " << (got.empty() ? "" : got[0]);
+  }
+}
+
+TEST_F(PhysicsTest, ChildCollidersReportThroughTheParentsBody) {
+  GameObject* army = Make("army", {0, 0, 0});
+  army->AddComponent<Rigidbody>()->SetKinematic(true);
+  Watch(army, "army");
+  GameObject* sensor = Make("sensor", {0, 0, 0}, &army->transform());
+  sensor->AddComponent<CapsuleCollider>(0.3f, 2.f, CapsuleCollider::kY, Vec3(0.f), true);
+  Watch(sensor, "sensor");
+  GameObject* gate = Make("gate", {0, 0, 5});
+  gate->AddComponent<BoxCollider>(Vec3(0.f), Vec3(4, 2, 0.5f), true);  // a trigger without a body
+
+  Frame();
+  EXPECT_TRUE(Take().empty());
+  ASSERT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), army->GetComponent<Rigidbody>());
+  army->transform().SetPosition({0, 0, 4.8f});  // the parent carries the sensor
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"sensor.Enter:gate", "army.Enter:gate"}));
+}
+
+// Disable, deactivate and destroy of either side during a contact.
+TEST_F(PhysicsTest, LeavingTheWorldDuringAContact) {
+  struct Setup {
+    GameObject* mover;
+    GameObject* wall;
+  };
+  auto build = [&] {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    Setup s{Make("mover", {0, 0, 0}), Make("wall", {0.5f, 0, 0})};
+    s.mover->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+    s.mover->AddComponent<Rigidbody>()->SetKinematic(true);
+    Watch(s.mover, "m");
+    s.wall->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f));
+    Watch(s.wall, "w");
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"m.Enter:wall", "w.Enter:mover"}));
+    return s;
+  };
+
+  {  // Disabling the collider: both objects are still active and hear the exit.
+    Setup s = build();
+    s.mover->GetComponent<Collider>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"m.Exit:wall", "w.Exit:mover"}));
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    s.mover->GetComponent<Collider>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"m.Enter:wall", "w.Enter:mover"}));
+  }
+  {  // Deactivating the object: only the other side hears it.
+    Setup s = build();
+    s.mover->SetActive(false);
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"w.Exit:mover"}));
+    Frame();
+    EXPECT_TRUE(Take().empty());
+  }
+  {  // Destroying the object: no callback names it again.
+    Setup s = build();
+    engine->scene().Destroy(s.mover);  // at the end of the frame, after this frame's step
+    Frame();
+    EXPECT_EQ(Take(), (Log_{"m.Stay:wall", "w.Stay:mover"}));
+    Frame(2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(engine->physics().triggerPairCount(), 0u);
+  }
+  {  // Destroying the static side at once.
+    Setup s = build();
+    engine->scene().DestroyImmediate(s.wall);
+    Frame(2);
+    EXPECT_TRUE(Take().empty());
+  }
+}
+
+TEST_F(PhysicsTest, HooksMayDestroyEitherSide) {
+  // A bullet trigger hits three enemies in one step; the first hook destroys the bullet, so the
+  // other two contacts must not be delivered with a dead collider. A second bullet's hook destroys
+  // the enemy it hit while another component on that enemy is still to be told.
+  GameObject* bullet = Make("bullet", {0, 0, 0});
+  bullet->AddComponent<SphereCollider>(1.f, Vec3(0.f), true);
+  bullet->AddComponent<Rigidbody>()->SetUseGravity(false);
+  ContactLog* bl = Watch(bullet, "bullet");
+  bl->onEnter = [&](Collider&) { engine->scene().DestroyImmediate(bullet); };
+  for (int i = 0; i < 3; ++i) {
+    GameObject* enemy = Make("enemy" + std::to_string(i), {0.5f * static_cast<float>(i), 0, 0});
+    enemy->AddComponent<CapsuleCollider>(0.3f, 1.8f);
+  }
+  GameObject* axe = Make("axe", {20, 0, 0});
+  axe->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  axe->AddComponent<Rigidbody>()->SetKinematic(true);
+  GameObject* target = Make("target", {20, 0, 0});
+  target->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f));
+  ContactLog* killer = Watch(target, "first");
+  killer->onEnter = [&](Collider& other) { engine->scene().DestroyImmediate(&other.gameObject()); };
+  Watch(target, "second");
+
+  Frame(3);
+  const Log_ got = Take();
+  EXPECT_EQ(got, (Log_{"bullet.Enter:enemy0", "first.Enter:axe"}));
+  EXPECT_EQ(engine->physics().triggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, LayerMatrixFiltersPairs) {
+  constexpr int kSoldier = 7, kEnemy = 8, kBullet = 9;
+  Physics::SetLayerCollision(kSoldier, kSoldier, false);
+  Physics::SetLayerCollision(kBullet, kEnemy, false);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kSoldier, kSoldier));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kEnemy, kBullet));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kSoldier, kEnemy));
+  EXPECT_FALSE(Physics::GetLayerCollisionMask(kEnemy).Contains(kBullet));
+
+  auto soldier = [&](const std::string& name, float x, int layer) {
+    GameObject* go = Make(name, {x, 0, 0});
+    go->SetLayer(layer);
+    go->AddComponent<CapsuleCollider>(0.3f, 1.8f, CapsuleCollider::kY, Vec3(0.f), true);
+    go->AddComponent<Rigidbody>()->SetKinematic(true);
+    return go;
+  };
+  Watch(soldier("s1", 0, kSoldier), "s1");
+  soldier("s2", 0.2f, kSoldier);
+  soldier("enemy", -0.2f, kEnemy);
+  soldier("bullet", 0.1f, kBullet);
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"s1.Enter:enemy", "s1.Enter:bullet"}));
+
+  Physics::SetLayerCollision(kSoldier, kBullet, false);  // takes effect at the next step
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"s1.Stay:enemy", "s1.Exit:bullet"}));
+  Physics::SetLayerCollision(kSoldier, kSoldier, true);
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"s1.Enter:s2", "s1.Stay:enemy"})) << "in creation order of the pairs";
+}
+
+TEST_F(PhysicsTest, OverlapSphereAndRaycastHonourMasks) {
+  constexpr int kEnemy = 8;
+  GameObject* ground = Make("ground", {0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>(Vec3(0.f), Vec3(100, 1, 100));
+  GameObject* e1 = Make("e1", {1, 1, 0});
+  e1->SetLayer(kEnemy);
+  e1->AddComponent<CapsuleCollider>(0.4f, 2.f, CapsuleCollider::kY, Vec3(0.f), true);
+  GameObject* e2 = Make("e2", {0, 1, 3});
+  e2->SetLayer(kEnemy);
+  e2->AddComponent<CapsuleCollider>(0.4f, 2.f);
+  GameObject* far = Make("far", {10, 1, 0});
+  far->SetLayer(kEnemy);
+  far->AddComponent<SphereCollider>(0.5f);
+  Frame();
+
+  std::vector<Collider*> found;
+  EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 3.f, LayerMask::Of(kEnemy), found), 2);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(&found[0]->gameObject(), e1);
+  EXPECT_EQ(&found[1]->gameObject(), e2);
+  EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 3.f, LayerMask::Of(kEnemy), found, false), 1) << "triggers left out";
+  EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 3.f, LayerMask::Everything(), found), 3) << "the ground too";
+  EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 3.f, LayerMask::Of(3), found), 0);
+
+  // Objects moved after a step are found where the step left them, once synced by the next step.
+  e1->transform().SetPosition({30, 1, 0});
+  Frame();
+  EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 3.f, LayerMask::Of(kEnemy), found), 1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 100.f, LayerMask::Everything(), &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "e2");
+  EXPECT_NEAR(hit.point.y, 2.f, 1e-3f);
+  EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 100.f, ~LayerMask::Of(kEnemy), &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "ground");
+  EXPECT_NEAR(hit.distance, 5.f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 2.f, LayerMask::Everything(), &hit)) << "too short";
+  EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, 0, 0}, 100.f, LayerMask::Everything(), &hit)) << "no direction";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(Physics::Raycast({nan, 5, 3}, {0, -1, 0}, 100.f, LayerMask::Everything(), &hit));
+  EXPECT_EQ(Physics::OverlapSphere({nan, 0, 0}, 1.f, LayerMask::Everything(), found), 0);
+}
+
+TEST_F(PhysicsTest, DynamicBodyFallsLandsAndTakesImpulses) {
+  GameObject* ground = Make("ground", {0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>(Vec3(0.f), Vec3(100, 1, 100));
+  Watch(ground, "ground");
+  GameObject* ball = Make("ball", {0, 5, 0});
+  ball->AddComponent<SphereCollider>(0.5f);
+  Rigidbody* rb = ball->AddComponent<Rigidbody>();
+  ContactLog* ballLog = Watch(ball, "ball");
+
+  Frame(25);  // half a second of free fall: about 1.2 units
+  EXPECT_NEAR(ball->transform().position().y, 5.f - 0.5f * 9.81f * 0.25f, 0.1f);
+  EXPECT_LT(rb->velocity().y, -4.f);
+  EXPECT_TRUE(Take().empty());
+
+  Frame(100);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << "rests on the ground";
+  EXPECT_EQ(Take(), (Log_{"ground.Collision:ball", "ball.Collision:ground"}));
+  EXPECT_GT(ballLog->lastCollision.normal.y, 0.9f) << "pushes the ball up";
+  EXPECT_GT(ballLog->lastCollision.relativeVelocity.y, 1.f);
+
+  rb->AddForce({0, 0, 5}, ForceMode::Impulse);  // mass 1: 5 units per second
+  Frame(10);
+  EXPECT_GT(ball->transform().position().z, 0.5f);
+  EXPECT_GT(rb->velocity().z, 2.f);
+
+  // A body without solids (a bullet) flies on velocity alone; the impulse of a lobbed shot.
+  GameObject* shot = Make("shot", {0, 10, 0});
+  shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
+  Rigidbody* srb = shot->AddComponent<Rigidbody>();
+  srb->AddForce({0, 3.5f, 5}, ForceMode::Impulse);
+  Frame(10);  // 0.2 s
+  EXPECT_NEAR(shot->transform().position().z, 1.f, 0.02f);
+  EXPECT_NEAR(srb->velocity().y, 3.5f - 9.81f * 0.2f, 0.02f);
+  srb->SetKinematic(true);
+  const Vec3 held = shot->transform().position();
+  srb->AddForce({0, 100, 0}, ForceMode::VelocityChange);
+  Frame(5);
+  EXPECT_EQ(shot->transform().position(), held) << "a kinematic body ignores forces and gravity";
+
+  // Frozen rotation and position axes.
+  srb->SetKinematic(false);
+  srb->SetUseGravity(false);
+  srb->SetConstraints(kFreezePositionY | kFreezeRotation);
+  srb->SetVelocity({1, 1, 0});
+  srb->SetAngularVelocity({0, 3, 0});
+  Frame(5);
+  EXPECT_NEAR(shot->transform().position().y, held.y, 1e-4f);
+  EXPECT_NEAR(shot->transform().position().x, held.x + 0.1f, 1e-3f);
+  EXPECT_LT(QuatAngle(shot->transform().rotation(), Quat(1, 0, 0, 0)), 1e-3f);
+}
+
+TEST_F(PhysicsTest, DegenerateShapesStayOutWithOneLogLine) {
+  std::vector<std::string> lines;
+  Log::SetObserver([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vec3 position;
+    Vec3 scale;
+    float radius;
+  };
+  const Case cases[] = {
+      {"zero scale", {0, 0, 0}, {0, 1, 1}, 0.5f},     {"negative scale", {0, 0, 0}, {1, -1, 1}, 0.5f},
+      {"nan position", {nan, 0, 0}, {1, 1, 1}, 0.5f}, {"huge position", {1e9f, 0, 0}, {1, 1, 1}, 0.5f},
+      {"zero radius", {0, 0, 0}, {1, 1, 1}, 0.f},     {"nan radius", {0, 0, 0}, {1, 1, 1}, nan},
+  };
+  GameObject* wall = Make("wall", {0, 0, 0});
+  wall->AddComponent<BoxCollider>(Vec3(0.f), Vec3(4.f));
+  std::vector<GameObject*> bad;
+  for (const Case& c : cases) {
+    GameObject* go = Make(c.name, c.position);
+    go->transform().SetLocalScale(c.scale);
+    go->AddComponent<SphereCollider>(c.radius, Vec3(0.f), true);
+    go->AddComponent<Rigidbody>()->SetKinematic(true);
+    Watch(go, c.name);
+    bad.push_back(go);
+  }
+  Frame(3);
+  Log::SetObserver(nullptr);
+  EXPECT_TRUE(Take().empty());
+  for (size_t i = 0; i < bad.size(); ++i) {
+    EXPECT_FALSE(bad[i]->GetComponent<Collider>()->inWorld()) << cases[i].name;
+    int mentions = 0;
+    for (const auto& l : lines) mentions += l.find('"' + std::string(cases[i].name) + '"') != std::string::npos;
+    EXPECT_EQ(mentions, 1) << cases[i].name;
+  }
+  std::vector<Collider*> found;
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 10.f, LayerMask::Everything(), found), 1) << "only the wall";
+
+  // Fixed, the collider comes back and touches the wall.
+  bad[0]->transform().SetLocalScale(Vec3(1.f));
+  Frame();
+  EXPECT_TRUE(bad[0]->GetComponent<Collider>()->inWorld());
+  EXPECT_EQ(Take(), (Log_{"zero scale.Enter:wall"}));
+}
+
+// The grid and Bullet's broad phase must report the same contacts.
+TEST_F(PhysicsTest, GridAndBulletBroadphaseAgree) {
+  auto run = [&](TriggerBroadphase mode) {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    log.clear();
+    engine->physics().SetTriggerBroadphase(mode);
+    Physics::SetLayerCollision(7, 7, false);
+    Random::Seed(42);
+    std::vector<Rigidbody*> movers;
+    for (int i = 0; i < 120; ++i) {
+      GameObject* go =
+          Make("o" + std::to_string(i), {Random::Range(-6.f, 6.f), Random::Range(0.f, 2.f), Random::Range(-6.f, 6.f)});
+      go->SetLayer(7 + i % 3);
+      switch (i % 4) {
+        case 0:
+          go->AddComponent<SphereCollider>(Random::Range(0.1f, 0.6f), Vec3(0.f), true);
+          break;
+        case 1:
+          go->AddComponent<CapsuleCollider>(0.3f, 1.8f, i % 3, Vec3(0.f), true);
+          break;
+        case 2:
+          go->AddComponent<BoxCollider>(Vec3(0.f), Vec3(Random::Range(0.2f, 2.f), 1.f, 0.5f), i % 8 == 2);
+          break;
+        default:
+          go->AddComponent<BoxCollider>(Vec3(0.f), Vec3(30.f, 0.5f, 0.5f), true);
+          break;  // spans many cells
+      }
+      go->transform().SetEulerAngles({0, Random::Range(0.f, 360.f), 0});
+      if (i % 5 != 0) {
+        Rigidbody* rb = go->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetKinematic(i % 2 == 0);
+        rb->SetVelocity({Random::Range(-3.f, 3.f), 0, Random::Range(-3.f, 3.f)});
+        movers.push_back(rb);
+      }
+      Watch(go, std::to_string(i));
+    }
+    Frame(40);
+    return log;
+  };
+  const Log_ grid = run(TriggerBroadphase::Grid);
+  const Log_ bullet = run(TriggerBroadphase::Bullet);
+  EXPECT_GT(grid.size(), 200u);
+  EXPECT_EQ(grid, bullet);
+}
+
+}  // namespace
+}  // namespace hc
