@@ -1,7 +1,688 @@
 #include "platform/Navigation.h"
 
-namespace hc {
+#include <DetourCommon.h>
 
-void NavigationWorld::Update(float) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/WorldImpl.h"
+
+namespace hc {
+namespace {
+
+// Search box (half sizes) around an agent's position when it goes onto the mesh.
+constexpr float kPlaceAcross = 1.f;
+constexpr float kPlaceUpDown = 2.f;
+// Search box around a destination, and around the ends of a computed path.
+constexpr float kDestinationExtent = 5.f;
+constexpr float kPathAcross = 2.f;
+constexpr float kPathUpDown = 3.f;
+// An outside move of the transform longer than this re-places the agent instead of sliding it.
+constexpr float kJumpDistance = 5.f;
+// Moves of the transform shorter than this are rounding, not a move.
+constexpr float kMoveEpsilonSq = 1e-6f;
+// How far an agent looks for neighbours, in radii.
+constexpr float kNeighbourRangeRadii = 6.f;
+// An agent never moves faster than this many times its speed (pushes from a crowd included), so a
+// crowd born on one spot spreads out at a walk instead of popping apart.
+constexpr float kSpreadSpeedFactor = 1.5f;
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 256;
+// The groups' plane: a square of this half size around the group's origin.
+constexpr float kPlaneHalfSize = 250.f;
+
+std::string FormatPoint(const Vec3& p) {
+  char buf[96];
+  std::snprintf(buf, sizeof(buf), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+float Dist2(const Vec3& a, const Vec3& b) {
+  const Vec3 d = a - b;
+  return glm::dot(d, d);
+}
+
+dtNavMesh* BuildPlane() {
+  // A thin slab whose top face is the plane y = 0, baked with coarse cells: one polygon.
+  const float h = kPlaneHalfSize;
+  const std::vector<float> v = {-h, -1, -h, h, -1, -h, h, 0, -h, -h, 0, -h, -h, -1, h, h, -1, h, h, 0, h, -h, 0, h};
+  const std::vector<int> t = {3, 2, 6, 3, 6, 7, 0, 5, 1, 0, 4, 5, 0, 1, 2, 0, 2, 3,
+                              4, 7, 6, 4, 6, 5, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+  nav::BuildConfig c;
+  c.cellSize = 2.f;
+  c.cellHeight = 0.5f;
+  c.agentRadius = 0.f;
+  c.agentHeight = 2.f;
+  c.agentMaxClimb = 0.5f;
+  c.edgeMaxLength = 0.f;
+  c.tileSize = 256;
+  nav::BuildStats stats;
+  std::string error;
+  return nav::BuildNavMesh(v, t, c, stats, error);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// World
+
+NavigationWorld::Impl::Impl() = default;
+
+NavigationWorld::Impl::~Impl() {
+  for (NavMeshAgent* a : agents) {
+    a->crowd_ = nullptr;
+    a->slot_ = -1;
+    a->registered_ = false;
+    a->group_ = nullptr;
+  }
+  for (NavMeshAgentGroup* g : groups) g->crowd_.reset();
+  worldCrowd.reset();
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+  dtFreeNavMesh(plane);
+}
+
+NavigationWorld::NavigationWorld() : impl_(std::make_unique<Impl>()) {}
+NavigationWorld::~NavigationWorld() = default;
+
+void NavigationWorld::AddNavMesh(NavMeshSurface* surface) {
+  if (!surface) return;
+  auto& list = impl_->surfaces;
+  std::erase_if(list, [](const Ref<NavMeshSurface>& r) { return !r; });
+  for (const auto& r : list)
+    if (r.Get() == surface) return;
+  list.emplace_back(surface);
+}
+
+void NavigationWorld::RemoveNavMesh(NavMeshSurface* surface) {
+  std::erase_if(impl_->surfaces, [surface](const Ref<NavMeshSurface>& r) { return !r || r.Get() == surface; });
+}
+
+size_t NavigationWorld::surfaceCount() const {
+  size_t n = 0;
+  for (const auto& r : impl_->surfaces)
+    if (r) ++n;
+  return n;
+}
+
+bool NavigationWorld::BakeAllNavMeshes() { return impl_->Bake(); }
+void NavigationWorld::ClearNavMesh() { impl_->DropMesh(); }
+bool NavigationWorld::hasNavMesh() const { return impl_->mesh != nullptr; }
+const NavMeshBakeStats& NavigationWorld::bakeStats() const { return impl_->stats; }
+NavMeshBuildSettings& NavigationWorld::buildSettings() { return impl_->settings; }
+
+bool NavigationWorld::SamplePosition(const Vec3& point, float maxDistance, NavMeshHit& hit) const {
+  return impl_->Sample(point, maxDistance, hit);
+}
+
+bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  return impl_->Path(from, to, path);
+}
+
+bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+  NavMeshPath path;
+  const bool ok = impl_->Path(from, to, path);
+  corners = std::move(path.corners);
+  return ok;
+}
+
+void NavigationWorld::Update(float dt) { impl_->Update(dt); }
+
+size_t NavigationWorld::agentCount() const { return impl_->agents.size(); }
+
+size_t NavigationWorld::agentsOnMeshCount() const {
+  size_t n = 0;
+  for (const NavMeshAgent* a : impl_->agents)
+    if (a->crowd_) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mesh
+
+bool NavigationWorld::Impl::Bake() {
+  std::erase_if(surfaces, [](const Ref<NavMeshSurface>& r) { return !r; });
+  stats = {};
+  std::vector<float> verts;
+  std::vector<int> tris;
+  for (const auto& r : surfaces) {
+    NavMeshSurface* s = r.Get();
+    if (!s->isActiveAndEnabled()) continue;
+    ++stats.surfaces;
+    s->AppendWorldTriangles(verts, tris);
+  }
+  stats.triangles = static_cast<int>(tris.size() / 3);
+  if (surfaces.empty()) {
+    Log::Warning("Navigation bake: no surface registered; there is no walkable mesh");
+    DropMesh();
+    return false;
+  }
+
+  nav::BuildConfig config;
+  config.cellSize = settings.cellSize;
+  config.cellHeight = settings.cellHeight;
+  config.agentRadius = settings.agentRadius;
+  config.agentHeight = settings.agentHeight;
+  config.agentMaxClimb = settings.agentMaxClimb;
+  config.agentMaxSlope = settings.agentMaxSlope;
+  config.tileSize = settings.tileSize;
+  nav::BuildStats built;
+  std::string error;
+  dtNavMesh* baked = tris.empty() ? nullptr : nav::BuildNavMesh(verts, tris, config, built, error);
+  if (!baked) {
+    if (error.empty()) error = "no triangles";
+    Log::Warning("Navigation bake: " + error + " in " + std::to_string(stats.surfaces) + " surface(s) with " +
+                 std::to_string(stats.triangles) + " triangle(s); there is no walkable mesh");
+    DropMesh();
+    return false;
+  }
+  DropMesh();
+  mesh = baked;
+  query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, 4096))) {
+    Log::Error("Navigation bake: the path query could not be set up; there is no walkable mesh");
+    DropMesh();
+    return false;
+  }
+  worldCrowd = std::make_unique<nav::Crowd>(mesh);
+  stats.tiles = built.tiles;
+  stats.polygons = built.polygons;
+  ++meshGeneration;
+  // World agents go onto the new mesh where they stand.
+  for (NavMeshAgent* a : agents)
+    if (!a->crowd_) Place(*a);
+  return true;
+}
+
+void NavigationWorld::Impl::DropMesh() {
+  if (worldCrowd) ReleaseCrowd(*worldCrowd);
+  worldCrowd.reset();
+  dtFreeNavMeshQuery(query);
+  query = nullptr;
+  dtFreeNavMesh(mesh);
+  mesh = nullptr;
+  ++meshGeneration;
+}
+
+bool NavigationWorld::Impl::Sample(const Vec3& point, float maxDistance, NavMeshHit& hit) const {
+  hit = {};
+  if (!query || !IsSane(point) || !std::isfinite(maxDistance) || maxDistance < 0.f) return false;
+  const float e = std::max(maxDistance, 1e-3f);
+  const float ext[3] = {e, e, e};
+  dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || !ref) return false;
+  const Vec3 p(nearest[0], nearest[1], nearest[2]);
+  const float d = glm::length(p - point);
+  if (d > maxDistance) return false;
+  hit.position = p;
+  hit.distance = d;
+  hit.hit = true;
+  return true;
+}
+
+bool NavigationWorld::Impl::Path(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  path.Clear();
+  if (!query || !IsSane(from) || !IsSane(to)) return false;
+  const float ext[3] = {kPathAcross, kPathUpDown, kPathAcross};
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0;
+  dtPolyRef endRef = 0;
+  float start[3];
+  float end[3];
+  query->findNearestPoly(&from.x, ext, &filter, &startRef, start);
+  query->findNearestPoly(&to.x, ext, &filter, &endRef, end);
+  if (!startRef || !endRef) return false;
+  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  int count = 0;
+  const dtStatus status = query->findPath(startRef, endRef, start, end, &filter, polys.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return false;
+  bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+  float goal[3] = {end[0], end[1], end[2]};
+  if (polys[static_cast<size_t>(count - 1)] != endRef) {
+    partial = true;
+    query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], end, goal, nullptr);
+  }
+  std::vector<float> pts(kMaxCorners * 3);
+  std::vector<unsigned char> flags(kMaxCorners);
+  std::vector<dtPolyRef> refs(kMaxCorners);
+  int n = 0;
+  if (dtStatusFailed(query->findStraightPath(start, goal, polys.data(), count, pts.data(), flags.data(), refs.data(),
+                                             &n, kMaxCorners, 0)) ||
+      n == 0)
+    return false;
+  path.corners.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) path.corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
+  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups
+
+void NavigationWorld::Impl::AddGroup(NavMeshAgentGroup& g) {
+  if (std::find(groups.begin(), groups.end(), &g) != groups.end()) return;
+  groups.push_back(&g);
+  ++groupsVersion;
+}
+
+void NavigationWorld::Impl::RemoveGroup(NavMeshAgentGroup& g) {
+  auto it = std::find(groups.begin(), groups.end(), &g);
+  if (it == groups.end()) return;
+  if (g.crowd_) ReleaseCrowd(*g.crowd_);
+  g.crowd_.reset();
+  groups.erase(it);
+  ++groupsVersion;
+  // Its agents go to the next group up, or to the world mesh, where they stand.
+  for (NavMeshAgent* a : agents) {
+    if (a->destinationGroup_ == &g) {
+      a->destinationGroup_ = nullptr;
+      a->hasDestination_ = false;
+      a->halted_ = false;
+    }
+    if (a->group_ == &g) {
+      a->group_ = nullptr;
+      Place(*a);
+    }
+  }
+}
+
+nav::Crowd* NavigationWorld::Impl::CrowdFor(NavMeshAgentGroup* g) {
+  if (!g) return worldCrowd.get();
+  if (!g->crowd_) {
+    if (!plane) plane = BuildPlane();
+    if (!plane) return nullptr;
+    g->crowd_ = std::make_unique<nav::Crowd>(plane);
+  }
+  return g->crowd_->valid() ? g->crowd_.get() : nullptr;
+}
+
+NavMeshAgentGroup* NavigationWorld::Impl::FindGroup(const NavMeshAgent& a) const {
+  if (groups.empty()) return nullptr;
+  for (const Transform* t = a.transform().parent(); t; t = t->parent())
+    for (NavMeshAgentGroup* g : groups)
+      if (&g->transform() == t) return g;
+  return nullptr;
+}
+
+void NavigationWorld::Impl::ReleaseCrowd(nav::Crowd& crowd) {
+  for (NavMeshAgent* owner : crowd.owners())
+    if (owner) {
+      owner->crowd_ = nullptr;
+      owner->slot_ = -1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Agents
+
+void NavigationWorld::Impl::Register(NavMeshAgent& a) {
+  if (a.registered_) return;
+  a.registered_ = true;
+  a.registryIndex_ = agents.size();
+  agents.push_back(&a);
+  a.offMeshLogged_ = false;
+  Place(a);
+}
+
+void NavigationWorld::Impl::Unregister(NavMeshAgent& a) {
+  if (!a.registered_) return;
+  Detach(a);
+  const size_t i = a.registryIndex_;
+  if (i < agents.size() && agents[i] == &a) {
+    agents[i] = agents.back();
+    agents[i]->registryIndex_ = i;
+    agents.pop_back();
+  }
+  a.registered_ = false;
+  a.offMesh_ = false;
+  a.offMeshLogged_ = false;
+  a.cachedParent_ = nullptr;
+}
+
+void NavigationWorld::Impl::Detach(NavMeshAgent& a) {
+  if (a.crowd_) a.crowd_->Remove(a.slot_);
+  a.crowd_ = nullptr;
+  a.slot_ = -1;
+}
+
+void NavigationWorld::Impl::MarkOffMesh(NavMeshAgent& a, const Vec3& world, const char* reason) {
+  Detach(a);
+  a.offMesh_ = true;
+  a.lastTried_ = world;
+  a.meshGeneration_ = meshGeneration;
+  a.groupsVersion_ = groupsVersion;
+  a.cachedParent_ = a.transform().parent();
+  if (a.offMeshLogged_) return;
+  a.offMeshLogged_ = true;
+  Log::Warning("NavMeshAgent \"" + a.gameObject().name() + "\": " + reason + " at " + FormatPoint(world) +
+               "; the agent stays where it is, off the navigation mesh");
+}
+
+namespace {
+
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool idle) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = a.radius();
+  p.height = a.height();
+  p.maxAcceleration = a.acceleration();
+  p.maxSpeed = a.speed();
+  const bool avoid = a.avoidanceEnabled();
+  // Without avoidance the agent looks for no neighbours: nothing steers or pushes it.
+  p.collisionQueryRange = avoid ? std::max(a.radius() * kNeighbourRangeRadii, 0.1f) : 1e-3f;
+  p.pathOptimizationRange = std::max(a.radius() * 30.f, 2.f);
+  p.separationWeight = 2.f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // An idle agent has no velocity to plan; the crowd's collision pass still pushes it apart from
+  // its neighbours, which is what spreads a cluster.
+  if (avoid && !idle) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // No separation steering: it would hold walkers away from a crowd they are sent into (a reunion).
+  // Overlaps are still resolved by the collision pass.
+  p.obstacleAvoidanceType = avoid ? static_cast<unsigned char>(static_cast<int>(a.obstacleAvoidanceType()) - 1)
+                                  : static_cast<unsigned char>(0);
+  p.queryFilterType = 0;
+  p.userData = const_cast<NavMeshAgent*>(&a);
+  return p;
+}
+
+bool IsIdle(const NavMeshAgent& a, bool hasDestination, bool stopped, bool halted) {
+  (void)a;
+  return !hasDestination || stopped || halted;
+}
+
+}  // namespace
+
+void NavigationWorld::Impl::ApplyParams(NavMeshAgent& a) {
+  if (!a.crowd_) return;
+  a.idleFlags_ = IsIdle(a, a.hasDestination_, a.stopped_, a.halted_);
+  const dtCrowdAgentParams p = MakeParams(a, a.idleFlags_);
+  a.crowd_->crowd().updateAgentParameters(a.slot_, &p);
+}
+
+Vec3 NavigationWorld::Impl::FramePosition(const NavMeshAgent& a) const {
+  const Transform& t = a.transform();
+  if (!a.group_) return t.position();
+  const Transform& gt = a.group_->transform();
+  const Vec3 local = t.parent() == &gt ? t.localPosition() : gt.InverseTransformPoint(t.position());
+  return Vec3(local.x, 0.f, local.z);
+}
+
+void NavigationWorld::Impl::WritePosition(NavMeshAgent& a, const Vec3& p) {
+  Transform& t = a.transform();
+  if (!a.group_) {
+    t.SetPosition(p);
+    return;
+  }
+  const Transform& gt = a.group_->transform();
+  const Vec3 local(p.x, a.group_->planeHeight(), p.z);
+  if (t.parent() == &gt)
+    t.SetLocalPosition(local);
+  else
+    t.SetPosition(gt.TransformPoint(local));
+}
+
+Vec3 NavigationWorld::Impl::ToWorldDirection(const NavMeshAgent& a, const float* v) const {
+  const Vec3 d(v[0], v[1], v[2]);
+  return a.group_ ? a.group_->transform().TransformDirection(d) : d;
+}
+
+void NavigationWorld::Impl::Place(NavMeshAgent& a) {
+  Detach(a);
+  a.offMesh_ = false;
+  NavMeshAgentGroup* g = FindGroup(a);
+  a.group_ = g;
+  a.cachedParent_ = a.transform().parent();
+  a.groupsVersion_ = groupsVersion;
+  a.meshGeneration_ = meshGeneration;
+  if (a.hasDestination_ && a.destinationGroup_ != g) {
+    // The destination was given in another frame; it means nothing here.
+    a.hasDestination_ = false;
+    a.halted_ = false;
+  }
+  const Vec3 world = a.transform().position();
+  if (!IsSane(world)) {
+    MarkOffMesh(a, world, "its position is not a valid point");
+    return;
+  }
+  nav::Crowd* crowd = CrowdFor(g);
+  if (!crowd) {
+    MarkOffMesh(a, world, g ? "its group's plane could not be built" : "no navigation mesh has been baked");
+    return;
+  }
+  const Vec3 p = FramePosition(a);
+  const float ext[3] = {kPlaceAcross, kPlaceUpDown, kPlaceAcross};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  crowd->query().findNearestPoly(&p.x, ext, &crowd->filter(), &ref, nearest);
+  if (!ref) {
+    MarkOffMesh(a, world, "no navigation mesh within 1 m");
+    return;
+  }
+  // Agents placed on the very same spot would have no direction to part in; a 2 mm turn of a
+  // golden-angle spiral gives each its own.
+  const float angle = static_cast<float>(placements++ % 4096u) * 2.39996323f;
+  nearest[0] += 0.002f * std::cos(angle);
+  nearest[2] += 0.002f * std::sin(angle);
+  const bool idle = IsIdle(a, a.hasDestination_, a.stopped_, a.halted_);
+  const dtCrowdAgentParams params = MakeParams(a, idle);
+  const int slot = crowd->Add(&a, nearest, params);
+  if (slot < 0) {
+    MarkOffMesh(a, world, "the crowd could not take another agent");
+    return;
+  }
+  a.crowd_ = crowd;
+  a.slot_ = slot;
+  a.idleFlags_ = idle;
+  a.offMeshLogged_ = false;
+  const dtCrowdAgent* ag = crowd->agent(slot);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
+    MarkOffMesh(a, world, "no navigation mesh within 1 m");
+    return;
+  }
+  const Vec3 snapped(ag->npos[0], ag->npos[1], ag->npos[2]);
+  WritePosition(a, snapped);
+  a.lastWritten_ = snapped;
+  a.preStep_ = snapped;
+  if (a.hasDestination_) Request(a);
+}
+
+void NavigationWorld::Impl::Request(NavMeshAgent& a) {
+  if (!a.crowd_) return;
+  dtCrowd& c = a.crowd_->crowd();
+  if (!a.hasDestination_) {
+    c.resetMoveTarget(a.slot_);
+  } else if (a.stopped_ || a.halted_) {
+    const float zero[3] = {0.f, 0.f, 0.f};
+    c.requestMoveVelocity(a.slot_, zero);
+  } else {
+    const float ext[3] = {kDestinationExtent, kDestinationExtent, kDestinationExtent};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    a.crowd_->query().findNearestPoly(&a.destinationLocal_.x, ext, &a.crowd_->filter(), &ref, nearest);
+    if (ref) {
+      c.requestMoveTarget(a.slot_, ref, nearest);
+    } else {
+      // The mesh under the destination is gone (a new bake).
+      c.resetMoveTarget(a.slot_);
+      a.hasDestination_ = false;
+    }
+  }
+  ApplyParams(a);
+}
+
+bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) {
+  if (!a.crowd_ || !IsSane(target)) return false;
+  Vec3 p = target;
+  if (a.group_) {
+    const Vec3 local = a.group_->transform().InverseTransformPoint(target);
+    p = Vec3(local.x, 0.f, local.z);
+  }
+  if (!IsSane(p)) return false;
+  const float ext[3] = {kDestinationExtent, kDestinationExtent, kDestinationExtent};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  a.crowd_->query().findNearestPoly(&p.x, ext, &a.crowd_->filter(), &ref, nearest);
+  if (!ref) return false;
+  const Vec3 dest(nearest[0], nearest[1], nearest[2]);
+  if (a.hasDestination_ && a.destinationGroup_ == a.group_ && Dist2(dest, a.destinationLocal_) < kMoveEpsilonSq) {
+    const unsigned char state = a.crowd_->agent(a.slot_)->targetState;
+    // The same destination again (a walker re-aiming every frame): keep the path being walked.
+    if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) return true;
+  }
+  a.hasDestination_ = true;
+  a.destinationLocal_ = dest;
+  a.destinationGroup_ = a.group_;
+  a.halted_ = false;
+  Request(a);
+  return true;
+}
+
+bool NavigationWorld::Impl::Warp(NavMeshAgent& a, const Vec3& position) {
+  if (!a.registered_) return false;
+  if (!IsSane(position)) {
+    Log::Warning("NavMeshAgent \"" + a.gameObject().name() + "\": Warp to " + FormatPoint(position) +
+                 " ignored, it is not a valid point");
+    return false;
+  }
+  a.transform().SetPosition(position);
+  Place(a);
+  return a.crowd_ != nullptr;
+}
+
+float NavigationWorld::Impl::Remaining(const NavMeshAgent& a) const {
+  if (!a.hasDestination_) return 0.f;
+  if (!a.crowd_) return std::numeric_limits<float>::infinity();
+  const dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
+  const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const Vec3& dest = a.destinationLocal_;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 && !a.halted_ && !a.stopped_) {
+    float d = 0.f;
+    Vec3 prev = pos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+      const Vec3 c(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);
+      d += glm::length(c - prev);
+      prev = c;
+    }
+    // The crowd looks a few corners ahead; the rest is at least the straight line.
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(dest - prev);
+    return d;
+  }
+  return glm::length(dest - pos);
+}
+
+void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
+  Transform& t = a.transform();
+  if (!a.crowd_) {
+    if (a.offMesh_) {
+      const Vec3 w = t.position();
+      const bool moved = IsSane(w) && (!IsSane(a.lastTried_) || Dist2(w, a.lastTried_) > 1e-4f);
+      const bool changed =
+          a.meshGeneration_ != meshGeneration || a.groupsVersion_ != groupsVersion || t.parent() != a.cachedParent_;
+      if (!moved && !changed) return;
+    }
+    Place(a);
+    return;
+  }
+  if (t.parent() != a.cachedParent_ || a.groupsVersion_ != groupsVersion) {
+    if (FindGroup(a) != a.group_) {
+      Place(a);
+      return;
+    }
+    a.cachedParent_ = t.parent();
+    a.groupsVersion_ = groupsVersion;
+  }
+
+  dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
+  const Vec3 p = FramePosition(a);
+  if (!IsSane(p)) {
+    MarkOffMesh(a, t.position(), "its position is not a valid point");
+    return;
+  }
+  const float moved = Dist2(p, a.lastWritten_);
+  if (moved > kMoveEpsilonSq) {
+    if (moved > kJumpDistance * kJumpDistance) {
+      Place(a);
+      if (!a.crowd_) return;
+      ag = a.crowd_->agent(a.slot_);
+    } else {
+      // Moved from outside (physics, a tween, game code): slide along the mesh to the new spot.
+      ag->corridor.movePosition(&p.x, &a.crowd_->query(), &a.crowd_->filter());
+      dtVcopy(ag->npos, ag->corridor.getPos());
+      a.lastWritten_ = p;  // what the transform holds now
+    }
+  }
+
+  if (a.hasDestination_ && !a.stopped_ && a.stoppingDistance_ > 0.f) {
+    const float left = Remaining(a);
+    // Halt early enough to brake to a stop at the stopping distance.
+    const float speed2 = ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2];
+    const float braking = a.acceleration_ > 0.f ? speed2 / (2.f * a.acceleration_) : 0.f;
+    if (!a.halted_ && left <= a.stoppingDistance_ + braking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      a.halted_ = true;
+      Request(a);
+    } else if (a.halted_ && left > a.stoppingDistance_ + std::max(a.radius_, 0.1f)) {
+      a.halted_ = false;  // pushed away from the goal: walk back
+      Request(a);
+    }
+  }
+  a.preStep_ = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+}
+
+void NavigationWorld::Impl::SyncOut(NavMeshAgent& a, float dt) {
+  if (!a.crowd_) return;
+  dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
+    MarkOffMesh(a, a.transform().position(), "it lost the navigation mesh");
+    return;
+  }
+  // Cap the step: walking plus pushes from the crowd.
+  const float maxStep = std::max(a.speed_, 0.5f) * kSpreadSpeedFactor * dt;
+  const float dx = ag->npos[0] - a.preStep_.x;
+  const float dz = ag->npos[2] - a.preStep_.z;
+  const float step2 = dx * dx + dz * dz;
+  if (step2 > maxStep * maxStep) {
+    const float k = maxStep / std::sqrt(step2);
+    const float target[3] = {a.preStep_.x + dx * k, ag->npos[1], a.preStep_.z + dz * k};
+    ag->corridor.movePosition(target, &a.crowd_->query(), &a.crowd_->filter());
+    dtVcopy(ag->npos, ag->corridor.getPos());
+  }
+  const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+  if (Dist2(pos, a.lastWritten_) > 1e-12f) WritePosition(a, pos);
+  a.lastWritten_ = pos;
+
+  if (a.updateRotation_ && a.angularSpeed_ > 0.f) {
+    const float vx = ag->vel[0];
+    const float vz = ag->vel[2];
+    if (vx * vx + vz * vz > 0.01f) {
+      const float flat[3] = {vx, 0.f, vz};
+      Vec3 dir = ToWorldDirection(a, flat);
+      dir.y = 0.f;
+      if (glm::dot(dir, dir) > 1e-8f) {
+        Transform& t = a.transform();
+        const Quat target = LookRotation(glm::normalize(dir));
+        t.SetRotation(RotateTowards(t.rotation(), target, a.angularSpeed_ * dt));
+      }
+    }
+  }
+}
+
+void NavigationWorld::Impl::Update(float dt) {
+  if (!(dt > 0.f) || !std::isfinite(dt)) return;
+  for (size_t i = 0; i < agents.size(); ++i) SyncIn(*agents[i]);
+  if (worldCrowd) worldCrowd->Update(dt);
+  for (NavMeshAgentGroup* g : groups)
+    if (g->crowd_) g->crowd_->Update(dt);
+  for (size_t i = 0; i < agents.size(); ++i) SyncOut(*agents[i], dt);
+}
 
 }  // namespace hc

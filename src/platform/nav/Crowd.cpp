@@ -1,0 +1,134 @@
+#include "platform/nav/Crowd.h"
+
+#include <cstring>
+
+#include "platform/NavMeshAgent.h"
+
+namespace hc::nav {
+namespace {
+
+// The largest radius the crowd's neighbour grid is tuned for; larger agents still work, with a
+// coarser grid.
+constexpr float kMaxAgentRadius = 0.5f;
+
+void SetAvoidanceParams(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams p;
+  std::memcpy(&p, crowd.getObstacleAvoidanceParams(0), sizeof(p));
+  p.velBias = 0.4f;
+  p.weightDesVel = 2.f;
+  p.weightCurVel = 0.75f;
+  p.weightSide = 0.75f;
+  p.weightToi = 2.5f;
+  p.horizTime = 2.5f;
+  p.gridSize = 33;
+  struct Pattern {
+    unsigned char divs, rings, depth;
+  };
+  const Pattern patterns[kAvoidanceSlots] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < kAvoidanceSlots; ++i) {
+    p.adaptiveDivs = patterns[i].divs;
+    p.adaptiveRings = patterns[i].rings;
+    p.adaptiveDepth = patterns[i].depth;
+    crowd.setObstacleAvoidanceParams(i, &p);
+  }
+}
+
+}  // namespace
+
+Crowd::Crowd(const dtNavMesh* mesh, int initialCapacity) : mesh_(mesh) {
+  query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
+    dtFreeNavMeshQuery(query_);
+    query_ = nullptr;
+    return;
+  }
+  Init(initialCapacity < 8 ? 8 : initialCapacity);
+}
+
+Crowd::~Crowd() {
+  dtFreeCrowd(crowd_);
+  dtFreeNavMeshQuery(query_);
+}
+
+bool Crowd::Init(int capacity) {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(capacity, kMaxAgentRadius, const_cast<dtNavMesh*>(mesh_))) {
+    dtFreeCrowd(crowd);
+    return false;
+  }
+  SetAvoidanceParams(*crowd);
+  crowd_ = crowd;
+  capacity_ = capacity;
+  owners_.assign(static_cast<size_t>(capacity), nullptr);
+  return true;
+}
+
+bool Crowd::Grow() {
+  dtCrowd* old = crowd_;
+  std::vector<NavMeshAgent*> oldOwners = std::move(owners_);
+  const int oldCapacity = capacity_;
+  crowd_ = nullptr;
+  if (!Init(oldCapacity * 2)) {
+    crowd_ = old;
+    owners_ = std::move(oldOwners);
+    return false;
+  }
+  // Agents move over in slot order with their motion and movement request; their paths are
+  // planned again from where they stand.
+  for (int i = 0; i < oldCapacity; ++i) {
+    NavMeshAgent* owner = oldOwners[static_cast<size_t>(i)];
+    const dtCrowdAgent* a = old->getAgent(i);
+    if (!owner || !a || !a->active) continue;
+    const int idx = crowd_->addAgent(a->npos, &a->params);
+    if (idx < 0) {
+      owner->crowd_ = nullptr;
+      owner->slot_ = -1;
+      continue;
+    }
+    dtCrowdAgent* b = crowd_->getEditableAgent(idx);
+    std::memcpy(b->vel, a->vel, sizeof(b->vel));
+    std::memcpy(b->dvel, a->dvel, sizeof(b->dvel));
+    std::memcpy(b->nvel, a->nvel, sizeof(b->nvel));
+    b->desiredSpeed = a->desiredSpeed;
+    switch (a->targetState) {
+      case DT_CROWDAGENT_TARGET_VALID:
+      case DT_CROWDAGENT_TARGET_REQUESTING:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        crowd_->requestMoveTarget(idx, a->targetRef, a->targetPos);
+        break;
+      case DT_CROWDAGENT_TARGET_VELOCITY:
+        crowd_->requestMoveVelocity(idx, a->targetPos);
+        break;
+      default:
+        break;
+    }
+    owners_[static_cast<size_t>(idx)] = owner;
+    owner->slot_ = idx;
+  }
+  dtFreeCrowd(old);
+  return true;
+}
+
+int Crowd::Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params) {
+  if (!crowd_) return -1;
+  if (count_ >= capacity_ && !Grow()) return -1;
+  const int idx = crowd_->addAgent(pos, &params);
+  if (idx < 0) return -1;
+  owners_[static_cast<size_t>(idx)] = owner;
+  ++count_;
+  return idx;
+}
+
+void Crowd::Remove(int slot) {
+  if (!crowd_ || slot < 0 || slot >= capacity_ || !owners_[static_cast<size_t>(slot)]) return;
+  crowd_->removeAgent(slot);
+  owners_[static_cast<size_t>(slot)] = nullptr;
+  --count_;
+}
+
+void Crowd::Update(float dt) {
+  if (crowd_ && count_ > 0) crowd_->update(dt, nullptr);
+}
+
+}  // namespace hc::nav
