@@ -1,26 +1,70 @@
 #include "army/ArmyBody.h"
 
-// The physics and navigation layers are being filled in; until their components exist these
-// operations have nothing to act on.
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/Navigation.h"
+#include "platform/Rigidbody.h"
 
 namespace hc::ArmyBody {
 
-void SetKinematic(GameObject&, bool) {}
-void SetGravity(GameObject&, bool) {}
-void SetVelocity(GameObject&, const Vec3&) {}
-void AddForce(GameObject&, const Vec3&) {}
-void FreezeRotation(GameObject&, bool) {}
-void SetCollidersEnabled(GameObject&, bool) {}
-bool HasAgent(GameObject&) { return false; }
-void SetAgentEnabled(GameObject&, bool) {}
-float AgentRadius(GameObject&, float fallback) { return fallback; }
-void SetAgentRadius(GameObject&, float) {}
-void SetAgentSpeed(GameObject&, float) {}
-void SetAgentDestination(GameObject&, const Vec3&) {}
-void ResetAgentPath(GameObject&) {}
-bool CalculatePath(const Vec3&, const Vec3&, std::vector<Vec3>& corners) {
+void SetKinematic(GameObject& go, bool kinematic) {
+  if (Rigidbody* rb = go.GetComponent<Rigidbody>()) rb->SetKinematic(kinematic);
+}
+
+void SetGravity(GameObject& go, bool gravity) {
+  if (Rigidbody* rb = go.GetComponent<Rigidbody>()) rb->SetUseGravity(gravity);
+}
+
+void SetVelocity(GameObject& go, const Vec3& velocity) {
+  if (Rigidbody* rb = go.GetComponent<Rigidbody>(); rb && !rb->isKinematic()) rb->SetVelocity(velocity);
+}
+
+void AddForce(GameObject& go, const Vec3& force) {
+  if (Rigidbody* rb = go.GetComponent<Rigidbody>(); rb && !rb->isKinematic()) rb->AddForce(force);
+}
+
+void FreezeRotation(GameObject& go, bool freeze) {
+  if (Rigidbody* rb = go.GetComponent<Rigidbody>()) rb->SetFreezeRotation(freeze);
+}
+
+void SetCollidersEnabled(GameObject& go, bool enabled) {
+  std::vector<Collider*> colliders;
+  go.GetComponents<Collider>(colliders);
+  for (Collider* c : colliders) c->SetEnabled(enabled);
+}
+
+bool HasAgent(GameObject& go) { return go.GetComponent<NavMeshAgent>() != nullptr; }
+
+void SetAgentEnabled(GameObject& go, bool enabled) {
+  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>()) a->SetEnabled(enabled);
+}
+
+float AgentRadius(GameObject& go, float fallback) {
+  const NavMeshAgent* a = go.GetComponent<NavMeshAgent>();
+  return a ? a->radius() : fallback;
+}
+
+void SetAgentRadius(GameObject& go, float radius) {
+  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>()) a->SetRadius(radius);
+}
+
+void SetAgentSpeed(GameObject& go, float speed) {
+  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>()) a->SetSpeed(speed);
+}
+
+void SetAgentDestination(GameObject& go, const Vec3& destination) {
+  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>(); a && a->isActiveAndEnabled()) a->SetDestination(destination);
+}
+
+void ResetAgentPath(GameObject& go) {
+  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>(); a && a->isActiveAndEnabled()) a->ResetPath();
+}
+
+bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {
   corners.clear();
-  return false;
+  if (!Engine::Exists()) return false;
+  return Engine::Get().navigation().CalculatePath(from, to, corners);
 }
 
 }  // namespace hc::ArmyBody

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/LevelController.h"
+#include "core/ManagerLocator.h"
+#include "core/RemoteConfigManager.h"
+#include "core/SessionHooks.h"
+#include "level/GameLevelManager.h"
+#include "level/ObstacleIdentifier.h"
+#include "level/PathFollower.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -36,17 +45,57 @@ ArmyLinks MakeDefaults() {
   l.getBullet = [](int) -> GameObject* { return nullptr; };
   l.comebackAxe = [](GameObject&, Transform&, CharacterController&) {};
   l.clearTrail = [](GameObject&) {};
-  l.levelFail = [] { Log::Info("army: the last soldier is gone"); };
-  l.changeSpawner = [] {};
-  l.finishPlaces = [] { return std::vector<Transform*>{}; };
-  l.setDeadCharacters = [](int) {};
-  l.obstacleId = [](GameObject&, int&) { return false; };
-  l.gameDifficulty = [] { return 1.f; };
-  l.activeLevel = [] { return Engine::Exists() ? Engine::Get().prefs().GetInt("LevelCounter", 0) : 0; };
-  l.activeLevelId = [] { return 0; };
-  l.sendLevelFailed = [](int, int, bool) {};
-  l.setFollowerMoving = [](bool) {};
-  l.deactivateFollower = [] {};
+  l.levelFail = [] {
+    if (LevelController* lc = LevelController::instance.Get()) {
+      lc->LevelFail();
+    } else {
+      Log::Info("army: the last soldier is gone");
+    }
+  };
+  l.changeSpawner = [] {
+    if (LevelController* lc = LevelController::instance.Get()) lc->ChangeSpawner();
+  };
+  l.finishPlaces = [] {
+    std::vector<Transform*> out;
+    if (LevelController* lc = LevelController::instance.Get())
+      for (const Ref<GameObject>& p : lc->finishTs)
+        if (GameObject* go = p.Get()) out.push_back(&go->transform());
+    return out;
+  };
+  l.setDeadCharacters = [](int id) {
+    if (LevelController* lc = LevelController::instance.Get()) lc->SetDeadCharacters(id);
+  };
+  l.obstacleId = [](GameObject& hazard, int& id) {
+    const ObstacleIdentifier* o = hazard.GetComponentInParent<ObstacleIdentifier>();
+    if (!o) return false;
+    id = o->obstacleID;
+    return true;
+  };
+  l.gameDifficulty = [] {
+    if (GameManager* gm = GameManager::Instance.Get()) return gm->SetGameDifficultyFromRemote();
+    return 1.f;
+  };
+  l.activeLevel = [] {
+    if (GameManager* gm = GameManager::Instance.Get()) return gm->activeLevel;
+    return Engine::Exists() ? Engine::Get().prefs().GetInt("LevelCounter", 0) : 0;
+  };
+  l.activeLevelId = [] {
+    if (GameLevelManager* lm = GameLevelManager::instance.Get()) return lm->GetActiveLevelID();
+    return 0;
+  };
+  l.sendLevelFailed = [](int level, int levelId, bool finishReached) {
+    if (ManagerLocator* loc = ManagerLocator::Instance.Get())
+      if (EventManager* events = loc->eventManager.Get()) {
+        events->SendLevelFailed(level, levelId, finishReached);
+        return;
+      }
+    if (!Engine::Exists()) return;
+    if (EventManager* events = Engine::Get().scene().FindObjectOfType<EventManager>())
+      events->SendLevelFailed(level, levelId, finishReached);
+  };
+  l.setFollowerMoving = [](bool moving) {
+    if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
+  };
   l.setFinishSettings = [] {};
   l.addCollectableEnemy = [](GameObject&) {};
   l.platformButtonEvent = [](GameObject&) -> Notification<>* { return nullptr; };
@@ -56,10 +105,20 @@ ArmyLinks MakeDefaults() {
   l.activateIdleAreaUI = [] {};
   l.isMediumLowQuality = [] { return false; };
   l.haptic = [](ArmyHaptic h) {
-    if (Engine::Exists()) Engine::Get().haptics().Pulse(h == ArmyHaptic::Light ? 0.3f : 0.6f, 0.05f);
+    SessionSignals::OnVibrate.Raise(h == ArmyHaptic::Light ? VibrateTypes::Light : VibrateTypes::Medium);
   };
   l.remote = [] {
     ArmyRemote r;
+    if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get()) {
+      r.verticalMovement = rc->verticalMovement;
+      r.isScalingSystem = rc->isScalingSystem;
+      r.isIdleLevelEndActive = rc->isIdleLevelEndActive;
+      r.isMergeGateActive = rc->isMergeGateActive;
+      r.mergeGateType = rc->mergeGateType;
+      r.mergeGateThreshold = rc->mergeGateThreshold;
+      r.fireRateIncreaseAmount = rc->fireRateIncreaseAmount;
+      return r;
+    }
     if (!Engine::Exists()) return r;
     const RemoteSettings& rs = Engine::Get().remoteSettings();
     // Read only when present: the scene's values above stay otherwise.

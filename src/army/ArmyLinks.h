@@ -63,7 +63,6 @@ struct ArmyLinks {
   std::function<void(int level, int levelId, bool finishReached)> sendLevelFailed;
   // Stops the path follower and hides it at the finish.
   std::function<void(bool moving)> setFollowerMoving;
-  std::function<void()> deactivateFollower;
 
   // ---- Enemies.
   std::function<void()> setFinishSettings;

@@ -9,6 +9,7 @@
 #include "army/CharacterParent.h"
 #include "army/CrowdRules.h"
 #include "army/EnvironmentController.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -420,7 +421,7 @@ void CharacterController::ReportObstacle(GameObject& hazard) {
   if (links.obstacleId(hazard, id)) links.setDeadCharacters(id);
 }
 
-void CharacterController::OnTriggerEnter(Collider&) {}
+void CharacterController::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
 
 void CharacterController::HandleTrigger(GameObject& other) {
   GameObject& go = gameObject();

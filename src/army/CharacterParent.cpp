@@ -16,13 +16,14 @@
 #include "army/ICharacterTrigger.h"
 #include "core/StringConstants.h"
 #include "platform/Analytics.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UIText.h"
+#include "platform/render/WorldLabel.h"
 
 namespace hc {
 namespace {
@@ -112,7 +113,7 @@ Vec3 CharacterParent::RunDirection() const {
 void CharacterParent::PlaceLabel() {
   if (GameObject* label = countCanvas.Get())
     label->transform().SetLocalPosition(CrowdRules::LabelPosition(characterCount, !bossCharList.empty()));
-  if (UIText* text = countText.Get()) text->SetText(std::to_string(characterCount));
+  if (WorldLabel* text = countText.Get()) text->SetText(std::to_string(characterCount));
 }
 
 void CharacterParent::PunchLabel() {
@@ -240,6 +241,7 @@ CharacterController* CharacterParent::AddBoss(int armourLevel, bool run) {
     return nullptr;
   }
   boss->isBoss = true;
+  go->SetActive(true);
   go->transform().Translate((kForward + Random::OnUnitSphere()) * 0.1f);
   ApplyScalingCorrection(*boss);
   boss->SetBossStatus(armourLevel);
@@ -506,7 +508,7 @@ void CharacterParent::MultiplierDoor(float amount, bool isMultiply, DoorSystem* 
   if (doorSystem) doorSystem->SetDisable();
 }
 
-void CharacterParent::OnTriggerEnter(Collider&) {}
+void CharacterParent::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
 
 void CharacterParent::HandleTrigger(GameObject& other) {
   ArmyLinks& links = ArmyLinks::Get();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "army/CharacterController.h"
+#include "core/SessionHooks.h"
 #include "platform/Component.h"
 #include "platform/Notification.h"
 #include "platform/Object.h"
@@ -21,9 +22,9 @@ namespace hc {
 class CameraMovement;
 class Collider;
 class DoorSystem;
-class UIText;
+class WorldLabel;
 
-class CharacterParent : public Component {
+class CharacterParent : public Component, public IArmy {
  public:
   // The single crowd of the scene (null once it is gone).
   static Ref<CharacterParent> instance;
@@ -46,7 +47,7 @@ class CharacterParent : public Component {
   // ---- Authored.
   std::string bossCharacter = "Boss";  // boss template; bosses are instantiated, not pooled
   Ref<GameObject> countCanvas;         // the floating head-count label
-  Ref<UIText> countText;
+  Ref<WorldLabel> countText;
   Ref<GameObject> leftEdgeT, rightEdgeT;  // only their local X is used
   Ref<GameObject> characterCollector;     // parent of every soldier
 
@@ -67,7 +68,7 @@ class CharacterParent : public Component {
   bool _isTriggered = false;
 
   // ---- Called by others.
-  void StartMovement();
+  void StartMovement() override;
   void SetHorizontalMovement(float deltaX, float deltaY);
   // A soldier died or fell: it leaves the lists and the head-count (once; a soldier that already
   // left changes nothing).
@@ -80,7 +81,8 @@ class CharacterParent : public Component {
   void SetBossUpgrade(int upgradeLevel);
   void ChangeWeaponSet(int gunIndex);
   void ChangeCharacterSet();
-  void StopFireSystem();
+  void StopFireSystem() override;
+  int CharacterCount() const override { return characterCount; }
   int GetCharacterCount() const;
   Transform* GetClosestCharacter(const Vec3& originPos) const;
   void ResetScales();

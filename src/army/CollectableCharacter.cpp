@@ -3,11 +3,12 @@
 #include "army/ArmyLinks.h"
 #include "army/CharacterParent.h"
 #include "core/StringConstants.h"
+#include "platform/Collider.h"
 #include "platform/Scene.h"
 
 namespace hc {
 
-void CollectableCharacter::OnTriggerEnter(Collider&) {}
+void CollectableCharacter::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
 
 void CollectableCharacter::HandleTrigger(GameObject& other) {
   if (isCollected) return;

@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/ui/UIText.h"
+#include "platform/render/WorldLabel.h"
 
 namespace hc {
 
@@ -31,7 +31,7 @@ void ControllerMergingGate::Awake() {
     Log::Warning("remote settings: boss_gate_conversion_rate is " + std::to_string(mergeGateThreshold) +
                  "; merge gates make no bosses");
   if (!counterText)
-    if (GameObject* holder = counterTextObject.Get()) counterText = holder->GetComponentInChildren<UIText>(true);
+    if (GameObject* holder = counterTextObject.Get()) counterText = holder->GetComponentInChildren<WorldLabel>(true);
   ShowCounter(0);
 }
 
@@ -55,7 +55,7 @@ void ControllerMergingGate::OpenGate() {
 }
 
 void ControllerMergingGate::ShowCounter(int counter) {
-  if (UIText* t = counterText.Get()) t->SetText(std::to_string(counter) + "/" + std::to_string(mergeGateThreshold));
+  if (WorldLabel* t = counterText.Get()) t->SetText(std::to_string(counter) + "/" + std::to_string(mergeGateThreshold));
 }
 
 void ControllerMergingGate::SetMerge(int counter) {

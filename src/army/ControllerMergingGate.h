@@ -11,7 +11,7 @@
 
 namespace hc {
 
-class UIText;
+class WorldLabel;
 
 class ControllerMergingGate : public Component {
  public:
@@ -19,7 +19,7 @@ class ControllerMergingGate : public Component {
   Ref<GameObject> gateObject;
   Ref<GameObject> counterTextObject;
   bool isFullGate = false;
-  Ref<UIText> counterText;
+  Ref<WorldLabel> counterText;
 
   int mergeGateThreshold = 10;  // taken from the remote settings at creation
   RoutineHandle bossRoutine;

@@ -6,13 +6,13 @@
 #include "army/DoorOperator.h"
 #include "army/DoorSystem.h"
 #include "platform/Log.h"
-#include "platform/ui/UIText.h"
+#include "platform/render/WorldLabel.h"
 
 namespace hc {
 
 void DoorController::OnEnable() {
   if (!doorSystem) doorSystem = GetComponentInParent<DoorSystem>();
-  if (UIText* t = text.Get()) t->SetText(DoorOperator::GetDoorText(doorType, static_cast<float>(doorValue)));
+  if (WorldLabel* t = text.Get()) t->SetText(DoorOperator::GetDoorText(doorType, static_cast<float>(doorValue)));
 }
 
 void DoorController::CharacterOnTrigger(CharacterParent& characterParent) {

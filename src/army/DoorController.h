@@ -10,14 +10,14 @@
 namespace hc {
 
 class DoorSystem;
-class UIText;
+class WorldLabel;
 
 class DoorController : public Component, public ICharacterTrigger {
  public:
   DoorType doorType = DoorType::Add;
   int doorValue = 0;
   Ref<DoorSystem> doorSystem;
-  Ref<UIText> text;
+  Ref<WorldLabel> text;
   bool isTriggered = false;
 
   void CharacterOnTrigger(CharacterParent& characterParent) override;

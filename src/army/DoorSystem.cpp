@@ -3,6 +3,7 @@
 #include "army/ArmyBody.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
+#include "platform/render/WorldLabel.h"
 #include "platform/ui/UIText.h"
 
 namespace hc {
@@ -16,7 +17,11 @@ void DoorSystem::LoadData(const LevelItemData& data) {
   for (size_t i = 0; i < panels.size() && i < transform().childCount(); ++i) {
     GameObject& child = transform().GetChild(i)->gameObject();
     child.SetName(panels[i].ToDoorName());
-    if (UIText* text = child.GetComponentInChildren<UIText>(true)) text->SetText(panels[i].ToDoorText());
+    if (WorldLabel* label = child.GetComponentInChildren<WorldLabel>(true)) {
+      label->SetText(panels[i].ToDoorText());
+    } else if (UIText* text = child.GetComponentInChildren<UIText>(true)) {
+      text->SetText(panels[i].ToDoorText());
+    }
     doors.emplace_back(&child);
   }
 }

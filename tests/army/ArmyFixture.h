@@ -16,7 +16,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
-#include "platform/ui/UIText.h"
+#include "platform/render/WorldLabel.h"
 
 namespace hc::test {
 
@@ -80,7 +80,7 @@ class ArmyTest : public ::testing::Test {
     crowd = crowdObject->AddComponent<CharacterParent>();
     crowd->characterCollector = collector;
     crowd->countCanvas = label;
-    crowd->countText = label->AddComponent<UIText>();
+    crowd->countText = label->AddComponent<WorldLabel>();
     crowd->leftEdgeT = left;
     crowd->rightEdgeT = right;
     engine.Step(1 / 60.f);  // soldiers at once

@@ -30,7 +30,7 @@ TEST_F(ArmyTest, StartSpawnsSoldiersThenBossesNextFrame) {
   GameObject* label = s.CreateObject("Label", &c->transform());
   crowd = c->AddComponent<CharacterParent>();
   crowd->countCanvas = label;
-  crowd->countText = label->AddComponent<UIText>();
+  crowd->countText = label->AddComponent<WorldLabel>();
   engine.Step(1 / 60.f);
   EXPECT_EQ(crowd->characterCount, 5);
   EXPECT_NEAR(label->transform().localPosition().y, 3.f + 5.f / 20.f, 1e-5f);
@@ -222,17 +222,17 @@ TEST_F(ArmyTest, MergeGateTable) {
     GameObject* gateObject = engine.scene().CreateObject("MergeGate");
     gateObject->AddComponent<DoorSystem>();
     GameObject* text = engine.scene().CreateObject("Counter", &gateObject->transform());
-    text->AddComponent<UIText>();
+    text->AddComponent<WorldLabel>();
     GameObject* trigger = engine.scene().CreateObject("Trigger", &gateObject->transform());
     trigger->SetTag("MergeDoor");
     auto* merge = gateObject->AddComponent<ControllerMergingGate>();
     merge->counterTextObject = text;
     merge->isFullGate = false;
     // Added at run time: the creation hooks have run, read the counter text again.
-    merge->counterText = text->GetComponent<UIText>();
+    merge->counterText = text->GetComponent<WorldLabel>();
     crowd->HandleTrigger(*trigger);
     EXPECT_EQ(crowd->GetCharacterCount(), c.survivors);
-    EXPECT_EQ(text->GetComponent<UIText>()->text, c.counter);
+    EXPECT_EQ(text->GetComponent<WorldLabel>()->text, c.counter);
     engine.Step(1 / 60.f);
     engine.Step(1 / 60.f);
     EXPECT_EQ(static_cast<int>(crowd->bossCharList.size()), c.bosses);

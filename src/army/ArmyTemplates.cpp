@@ -1,0 +1,193 @@
+#include "army/ArmyTemplates.h"
+
+#include <string>
+
+#include "army/CharacterController.h"
+#include "army/CharacterParent.h"
+#include "army/CollectableCharacter.h"
+#include "army/ControllerMergingGate.h"
+#include "army/DoorController.h"
+#include "army/DoorSystem.h"
+#include "core/StringConstants.h"
+#include "level/TransformSaver.h"
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/NavMeshAgentGroup.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldLabel.h"
+
+namespace hc {
+namespace {
+
+constexpr int kGunCount = 13;
+// Template ids of the level item table for the army's items.
+constexpr int kCollectableStickmanId = 12;
+constexpr int kArithmeticGateId = 14;
+constexpr int kHalfMergeGateId = 15;
+constexpr int kFullMergeGateId = 73;
+
+std::vector<PoseRule> SoldierPoseRules() {
+  return {
+      {"isFall", AnimPose::Falling},
+      {"isThrow", AnimPose::Throwing, true, 0.6f},
+      {"isThrowAxe", AnimPose::Throwing, true, 0.6f},
+      {"isIdleFire", AnimPose::Firing},
+      {"isRun", AnimPose::Running},
+      {"isShuriken", AnimPose::Running},
+      {"isAxeRun", AnimPose::Running},
+      {"isNormalRun", AnimPose::Running},
+      {"isIdle", AnimPose::Idle},
+  };
+}
+
+void BuildSoldier(GameObject& root, bool boss) {
+  Scene& scene = root.scene();
+  root.SetTag(StringConstants::Player);
+  auto* soldier = root.AddComponent<CharacterController>();
+  soldier->isBoss = boss;
+  auto* anim = root.AddComponent<Animator>();
+  anim->poseRules = SoldierPoseRules();
+  soldier->charAC = anim;
+  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure);
+  auto* rb = root.AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  root.AddComponent<CapsuleCollider>(0.3f, 2.f, CapsuleCollider::kY, Vec3(0, 1, 0), true);
+  auto* agent = root.AddComponent<NavMeshAgent>();
+  agent->SetRadius(0.4f);
+  agent->SetSpeed(3.5f);
+  agent->SetUpdateRotation(false);
+  for (int i = 0; i < kGunCount; ++i) {
+    GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
+    model->transform().SetLocalPosition(Vec3(0.25f, 1.1f, 0.3f));
+    model->AddComponent<MeshRenderer>(MeshNames::kBox)->transform().SetLocalScale(Vec3(1.f));
+    GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
+    muzzle->transform().SetLocalPosition(Vec3(0, 0, 0.4f));
+    model->SetActive(false);
+    Gun g;
+    g.gunObject = model;
+    g.bulletSpawnT = muzzle;
+    g.bulletType = i;
+    g.fireRate = 60 + 10 * i;
+    soldier->guns.push_back(g);
+  }
+  // Stored inactive like every pooled soldier: its agent joins the crowd's group only once the crowd
+  // has placed it under the collector and activates it.
+  if (!boss) root.SetActive(false);
+  if (boss) {
+    for (int i = 0; i < 3; ++i) {
+      GameObject* armour = scene.CreateObject("Armour" + std::to_string(i), &root.transform());
+      armour->transform().SetLocalPosition(Vec3(0, 0.6f + 0.5f * static_cast<float>(i), 0));
+      armour->AddComponent<MeshRenderer>(MeshNames::kCylinder);
+      armour->SetActive(false);
+      soldier->bossArmors.emplace_back(armour);
+    }
+  }
+}
+
+void BuildArithmeticGate(GameObject& root) {
+  Scene& scene = root.scene();
+  root.AddComponent<TransformSaver>(kArithmeticGateId);
+  root.AddComponent<DoorSystem>();
+  const char* names[2] = {"Multiply_2", "Add_5"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* panel = scene.CreateObject(names[i], &root.transform());
+    panel->SetTag(StringConstants::Door);
+    panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
+    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel);
+    panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
+    panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 40.f)->offset = Vec3(0, 2.f, 0);
+  }
+}
+
+void BuildDoorControllerGate(GameObject& root) {
+  Scene& scene = root.scene();
+  auto* gate = root.AddComponent<DoorSystem>();
+  const DoorType types[2] = {DoorType::Multiply, DoorType::Subtract};
+  const int values[2] = {2, 5};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* panel = scene.CreateObject("Panel" + std::to_string(i), &root.transform());
+    panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
+    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel);
+    panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
+    auto* door = panel->AddComponent<DoorController>();
+    door->doorType = types[i];
+    door->doorValue = values[i];
+    door->doorSystem = gate;
+    auto* label = panel->AddComponent<WorldLabel>("", 40.f);
+    label->offset = Vec3(0, 2.f, 0);
+    door->text = label;
+    gate->doors.emplace_back(panel);
+  }
+}
+
+void BuildMergeGate(GameObject& root, bool full) {
+  Scene& scene = root.scene();
+  root.AddComponent<TransformSaver>(full ? kFullMergeGateId : kHalfMergeGateId);
+  root.AddComponent<DoorSystem>();
+  root.SetTag(StringConstants::MergeDoor);
+  auto* box = root.AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
+  GameObject* door = scene.CreateObject("GateDoor", &root.transform());
+  door->AddComponent<MeshRenderer>(MeshNames::kBox);
+  door->transform().SetLocalPosition(full ? Vec3(0, 1.01f, 0) : Vec3(-2.5f, 1.01f, 0));
+  GameObject* counter = scene.CreateObject("Counter", &root.transform());
+  counter->AddComponent<WorldLabel>("", 36.f)->offset = Vec3(0, 3.5f, 0);
+  auto* merge = root.AddComponent<ControllerMergingGate>();
+  merge->isFullGate = full;
+  merge->gateObject = door;
+  merge->counterTextObject = counter;
+  if (full) {
+    box->SetEnabled(false);  // closed until the floor button opens it
+    GameObject* button = scene.CreateObject("Button", &root.transform());
+    button->transform().SetLocalPosition(Vec3(0, 0, -6));
+    merge->activateButton = button;
+  }
+}
+
+void BuildCollectable(GameObject& root) {
+  root.AddComponent<TransformSaver>(kCollectableStickmanId);
+  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure);
+  root.AddComponent<Animator>();
+  root.AddComponent<CapsuleCollider>(0.4f, 2.f, CapsuleCollider::kY, Vec3(0, 1, 0), true);
+  root.AddComponent<CollectableCharacter>();
+}
+
+}  // namespace
+
+void RegisterArmyTemplates() {
+  Templates::Register("Soldier", [](GameObject& root) { BuildSoldier(root, false); });
+  Templates::Register("Boss", [](GameObject& root) { BuildSoldier(root, true); });
+  Templates::Register("LevelItem.ArithmeticGate", BuildArithmeticGate);
+  Templates::Register("Army.DoorControllerGate", BuildDoorControllerGate);
+  Templates::Register("LevelItem.HalfMergeGate", [](GameObject& root) { BuildMergeGate(root, false); });
+  Templates::Register("LevelItem.FullMergeGate", [](GameObject& root) { BuildMergeGate(root, true); });
+  Templates::Register("LevelItem.CollectableStickman", BuildCollectable);
+}
+
+CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
+  GameObject* crowdObject = scene.CreateObject("CharacterParent", &follower);
+  GameObject* collector = scene.CreateObject("CharacterCollector", &crowdObject->transform());
+  collector->AddComponent<NavMeshAgentGroup>();
+  GameObject* label = scene.CreateObject("CountCanvas", &crowdObject->transform());
+  GameObject* left = scene.CreateObject("LeftEdge", &follower);
+  GameObject* right = scene.CreateObject("RightEdge", &follower);
+  left->transform().SetLocalPosition(Vec3(-edgeX, 0, 0));
+  right->transform().SetLocalPosition(Vec3(edgeX, 0, 0));
+  auto* rb = crowdObject->AddComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  crowdObject->AddComponent<BoxCollider>(Vec3(0, 1, 0), Vec3(1.5f, 2.f, 1.5f), true);
+  auto* crowd = crowdObject->AddComponent<CharacterParent>();
+  crowd->characterCollector = collector;
+  crowd->countCanvas = label;
+  crowd->countText = label->AddComponent<WorldLabel>("0", 40.f);
+  crowd->leftEdgeT = left;
+  crowd->rightEdgeT = right;
+  return *crowd;
+}
+
+}  // namespace hc
