@@ -285,6 +285,8 @@ void Scene::CompactComponents() {
 
 void Scene::RegisterScene(const std::string& name, SceneRecipe recipe) { sceneTable()[name] = std::move(recipe); }
 
+bool Scene::HasScene(const std::string& name) { return sceneTable().count(name) != 0; }
+
 void Scene::LoadScene(const std::string& name) { pendingLoad_ = name; }
 
 bool Scene::LoadSceneNow(const std::string& name) {

@@ -51,6 +51,7 @@ class Scene {
   // Scene recipes and loading. LoadScene takes effect at the end of the current frame: every object
   // not marked to outlive scenes is destroyed and the recipe builds the scene anew.
   static void RegisterScene(const std::string& name, SceneRecipe recipe);
+  static bool HasScene(const std::string& name);
   void LoadScene(const std::string& name);
   // Loads immediately (start-up and tests).
   bool LoadSceneNow(const std::string& name);

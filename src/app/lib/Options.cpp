@@ -1,0 +1,69 @@
+#include "app/lib/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+
+namespace hc::app {
+
+const char* VersionString() { return "0.1.0"; }
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  int w = 0, h = 0;
+  const char* b = text.data();
+  auto r1 = std::from_chars(b, b + x, w);
+  auto r2 = std::from_chars(b + x + 1, b + text.size(), h);
+  if (r1.ec != std::errc{} || r1.ptr != b + x || r2.ec != std::errc{} || r2.ptr != b + text.size()) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
+  CLI::App cli{"Headcount: lead a crowd of soldiers down the road."};
+  cli.set_version_flag("--version", std::string("headcount ") + VersionString());
+  std::string size;
+  cli.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
+  cli.add_option("--level", o.level, "Level to play (1 = first)")->check(CLI::Range(1, 100000));
+  cli.add_option("--frames", o.frames, "Frames to run (a window stays open when not given)")
+      ->check(CLI::Range(0, 100000000));
+  cli.add_flag("--until-end", o.untilEnd, "Run until the level is won or lost (or --max-seconds)");
+  cli.add_option("--max-seconds", o.maxSeconds, "Game seconds --until-end runs at most")->check(CLI::Range(0.0, 1e7));
+  cli.add_option("--seed", o.seed, "Random seed");
+  cli.add_flag("--json", o.json, "Print the run summary as one JSON object");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
+  cli.add_option("--size", size, "Window size WxH (default 1280x720)");
+  cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and the log");
+  cli.add_option("--remote-settings", o.remoteSettings, "Remote settings JSON file");
+  cli.add_option("--scene", o.scene, "Scene to open (default: the game, or the demo scene)");
+  cli.add_flag("--editor", o.editor, "Open the level editor");
+  cli.add_flag("--bench-render", o.benchRender, "Measure window frame times and print their statistics");
+  cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")->check(CLI::Range(0.5, 3600.0));
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
+  cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return {false, cli.exit(e)};
+  } catch (const CLI::CallForVersion& e) {
+    return {false, cli.exit(e)};
+  } catch (const CLI::ParseError& e) {
+    std::string msg = e.what();
+    for (char& c : msg)
+      if (c == '\n') c = ' ';
+    std::fprintf(stderr, "headcount: %s (see --help)\n", msg.c_str());
+    return {false, 2};
+  }
+  if (!size.empty() && !ParseSize(size, o.width, o.height)) {
+    std::fprintf(stderr, "headcount: --size: \"%s\" is not WxH with sides between 64 and 16384 (see --help)\n",
+                 size.c_str());
+    return {false, 2};
+  }
+  return {true, 0};
+}
+
+}  // namespace hc::app

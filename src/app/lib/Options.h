@@ -1,0 +1,44 @@
+#pragma once
+// The command line of `headcount`.
+
+#include <cstdint>
+#include <string>
+
+namespace hc::app {
+
+struct AppOptions {
+  bool headless = false;
+  int level = 0;    // 0: the saved progress
+  int frames = -1;  // -1: not given (a window runs until closed, headless runs 600 frames)
+  bool untilEnd = false;
+  double maxSeconds = 600;  // game seconds, with --until-end
+  uint64_t seed = 1;
+  bool json = false;
+  std::string screenshot;  // PNG written after the frames
+  int width = 1280, height = 720;
+  std::string dataDir;         // empty: the user's data folder
+  std::string remoteSettings;  // empty: data/remote_settings.json when it exists
+  std::string scene;           // empty: the game scene, else the demo
+  bool editor = false;
+  bool benchRender = false;  // window: log frame times and print their statistics
+  double benchSeconds = 10;
+  bool vsync = true;
+  bool fullscreen = false;
+  bool quiet = false;
+};
+
+struct ParseResult {
+  bool run = false;  // go on and run the game
+  int exitCode = 0;  // when not running: the process exit code
+};
+
+// Parses argv into options. Help and version print to stdout and stop with 0; a bad option or value
+// prints one line to stderr and stops with 2.
+ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options);
+
+// "WxH" with both sides in [64, 16384]; false (and untouched outputs) otherwise.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+const char* VersionString();
+
+}  // namespace hc::app

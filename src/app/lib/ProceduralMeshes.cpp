@@ -1,0 +1,369 @@
+#include "app/lib/ProceduralMeshes.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "app/lib/StickFigure.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hc::app {
+namespace {
+constexpr float kPi = 3.14159265f;
+
+// Any unit vector perpendicular to v.
+Vec3 Perpendicular(const Vec3& v) {
+  const Vec3 other = std::abs(v.y) < 0.9f ? kUp : Vec3(1, 0, 0);
+  return glm::normalize(glm::cross(other, v));
+}
+}  // namespace
+
+uint32_t MeshBuilder::Vertex(const Vec3& p, const Vec3& n) {
+  const Vec3 wp = Vec3(placement * Vec4(p, 1.f));
+  Vec3 wn = glm::mat3(glm::transpose(glm::inverse(placement))) * n;
+  const float len = glm::length(wn);
+  wn = len > 1e-9f ? wn / len : kUp;
+  m_.data.positions.push_back(wp);
+  m_.data.normals.push_back(wn);
+  m_.tint.push_back(tint);
+  m_.bone.push_back(bone);
+  return static_cast<uint32_t>(m_.data.positions.size() - 1);
+}
+
+void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  auto& idx = m_.data.indices;
+  idx.push_back(Vertex(a, n));
+  idx.push_back(Vertex(b, n));
+  idx.push_back(Vertex(c, n));
+}
+
+void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+  const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  const uint32_t i0 = Vertex(a, n), i1 = Vertex(b, n), i2 = Vertex(c, n), i3 = Vertex(d, n);
+  auto& idx = m_.data.indices;
+  idx.insert(idx.end(), {i0, i1, i2, i0, i2, i3});
+}
+
+void MeshBuilder::Box(const Vec3& c, const Vec3& s) {
+  const Vec3 h = s * 0.5f;
+  const Vec3 p[8] = {c + Vec3(-h.x, -h.y, -h.z), c + Vec3(h.x, -h.y, -h.z), c + Vec3(h.x, h.y, -h.z),
+                     c + Vec3(-h.x, h.y, -h.z),  c + Vec3(-h.x, -h.y, h.z), c + Vec3(h.x, -h.y, h.z),
+                     c + Vec3(h.x, h.y, h.z),    c + Vec3(-h.x, h.y, h.z)};
+  Quad(p[0], p[3], p[2], p[1]);  // -z
+  Quad(p[4], p[5], p[6], p[7]);  // +z
+  Quad(p[0], p[4], p[7], p[3]);  // -x
+  Quad(p[1], p[2], p[6], p[5]);  // +x
+  Quad(p[3], p[7], p[6], p[2]);  // +y
+  Quad(p[0], p[1], p[5], p[4]);  // -y
+}
+
+void MeshBuilder::Cylinder(const Vec3& a, const Vec3& b, float ra, float rb, int segments, bool caps) {
+  const Vec3 axis = b - a;
+  const float len = glm::length(axis);
+  if (len < 1e-6f || segments < 3) return;
+  const Vec3 dir = axis / len;
+  const Vec3 u = Perpendicular(dir), v = glm::cross(dir, u);
+  const uint32_t base = static_cast<uint32_t>(m_.data.positions.size());
+  const float slope = (ra - rb) / len;
+  for (int i = 0; i <= segments; ++i) {
+    const float ang = 2 * kPi * i / segments;
+    const Vec3 radial = u * std::cos(ang) + v * std::sin(ang);
+    const Vec3 n = glm::normalize(radial + dir * slope);
+    Vertex(a + radial * ra, n);
+    Vertex(b + radial * rb, n);
+  }
+  auto& idx = m_.data.indices;
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a0 = base + 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+    // Outward winding: going around u -> v with dir up is counter-clockwise seen from outside.
+    idx.insert(idx.end(), {a0, b1, b0, a0, a1, b1});
+  }
+  if (caps) {
+    if (ra > 0) Disc(a, ra, -dir, segments);
+    if (rb > 0) Disc(b, rb, dir, segments);
+  }
+}
+
+void MeshBuilder::Disc(const Vec3& c, float r, const Vec3& normal, int segments) {
+  const Vec3 n = glm::normalize(normal);
+  const Vec3 u = Perpendicular(n), v = glm::cross(n, u);
+  const uint32_t center = Vertex(c, n);
+  const uint32_t first = static_cast<uint32_t>(m_.data.positions.size());
+  for (int i = 0; i < segments; ++i) {
+    const float ang = 2 * kPi * i / segments;
+    Vertex(c + (u * std::cos(ang) + v * std::sin(ang)) * r, n);
+  }
+  auto& idx = m_.data.indices;
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t p0 = first + i, p1 = first + (i + 1) % segments;
+    idx.insert(idx.end(), {center, p0, p1});
+  }
+}
+
+void MeshBuilder::Sphere(const Vec3& c, float r, int rings, int segments, const Vec3& stretch) {
+  if (rings < 2 || segments < 3) return;
+  const uint32_t base = static_cast<uint32_t>(m_.data.positions.size());
+  for (int i = 0; i <= rings; ++i) {
+    const float phi = kPi * i / rings;  // from the top
+    for (int j = 0; j <= segments; ++j) {
+      const float th = 2 * kPi * j / segments;
+      const Vec3 n{std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)};
+      Vertex(c + n * r * stretch, glm::normalize(n / stretch));
+    }
+  }
+  auto& idx = m_.data.indices;
+  const uint32_t row = segments + 1;
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      const uint32_t a = base + i * row + j, b = a + 1, cc = a + row, d = cc + 1;
+      idx.insert(idx.end(), {a, b, d, a, d, cc});
+    }
+}
+
+void MeshBuilder::Capsule(const Vec3& a, const Vec3& b, float r, int segments) {
+  Cylinder(a, b, r, r, segments, false);
+  Sphere(a, r, segments / 2, segments);
+  Sphere(b, r, segments / 2, segments);
+}
+
+namespace {
+
+using Gen = std::map<std::string, MeshGenerator>;
+
+GeneratedMesh StickFigureMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  using namespace Skeleton;
+  const int seg = 6;
+  b.bone = Bone::Root;
+  b.Sphere({0, 0, 0}, 0.12f, 3, seg, {1.2f, 0.8f, 0.9f});
+  b.bone = Bone::Torso;
+  b.Capsule({0, 0.05f, 0}, {0, 0.52f, 0}, 0.11f, seg);
+  b.bone = Bone::Head;
+  b.Sphere({0, 0.2f, 0}, 0.2f, 5, 8);
+  for (int side = 0; side < 2; ++side) {
+    b.bone = side ? Bone::UpperArmR : Bone::UpperArmL;
+    b.Cylinder({0, 0.03f, 0}, kElbow, 0.06f, 0.055f, seg, false);
+    b.Sphere({0, 0, 0}, 0.065f, 2, seg);
+    b.bone = side ? Bone::ForeArmR : Bone::ForeArmL;
+    b.Cylinder({0, 0, 0}, {0, -0.32f, 0}, 0.055f, 0.05f, seg, false);
+    b.Sphere({0, 0, 0}, 0.056f, 2, seg);
+    b.Sphere({0, -0.35f, 0}, 0.07f, 2, seg);
+    b.bone = side ? Bone::ThighR : Bone::ThighL;
+    b.Cylinder({0, 0, 0}, kKnee, 0.08f, 0.065f, seg, false);
+    b.bone = side ? Bone::ShinR : Bone::ShinL;
+    b.Sphere({0, 0, 0}, 0.066f, 2, seg);
+    b.Cylinder({0, 0, 0}, {0, -0.45f, 0}, 0.065f, 0.055f, seg, false);
+    b.Box({0, -0.47f, 0.06f}, {0.12f, 0.07f, 0.24f});
+  }
+  return m;
+}
+
+GeneratedMesh RoadMesh() {
+  // 1 wide, 1 long, surface at y = 0, kerbs striped red and white along both edges.
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Box({0, -0.1f, 0}, {1.f, 0.2f, 1.f});
+  const int stripes = 40;
+  for (int side = -1; side <= 1; side += 2) {
+    for (int i = 0; i < stripes; ++i) {
+      b.tint = (i % 2) ? Vec4(1, 1, 1, 1) : Vec4(0.92f, 0.22f, 0.2f, 1);
+      const float z0 = -0.5f + float(i) / stripes;
+      b.Box({side * 0.49f, 0.005f, z0 + 0.5f / stripes}, {0.02f, 0.03f, 1.f / stripes});
+    }
+  }
+  // Centre dashes.
+  b.tint = Vec4(1, 1, 1, 0.55f);
+  for (int i = 0; i < stripes / 2; ++i) {
+    const float z0 = -0.5f + float(2 * i) / stripes;
+    b.Box({0, 0.002f, z0 + 0.5f / stripes}, {0.012f, 0.004f, 0.6f / stripes});
+  }
+  return m;
+}
+
+GeneratedMesh GatePanelMesh() {
+  // Posts at the sides, a translucent panel (the renderer's colour) between them.
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Box({0, 0.55f, 0}, {0.96f, 0.9f, 0.05f});
+  b.tint = Vec4(1, 1, 1, 1);
+  b.Box({-0.49f, 0.5f, 0}, {0.04f, 1.f, 0.12f});
+  b.Box({0.49f, 0.5f, 0}, {0.04f, 1.f, 0.12f});
+  b.Box({0, 1.0f, 0}, {1.02f, 0.04f, 0.12f});
+  return m;
+}
+
+GeneratedMesh HammerMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.tint = Vec4(0.55f, 0.36f, 0.2f, 1);
+  b.Cylinder({0, 0, 0}, {0, 2.f, 0}, 0.08f, 0.08f, 8);
+  b.tint = Vec4(0, 0, 0, 0);
+  b.placement = glm::rotate(Mat4(1.f), kPi / 2, Vec3(0, 0, 1));
+  b.Cylinder({1.9f, -0.5f, 0}, {1.9f, 0.5f, 0}, 0.35f, 0.35f, 12);
+  return m;
+}
+
+GeneratedMesh SawMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Cylinder({0, 0, -0.03f}, {0, 0, 0.03f}, 0.42f, 0.42f, 24);
+  const int teeth = 16;
+  for (int i = 0; i < teeth; ++i) {
+    const float a0 = 2 * kPi * i / teeth, a1 = 2 * kPi * (i + 0.5f) / teeth;
+    const Vec3 p0{0.42f * std::cos(a0), 0.42f * std::sin(a0), 0}, p1{0.5f * std::cos(a1), 0.5f * std::sin(a1), 0};
+    const Vec3 p2{0.42f * std::cos(a1 + kPi / teeth), 0.42f * std::sin(a1 + kPi / teeth), 0};
+    b.Triangle(p0 + Vec3(0, 0, -0.03f), p2 + Vec3(0, 0, -0.03f), p1 + Vec3(0, 0, -0.03f));
+    b.Triangle(p0 + Vec3(0, 0, 0.03f), p1 + Vec3(0, 0, 0.03f), p2 + Vec3(0, 0, 0.03f));
+  }
+  b.tint = Vec4(0.3f, 0.3f, 0.3f, 1);
+  b.Cylinder({0, 0, -0.05f}, {0, 0, 0.05f}, 0.08f, 0.08f, 10);
+  return m;
+}
+
+GeneratedMesh SpikesMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.tint = Vec4(0.35f, 0.35f, 0.38f, 1);
+  b.Box({0, 0.03f, 0}, {1.f, 0.06f, 1.f});
+  b.tint = Vec4(0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      b.Cylinder({-0.375f + i * 0.25f, 0.06f, -0.375f + j * 0.25f}, {-0.375f + i * 0.25f, 0.4f, -0.375f + j * 0.25f},
+                 0.08f, 0.f, 6);
+  return m;
+}
+
+GeneratedMesh AircraftMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Capsule({0, 0, -0.8f}, {0, 0, 0.7f}, 0.18f, 10);
+  b.Box({0, 0, 0.05f}, {2.2f, 0.05f, 0.45f});       // wings
+  b.Box({0, 0.05f, -0.85f}, {0.8f, 0.04f, 0.25f});  // tail plane
+  b.Box({0, 0.25f, -0.85f}, {0.04f, 0.4f, 0.25f});  // fin
+  b.tint = Vec4(0.2f, 0.3f, 0.4f, 1);
+  b.Sphere({0, 0.12f, 0.45f}, 0.12f, 4, 8, {1, 0.8f, 1.6f});  // canopy
+  return m;
+}
+
+GeneratedMesh MissileMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Cylinder({0, 0, -0.45f}, {0, 0, 0.3f}, 0.07f, 0.07f, 8);
+  b.tint = Vec4(0.9f, 0.2f, 0.15f, 1);
+  b.Cylinder({0, 0, 0.3f}, {0, 0, 0.5f}, 0.07f, 0.f, 8, false);
+  b.Box({0, 0, -0.4f}, {0.3f, 0.02f, 0.12f});
+  b.Box({0, 0, -0.4f}, {0.02f, 0.3f, 0.12f});
+  return m;
+}
+
+GeneratedMesh TruckMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Box({0, 1.1f, -0.5f}, {2.f, 1.6f, 2.8f});  // cargo box
+  b.tint = Vec4(0.95f, 0.95f, 0.95f, 1);
+  b.Box({0, 0.85f, 1.45f}, {1.9f, 1.1f, 1.0f});  // cab
+  b.tint = Vec4(0.25f, 0.4f, 0.55f, 1);
+  b.Box({0, 1.1f, 1.96f}, {1.6f, 0.45f, 0.02f});  // windscreen
+  b.tint = Vec4(0.12f, 0.12f, 0.12f, 1);
+  for (float z : {-1.3f, 1.3f})
+    for (float x : {-1.f, 1.f}) b.Cylinder({x * 1.05f, 0.35f, z}, {x * 0.85f, 0.35f, z}, 0.35f, 0.35f, 12);
+  return m;
+}
+
+Gen& Generators() {
+  static Gen gens = [] {
+    Gen g;
+    g[MeshNames::kStickFigure] = StickFigureMesh;
+    g[MeshNames::kBox] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Box(Vec3(0.f), Vec3(1.f));
+      return m;
+    };
+    g[MeshNames::kSphere] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Sphere(Vec3(0.f), 0.5f, 10, 16);
+      return m;
+    };
+    g[MeshNames::kCapsule] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Capsule({0, -0.5f, 0}, {0, 0.5f, 0}, 0.5f, 16);
+      return m;
+    };
+    g[MeshNames::kCylinder] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Cylinder({0, -1, 0}, {0, 1, 0}, 0.5f, 0.5f, 16);
+      return m;
+    };
+    g[MeshNames::kCone] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Cylinder({0, 0, 0}, {0, 1, 0}, 0.5f, 0.f, 12);
+      return m;
+    };
+    g[MeshNames::kPlane] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f});
+      return m;
+    };
+    g[MeshNames::kQuad] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+      return m;
+    };
+    g[MeshNames::kCoin] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Cylinder({0, 0, -0.05f}, {0, 0, 0.05f}, 0.5f, 0.5f, 20);
+      return m;
+    };
+    g[MeshNames::kBullet] = [] {
+      GeneratedMesh m;
+      MeshBuilder(m).Capsule({0, 0, -0.12f}, {0, 0, 0.12f}, 0.06f, 6);
+      return m;
+    };
+    g[MeshNames::kRoad] = RoadMesh;
+    g[MeshNames::kGatePanel] = GatePanelMesh;
+    g[MeshNames::kHammer] = HammerMesh;
+    g[MeshNames::kSaw] = SawMesh;
+    g[MeshNames::kSpikes] = SpikesMesh;
+    g[MeshNames::kAircraft] = AircraftMesh;
+    g[MeshNames::kMissile] = MissileMesh;
+    g[MeshNames::kTruck] = TruckMesh;
+    return g;
+  }();
+  return gens;
+}
+
+std::map<std::string, std::unique_ptr<GeneratedMesh>>& Cache() {
+  static std::map<std::string, std::unique_ptr<GeneratedMesh>> cache;
+  return cache;
+}
+
+}  // namespace
+
+void MeshLibrary::Register(const std::string& name, MeshGenerator generator) {
+  Generators()[name] = std::move(generator);
+  Cache().erase(name);
+}
+
+bool MeshLibrary::Has(const std::string& name) { return Generators().count(name) != 0; }
+
+const GeneratedMesh& MeshLibrary::Get(const std::string& name) {
+  auto& cache = Cache();
+  if (auto it = cache.find(name); it != cache.end()) return *it->second;
+  auto& gens = Generators();
+  auto g = gens.find(name);
+  if (g == gens.end()) return Get(MeshNames::kBox);
+  auto mesh = std::make_unique<GeneratedMesh>(g->second());
+  const GeneratedMesh& ref = *mesh;
+  cache.emplace(name, std::move(mesh));
+  return ref;
+}
+
+std::vector<std::string> MeshLibrary::Names() {
+  std::vector<std::string> out;
+  for (const auto& [name, g] : Generators()) out.push_back(name);
+  return out;
+}
+
+}  // namespace hc::app

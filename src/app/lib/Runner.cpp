@@ -1,0 +1,176 @@
+#include "app/lib/Runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/lib/DemoScene.h"
+#include "core/GameContent.h"
+#include "platform/DataFolder.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/RunSummary.h"
+#include "platform/Scene.h"
+
+#ifndef HC_SOURCE_DIR
+#define HC_SOURCE_DIR ""
+#endif
+
+namespace hc::app {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kHeadlessDelta = 1.f / 60.f;
+constexpr int kDefaultHeadlessFrames = 600;
+
+bool IsDir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+}  // namespace
+
+std::string FindContentRoot() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "headcount" / "data";
+    if (IsDir(installed)) return installed.string();
+  }
+  if (const char* env = std::getenv("HC_SOURCE_DIR"); env && *env && IsDir(fs::path(env) / "data"))
+    return (fs::path(env) / "data").string();
+  const fs::path source = fs::path(HC_SOURCE_DIR) / "data";
+  if (!std::string(HC_SOURCE_DIR).empty() && IsDir(source)) return source.string();
+  return {};
+}
+
+EngineOptions MakeEngineOptions(const AppOptions& o) {
+  EngineOptions e;
+  e.seed = o.seed;
+  e.headless = o.headless;
+  e.dataDir = DataFolder::Resolve(o.dataDir);
+  if (!o.remoteSettings.empty()) {
+    e.remoteSettingsFile = o.remoteSettings;
+  } else if (const std::string root = FindContentRoot(); !root.empty()) {
+    const fs::path file = fs::path(root) / "remote_settings.json";
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) e.remoteSettingsFile = file.string();
+  }
+  return e;
+}
+
+void RegisterContent() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterDemoScene();
+  // Game scenes register here as they arrive.
+}
+
+std::string StartSceneName(const AppOptions& o) {
+  if (!o.scene.empty()) return o.scene;
+  if (o.editor && Scene::HasScene("Editor")) return "Editor";
+  if (Scene::HasScene("Game")) return "Game";
+  return kDemoSceneName;
+}
+
+Session StartSession(const AppOptions& o, bool headless) {
+  Session s;
+  RegisterContent();
+  if (const std::string root = FindContentRoot(); !root.empty()) GameContent::SetRoot(root);
+  LaunchOptions& launch = LaunchOptions::Get();
+  launch.level = o.level;
+  launch.headless = headless;
+  launch.editor = o.editor;
+  s.scene = StartSceneName(o);
+  if (!Scene::HasScene(s.scene)) {
+    s.error = "no scene named \"" + s.scene + "\"";
+    return s;
+  }
+  AppOptions effective = o;
+  effective.headless = headless;
+  s.engine = std::make_unique<Engine>(MakeEngineOptions(effective));
+  s.engine->scene().LoadSceneNow(s.scene);
+  return s;
+}
+
+nlohmann::json Summarize(Engine& engine, const std::string& scene) {
+  nlohmann::json j = RunSummary::ToJson(RunSummary::Collect());
+  j["frames"] = engine.time().frameCount();
+  j["gameSeconds"] = engine.time().time();
+  j["seed"] = Random::seed();
+  j["scene"] = scene;
+  return j;
+}
+
+bool RunFinished(Engine& engine, const AppOptions& o, uint64_t framesRun) {
+  if (engine.quitRequested()) return true;
+  if (o.frames >= 0 && framesRun >= static_cast<uint64_t>(o.frames)) return true;
+  if (o.untilEnd) {
+    if (engine.time().time() + 1e-9 >= o.maxSeconds) return true;
+    return RunSummary::Collect().result != "running";
+  }
+  return o.frames < 0 && framesRun >= static_cast<uint64_t>(kDefaultHeadlessFrames);
+}
+
+nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
+  Session s = StartSession(o, true);
+  if (!s.engine) {
+    if (error) *error = s.error;
+    return nullptr;
+  }
+  Engine& engine = *s.engine;
+  uint64_t frames = 0;
+  while (!RunFinished(engine, o, frames)) {
+    engine.Step(kHeadlessDelta);
+    ++frames;
+  }
+  return Summarize(engine, s.scene);
+}
+
+int RunMain(int argc, const char* const* argv, WindowRunner window) {
+  AppOptions o;
+  const ParseResult parsed = ParseCommandLine(argc, argv, o);
+  if (!parsed.run) return parsed.exitCode;
+  if (o.quiet) Log::SetQuiet(true);
+  if (o.editor && !Scene::HasScene("Editor")) {
+    RegisterContent();
+    if (!Scene::HasScene("Editor")) {
+      std::fprintf(stderr, "headcount: the level editor is not available yet\n");
+      return 0;
+    }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    std::fprintf(stderr, "headcount: --screenshot needs the window (run it under xvfb-run when there is no display)\n");
+    return 2;
+  }
+  if (!o.headless && !window) {
+    if (!o.screenshot.empty() || o.benchRender) {
+      std::fprintf(stderr, "headcount: this build has no window; --screenshot and --bench-render need one\n");
+      return 2;
+    }
+    std::fprintf(stderr, "headcount: this build has no window; running headless\n");
+    o.headless = true;
+  }
+  if (!o.headless) return window(o);
+
+  std::string error;
+  const nlohmann::json summary = RunHeadless(o, &error);
+  if (summary.is_null()) {
+    std::fprintf(stderr, "headcount: %s\n", error.c_str());
+    return 2;
+  }
+  if (o.json) {
+    std::printf("%s\n", summary.dump().c_str());
+  } else {
+    std::printf("Level %d (%s): %s after %llu frames, %.2f game seconds; %d soldiers, %d enemies killed\n",
+                summary["level"].get<int>(), summary["levelId"].get<std::string>().c_str(),
+                summary["result"].get<std::string>().c_str(),
+                static_cast<unsigned long long>(summary["frames"].get<uint64_t>()),
+                summary["gameSeconds"].get<double>(), summary["headCount"].get<int>(),
+                summary["enemiesKilled"].get<int>());
+  }
+  return 0;
+}
+
+}  // namespace hc::app

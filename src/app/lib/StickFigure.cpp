@@ -1,0 +1,184 @@
+#include "app/lib/StickFigure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace hc::app {
+namespace {
+constexpr float kTau = 6.28318531f;
+enum : int { Lean, Twist, ShL, RaiseL, ElbowL, ShR, RaiseR, ElbowR, HipL, KneeL, HipR, KneeR };
+
+float Ease(float x) {
+  x = Clamp01(x);
+  return x * x * (3 - 2 * x);
+}
+}  // namespace
+
+FigurePose EvaluatePose(AnimPose pose, float t, float phase) {
+  FigurePose p;
+  auto& a = p.angles;
+  switch (pose) {
+    case AnimPose::Idle:
+    case AnimPose::Firing:
+    case AnimPose::Carrying:
+    case AnimPose::Shielding: {
+      const float breathe = std::sin(kTau * (0.35f * t + phase));
+      a[Lean] = 3 + 1.5f * breathe;
+      a[RaiseL] = a[RaiseR] = 9 + 2 * breathe;
+      a[ShL] = a[ShR] = 4;
+      a[ElbowL] = a[ElbowR] = 12;
+      a[HipL] = 4, a[HipR] = -4;
+      a[KneeL] = a[KneeR] = 4;
+      if (pose != AnimPose::Idle)
+        p = ApplyUpperBody(p,
+                           pose == AnimPose::Firing     ? UpperBody::Aiming
+                           : pose == AnimPose::Carrying ? UpperBody::Carrying
+                                                        : UpperBody::Shielding,
+                           t);
+      break;
+    }
+    case AnimPose::Running: {
+      const float c = kTau * (1.45f * t + phase);
+      const float s = std::sin(c);
+      a[Lean] = 14;
+      a[Twist] = 6 * s;
+      a[HipL] = 42 * s;
+      a[HipR] = -42 * s;
+      // The knee folds as the leg swings through behind the body.
+      a[KneeL] = 12 + 70 * std::max(0.f, std::sin(c - 1.2f));
+      a[KneeR] = 12 + 70 * std::max(0.f, std::sin(c - 1.2f + kTau / 2));
+      a[ShL] = -38 * s;
+      a[ShR] = 38 * s;
+      a[RaiseL] = a[RaiseR] = 10;
+      a[ElbowL] = a[ElbowR] = 75;
+      p.rootOffset.y = 0.06f * std::abs(std::cos(c));
+      break;
+    }
+    case AnimPose::Throwing: {
+      const float u = std::fmod(std::max(0.f, t), 0.8f) / 0.8f;
+      // Wind back, then whip the arm over the shoulder and follow through.
+      const float arm = u < 0.45f ? -40 - 90 * Ease(u / 0.45f) : -130 + 300 * Ease((u - 0.45f) / 0.35f);
+      a[ShR] = std::min(arm, 150.f);
+      a[ElbowR] = u < 0.45f ? 70 : 20;
+      a[RaiseR] = 15;
+      a[ShL] = 60 - 40 * Ease(u);
+      a[RaiseL] = 20;
+      a[ElbowL] = 30;
+      a[Lean] = u < 0.45f ? -8 : 22 * Ease((u - 0.45f) / 0.3f);
+      a[Twist] = u < 0.45f ? 25 : -20;
+      a[HipL] = 25, a[HipR] = -20;
+      a[KneeL] = 15, a[KneeR] = 10;
+      break;
+    }
+    case AnimPose::Falling: {
+      const float f = std::sin(kTau * (2.2f * t + phase));
+      a[ShL] = a[ShR] = 160;
+      a[RaiseL] = 35 + 20 * f;
+      a[RaiseR] = 35 - 20 * f;
+      a[ElbowL] = a[ElbowR] = 20;
+      a[HipL] = 30 * f;
+      a[HipR] = -30 * f;
+      a[KneeL] = a[KneeR] = 40;
+      a[Lean] = -10;
+      p.rootEuler.x = -20 * Ease(t / 0.4f);
+      break;
+    }
+    case AnimPose::Dying: {
+      const float k = Ease(t / 0.55f);
+      p.rootEuler.x = -90 * k;  // backwards onto the ground
+      p.rootOffset.y = 0.12f * k;
+      a[RaiseL] = a[RaiseR] = 10 + 55 * k;
+      a[ShL] = a[ShR] = 20 + 60 * k;
+      a[ElbowL] = a[ElbowR] = 30;
+      a[HipL] = 20 * k, a[HipR] = 5 * k;
+      a[KneeL] = 35 * k, a[KneeR] = 10 * k;
+      a[Lean] = -10 * k;
+      break;
+    }
+    case AnimPose::Dancing: {
+      const float c = kTau * (1.1f * t + phase);
+      const float s = std::sin(c);
+      a[ShL] = 150 + 20 * s;
+      a[ShR] = 150 - 20 * s;
+      a[RaiseL] = a[RaiseR] = 25;
+      a[ElbowL] = a[ElbowR] = 25 + 20 * std::max(0.f, s);
+      a[Twist] = 20 * s;
+      a[HipL] = 15 * s, a[HipR] = -15 * s;
+      a[KneeL] = 20 + 20 * std::max(0.f, s);
+      a[KneeR] = 20 + 20 * std::max(0.f, -s);
+      p.rootOffset.y = 0.08f * std::abs(std::sin(2 * c));
+      break;
+    }
+    case AnimPose::Attacking: {
+      const float u = std::fmod(std::max(0.f, t), 0.5f) / 0.5f;
+      a[Lean] = 28;
+      a[ShR] = 150 - 200 * Ease(u);
+      a[ElbowR] = 15;
+      a[RaiseR] = 20;
+      a[ShL] = -30, a[RaiseL] = 35, a[ElbowL] = 40;
+      a[HipL] = 45, a[KneeL] = 40, a[HipR] = -35, a[KneeR] = 15;
+      a[Twist] = -15 + 30 * Ease(u);
+      p.rootOffset.y = -0.1f;
+      break;
+    }
+  }
+  return p;
+}
+
+FigurePose ApplyUpperBody(const FigurePose& base, UpperBody upper, float t) {
+  FigurePose p = base;
+  auto& a = p.angles;
+  switch (upper) {
+    case UpperBody::Free:
+      break;
+    case UpperBody::Aiming: {
+      // Both hands on the gun, a short kick every shot.
+      const float kick = 6 * std::max(0.f, std::sin(kTau * 5.f * t));
+      a[ShL] = a[ShR] = 82 + kick;
+      a[RaiseL] = -12, a[RaiseR] = 8;
+      a[ElbowL] = 35, a[ElbowR] = 10;
+      a[Twist] *= 0.2f;
+      break;
+    }
+    case UpperBody::Carrying:
+      a[ShL] = a[ShR] = 65;
+      a[RaiseL] = a[RaiseR] = 6;
+      a[ElbowL] = a[ElbowR] = 65;
+      a[Twist] *= 0.2f;
+      break;
+    case UpperBody::Shielding:
+      a[ShL] = a[ShR] = 95;
+      a[RaiseL] = a[RaiseR] = -25;
+      a[ElbowL] = a[ElbowR] = 95;
+      break;
+  }
+  return p;
+}
+
+FigurePose BlendPoses(const FigurePose& a, const FigurePose& b, float w) {
+  w = Clamp01(w);
+  FigurePose p;
+  for (size_t i = 0; i < p.angles.size(); ++i) p.angles[i] = a.angles[i] + (b.angles[i] - a.angles[i]) * w;
+  p.rootOffset = a.rootOffset + (b.rootOffset - a.rootOffset) * w;
+  p.rootEuler = a.rootEuler + (b.rootEuler - a.rootEuler) * w;
+  return p;
+}
+
+FigurePose PoseOf(const Animator& an) {
+  const float phase = an.cycleOffset();
+  FigurePose cur = EvaluatePose(an.pose(), an.stateTime(), phase);
+  if (an.pose() != AnimPose::Dying && an.pose() != AnimPose::Falling)
+    cur = ApplyUpperBody(cur, an.upperBody(), an.stateTime() + phase);
+  if (an.blend() >= 1.f) return cur;
+  FigurePose prev = EvaluatePose(an.previousPose(), an.previousStateTime(), phase);
+  return BlendPoses(prev, cur, an.blend());
+}
+
+Mat4 RootMatrix(const FigurePose& pose) {
+  Mat4 m = glm::translate(Mat4(1.f), pose.rootOffset);
+  if (pose.rootEuler != Vec3(0.f)) m = m * glm::mat4_cast(QuatFromEuler(pose.rootEuler));
+  return m;
+}
+
+}  // namespace hc::app

@@ -1,0 +1,22 @@
+#pragma once
+// What the player asked for on the command line that game code honours: a level to play instead
+// of the saved level counter, and whether the run has a window. Set by the app before the first
+// scene loads.
+
+#include <string>
+
+namespace hc {
+
+struct LaunchOptions {
+  // Level number to play (1 = first); 0 keeps the saved progress.
+  int level = 0;
+  bool headless = true;
+  bool editor = false;
+
+  static LaunchOptions& Get() {
+    static LaunchOptions options;
+    return options;
+  }
+};
+
+}  // namespace hc

@@ -1,0 +1,170 @@
+#include "platform/render/Animator.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace hc {
+
+const char* AnimPoseName(AnimPose pose) {
+  switch (pose) {
+    case AnimPose::Idle:
+      return "Idle";
+    case AnimPose::Running:
+      return "Running";
+    case AnimPose::Firing:
+      return "Firing";
+    case AnimPose::Throwing:
+      return "Throwing";
+    case AnimPose::Falling:
+      return "Falling";
+    case AnimPose::Dying:
+      return "Dying";
+    case AnimPose::Dancing:
+      return "Dancing";
+    case AnimPose::Attacking:
+      return "Attacking";
+    case AnimPose::Carrying:
+      return "Carrying";
+    case AnimPose::Shielding:
+      return "Shielding";
+  }
+  return "Idle";
+}
+
+std::vector<PoseRule> Animator::DefaultPoseRules() {
+  return {
+      {"isDie", AnimPose::Dying},
+      {"isFall", AnimPose::Falling},
+      {"Throw", AnimPose::Throwing, true, 0.6f},
+      {"Attack", AnimPose::Attacking, true, 0.5f},
+      {"isSwordDash", AnimPose::Attacking},
+      {"isAttack", AnimPose::Attacking},
+      {"isThrow", AnimPose::Throwing},
+      {"isDance", AnimPose::Dancing},
+      {"isWin", AnimPose::Dancing},
+      {"isRun", AnimPose::Running},
+      {"isWalk", AnimPose::Running},
+      {"isFire", AnimPose::Firing},
+      {"isCarry", AnimPose::Carrying},
+      {"isShield", AnimPose::Shielding},
+      {"isIdle", AnimPose::Idle},
+  };
+}
+
+Animator::Animator() : poseRules(DefaultPoseRules()) {
+  upperBodyRules = {{"isShield", UpperBody::Shielding},
+                    {"isFire", UpperBody::Aiming},
+                    {"isAim", UpperBody::Aiming},
+                    {"isCarry", UpperBody::Carrying}};
+  // A stable spread from the object's slot: crowds animate out of step, runs replay identically.
+  uint32_t h = slot() * 2654435761u;
+  h ^= h >> 15;
+  cycleOffset_ = static_cast<float>(h % 1000u) / 1000.f;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.f : 0.f); }
+bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.f; }
+void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+
+void Animator::SetFloat(std::string_view name, float value) {
+  auto it = params_.find(name);
+  if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
+  it->second.number = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  auto it = params_.find(name);
+  return it == params_.end() ? 0.f : it->second.number;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  auto it = params_.find(name);
+  if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
+  it->second.trigger = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  auto it = params_.find(name);
+  if (it != params_.end()) it->second.trigger = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  auto it = params_.find(name);
+  return it != params_.end() && it->second.trigger;
+}
+
+void Animator::Play(std::string_view poseName) {
+  for (int i = 0; i <= static_cast<int>(AnimPose::Shielding); ++i) {
+    const auto p = static_cast<AnimPose>(i);
+    if (poseName == AnimPoseName(p)) {
+      oneShotLeft_ = 0;
+      EnterPose(p);
+      stateTime_ = 0;
+      return;
+    }
+  }
+}
+
+void Animator::EnterPose(AnimPose p) {
+  if (p == pose_) return;
+  previous_ = pose_;
+  previousTime_ = stateTime_;
+  pose_ = p;
+  stateTime_ = 0;
+  blend_ = 0;
+}
+
+void Animator::Evaluate() {
+  // Triggers start one-shot poses; bool rules decide otherwise.
+  for (const PoseRule& r : poseRules) {
+    if (!r.trigger) continue;
+    auto it = params_.find(r.parameter);
+    if (it != params_.end() && it->second.trigger) {
+      it->second.trigger = false;
+      oneShotPose_ = r.pose;
+      oneShotLeft_ = r.duration;
+      previous_ = pose_;
+      previousTime_ = stateTime_;
+      pose_ = r.pose;
+      stateTime_ = 0;
+      blend_ = 0;
+    }
+  }
+  AnimPose wanted = AnimPose::Idle;
+  for (const PoseRule& r : poseRules) {
+    if (!r.trigger && GetBool(r.parameter)) {
+      wanted = r.pose;
+      break;
+    }
+  }
+  // Death and falls interrupt a one-shot; otherwise the one-shot plays out.
+  if (oneShotLeft_ > 0 && wanted != AnimPose::Dying && wanted != AnimPose::Falling)
+    wanted = oneShotPose_;
+  else
+    oneShotLeft_ = 0;
+  EnterPose(wanted);
+
+  upper_ = UpperBody::Free;
+  for (const auto& [name, mode] : upperBodyRules)
+    if (GetBool(name)) {
+      upper_ = mode;
+      break;
+    }
+}
+
+void Animator::Advance(float dt) {
+  const float s = std::max(0.f, speed);
+  stateTime_ += dt * s;
+  previousTime_ += dt * s;
+  blend_ = std::min(1.f, blend_ + (dt * s) / kBlendSeconds);
+  if (oneShotLeft_ > 0) oneShotLeft_ -= dt * s;
+}
+
+void Animator::Update() {
+  Evaluate();
+  Advance(Engine::Get().time().deltaTime());
+}
+
+}  // namespace hc

@@ -1,0 +1,94 @@
+#pragma once
+// Animation state of a figure. Game code sets named parameters ("isRun", "isDie", "isIdle",
+// "isFall", "isShield", "isSwordDash", ...) and triggers; the animator turns them into the pose a
+// front-end draws (running, idle, firing, throwing, falling, dying, ...) and the time spent in it.
+// Bool rules are tested in order, the first parameter that is true picks the pose; a trigger rule
+// plays its pose once for its duration (consuming the trigger). Renderers find the animator on
+// their own object or a parent.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace hc {
+
+enum class AnimPose { Idle, Running, Firing, Throwing, Falling, Dying, Dancing, Attacking, Carrying, Shielding };
+// What the arms do on top of the legs' pose.
+enum class UpperBody { Free, Aiming, Carrying, Shielding };
+
+const char* AnimPoseName(AnimPose pose);
+
+struct PoseRule {
+  std::string parameter;
+  AnimPose pose = AnimPose::Idle;
+  bool trigger = false;   // a trigger plays the pose once for `duration` seconds
+  float duration = 0.6f;  // of a trigger rule
+};
+
+class Animator : public Component {
+ public:
+  Animator();
+
+  // Parameters. Setting an unknown name creates it; reading one gives false / 0.
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  // Jumps straight into a pose by name ("Idle", "Running", "Dying", ...); unknown names are ignored.
+  void Play(std::string_view poseName);
+
+  // Playback speed (0 freezes the pose; negative values count as 0).
+  float speed = 1.f;
+
+  // Rules from parameters to poses (the defaults suit stick figures; see Animator.cpp).
+  std::vector<PoseRule> poseRules;
+  std::vector<std::pair<std::string, UpperBody>> upperBodyRules;
+  static std::vector<PoseRule> DefaultPoseRules();
+
+  // What the front-end draws.
+  AnimPose pose() const { return pose_; }
+  UpperBody upperBody() const { return upper_; }
+  // Seconds (scaled by speed) in the current pose, plus a per-figure offset so a crowd does not
+  // move in lockstep.
+  float stateTime() const { return stateTime_; }
+  float cycleOffset() const { return cycleOffset_; }
+  // The pose blended out of, its time, and the blend weight of the current pose in [0, 1].
+  AnimPose previousPose() const { return previous_; }
+  float previousStateTime() const { return previousTime_; }
+  float blend() const { return blend_; }
+  static constexpr float kBlendSeconds = 0.15f;
+
+  // Re-evaluates the pose now (also done every frame). Public so tests and tools can step it.
+  void Evaluate();
+  void Advance(float dt);
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Param {
+    float number = 0;
+    bool trigger = false;
+  };
+  void EnterPose(AnimPose p);
+  std::map<std::string, Param, std::less<>> params_;
+  AnimPose pose_ = AnimPose::Idle;
+  AnimPose previous_ = AnimPose::Idle;
+  UpperBody upper_ = UpperBody::Free;
+  float stateTime_ = 0;
+  float previousTime_ = 0;
+  float blend_ = 1;
+  float cycleOffset_ = 0;
+  float oneShotLeft_ = 0;  // a trigger pose playing
+  AnimPose oneShotPose_ = AnimPose::Idle;
+};
+
+}  // namespace hc

@@ -1,0 +1,35 @@
+#include "platform/render/ParticleEffect.h"
+
+#include "platform/Engine.h"
+
+namespace hc {
+
+void ParticleEffect::Play() {
+  playing_ = true;
+  elapsed_ = 0;
+  stoppedFor_ = -1;
+  burstSeed_ = burstSeed_ * 1664525u + 1013904223u + slot();
+}
+
+void ParticleEffect::Stop() {
+  if (!playing_) return;
+  playing_ = false;
+  stoppedFor_ = 0;
+}
+
+void ParticleEffect::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+void ParticleEffect::Update() {
+  const float dt = Engine::Get().time().deltaTime();
+  if (playing_) {
+    elapsed_ += dt;
+    if (!loop && elapsed_ >= duration) Stop();
+  } else if (stoppedFor_ >= 0) {
+    stoppedFor_ += dt;
+    elapsed_ += dt;
+  }
+}
+
+}  // namespace hc

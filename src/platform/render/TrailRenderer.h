@@ -1,0 +1,36 @@
+#pragma once
+// A fading ribbon behind a moving object (missiles, aircraft, thrown bombs). Records the object's
+// position after every frame while emitting and keeps the points of the last `time` seconds.
+
+#include <deque>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+namespace hc {
+
+class TrailRenderer : public Component {
+ public:
+  float time = 0.5f;  // seconds a point stays
+  float width = 0.3f;
+  Color color = Colors::kWhite;
+  bool emitting = true;
+  // Points further apart than this are recorded; closer ones replace the last point.
+  float minVertexDistance = 0.1f;
+
+  struct Point {
+    Vec3 position;
+    double time;
+  };
+  const std::deque<Point>& points() const { return points_; }
+  void Clear() { points_.clear(); }
+
+ protected:
+  void OnEnable() override { points_.clear(); }
+  void LateUpdate() override;
+
+ private:
+  std::deque<Point> points_;
+};
+
+}  // namespace hc

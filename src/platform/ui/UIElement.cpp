@@ -1,0 +1,3 @@
+#include "platform/ui/UIElement.h"
+
+// UIElement holds only inline hooks; this unit anchors its vtable.
