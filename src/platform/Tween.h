@@ -178,7 +178,8 @@ class TweenManager {
   // Kills every tween. Without `complete` no callback runs (the scene may already be gone); with it
   // each first jumps to its end and calls OnComplete and OnKill, in creation order.
   void KillAll(bool complete = false);
-  // Kills the tweens whose target is `target`; returns how many.
+  // Kills the top-level tweens whose target is `target` (a tween inside a sequence goes with its
+  // sequence; give the sequence a target with SetTarget); returns how many.
   int KillTarget(const Object* target, bool complete = false);
   int KillTarget(const Transform& transform, bool complete = false);
   int KillById(TweenId id, bool complete = false);
@@ -219,6 +220,7 @@ class TweenManager {
   std::vector<uint32_t> free_;
   std::vector<uint32_t> roots_;  // top-level tweens in creation order (dead ones until the sweep)
   bool updating_ = false;
+  bool needsSweep_ = false;  // something died or was nested since the last sweep
 };
 
 // Helpers for game code. Transform tweens target the transform's GameObject. Every helper returns

@@ -43,8 +43,7 @@ LoopPos Locate(double t, double length, int loops) {
   const double n = t / length;
   if (loops >= 0 && n >= loops) return {loops - 1, 1.0, length, true};
   const double whole = std::min(std::floor(n), double(INT_MAX / 2));
-  const double inLoop = std::clamp(t - whole * length, 0.0, length);
-  return {static_cast<int>(whole), inLoop / length, inLoop, false};
+  return {static_cast<int>(whole), std::clamp(n - whole, 0.0, 1.0), std::clamp(t - whole * length, 0.0, length), false};
 }
 
 bool LoopForward(const TweenData& d, int loop) { return !(d.loopType == LoopType::Yoyo && loop % 2 == 1); }
@@ -235,6 +234,8 @@ void TweenManager::Free(TweenData& d) {
 }
 
 void TweenManager::Sweep() {
+  if (!needsSweep_) return;
+  needsSweep_ = false;
   size_t kept = 0;
   for (size_t r = 0; r < roots_.size(); ++r) {
     TweenData& d = At(roots_[r]);
@@ -622,6 +623,7 @@ void TweenManager::Finish(TweenData& d) {
 void TweenManager::MarkDead(TweenData& d, bool callOnKill) {
   if (!d.alive) return;
   d.alive = false;
+  needsSweep_ = true;
   if (d.kind == TweenKind::Sequence) {
     for (const TweenChild& c : d.children) {
       if (TweenData* child = Resolve(c.index, c.serial)) MarkDead(*child, callOnKill && !TargetGone(*child));
@@ -742,6 +744,7 @@ bool TweenManager::Place(TweenData& seq, TweenData& child, double time) {
   if (!(time >= 0)) time = 0;
   child.nested = true;
   child.parent = seq.index + 1;
+  needsSweep_ = true;  // drops the child from the top-level list
   child.paused = false;
   const TweenChild entry{child.index, child.serial, time};
   auto it = std::upper_bound(seq.children.begin(), seq.children.end(), time,
