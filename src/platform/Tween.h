@@ -31,7 +31,8 @@
 //   delay is waited once, before the first loop.
 // - Callbacks, per update: OnStart (once, at the first update after the delay), OnUpdate (every
 //   update), OnStepComplete (each finished loop), OnComplete (once, at the end), OnKill (when the
-//   tween goes away for any reason but a destroyed target, after OnComplete).
+//   tween ends or is killed, after OnComplete; not for a destroyed target, nor for KillAll()
+//   without complete, the teardown path).
 // - A tween created (or added to a sequence) during the manager's update first advances in the next
 //   frame; killing anything from inside a callback is safe. A handle to a finished or killed tween
 //   is stale: every call on it does nothing, like a Ref.
