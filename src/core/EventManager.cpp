@@ -14,11 +14,16 @@ int SessionLevel() {
 
 const char* AppClosedLocationName(AppClosedLocation location) {
   switch (location) {
-    case AppClosedLocation::tessar_scene: return "tessar_scene";
-    case AppClosedLocation::tap_to_start: return "tap_to_start";
-    case AppClosedLocation::in_game: return "in_game";
-    case AppClosedLocation::level_failed: return "level_failed";
-    case AppClosedLocation::level_complete: return "level_complete";
+    case AppClosedLocation::tessar_scene:
+      return "tessar_scene";
+    case AppClosedLocation::tap_to_start:
+      return "tap_to_start";
+    case AppClosedLocation::in_game:
+      return "in_game";
+    case AppClosedLocation::level_failed:
+      return "level_failed";
+    case AppClosedLocation::level_complete:
+      return "level_complete";
   }
   return "tessar_scene";
 }
@@ -42,7 +47,9 @@ void EventManager::SendLevelCompleted(int level, int id) { Log("level_completed"
 void EventManager::SendLevelFailed(int level, int id, bool isFinishReached) {
   Log("level_failed", level, {{"level_id", id}, {isFinishReached ? "in_finish_reached" : "in_game", 1}});
 }
-void EventManager::SendAirSupportUpgradedEvent(int level, int v) { Log("air_support_upgrade", level, {{"upgrade_level", v}}); }
+void EventManager::SendAirSupportUpgradedEvent(int level, int v) {
+  Log("air_support_upgrade", level, {{"upgrade_level", v}});
+}
 void EventManager::SendAirSupportRWUpgradedEvent(int level, int v) {
   Log("rw_airsupport_upgrade", level, {{"upgrade_level", v}});
 }

@@ -84,7 +84,8 @@ void GameManager::Start() {
   if (isDebugConsoleRunning && debugCustomLevel > 0) activeLevel = debugCustomLevel - 1;
   // 7. Build it.
   if (LevelController::instance && isGameScene) {
-    if (GameLevelManager* loader = GameLevelManager::instance.Get()) loader->LoadLevel(loader->GetLevel(activeLevel + 1));
+    if (GameLevelManager* loader = GameLevelManager::instance.Get())
+      loader->LoadLevel(loader->GetLevel(activeLevel + 1));
   }
   // 8. Upgrades are hidden on the first level or when switched off.
   if (activeLevel == 0 || (remote && !remote->upgradeAvailable)) {
@@ -216,7 +217,8 @@ float GameManager::SetGameDifficultyFromRemote() {
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   const std::string list = remote ? remote->gameDifficultyArrayV3 : std::string("1");
   const auto entries = TextParse::Split(list, '*');
-  const std::string& entry = entries[static_cast<size_t>(i) < entries.size() ? static_cast<size_t>(i) : entries.size() - 1];
+  const std::string& entry =
+      entries[static_cast<size_t>(i) < entries.size() ? static_cast<size_t>(i) : entries.size() - 1];
   if (auto v = TextParse::Float(entry)) {
     currentDifficulty = *v;
   } else {
@@ -259,8 +261,10 @@ int GameManager::GetTagCurrency(int currentLevel) {
   }
   const int amount = Random::Range(range->first, range->second + 1);
   ManagerLocator* locator = ManagerLocator::Instance.Get();
-  if (EventManager* events = locator ? locator->eventManager.Get() : nullptr) events->SendIdleEarnedTag(amount);
-  else EventManager::Log("idle_earned_tag", activeLevel + 1, {{"earned_tag", amount}});
+  if (EventManager* events = locator ? locator->eventManager.Get() : nullptr)
+    events->SendIdleEarnedTag(amount);
+  else
+    EventManager::Log("idle_earned_tag", activeLevel + 1, {{"earned_tag", amount}});
   return amount;
 }
 
@@ -271,8 +275,10 @@ int GameManager::GetMedalCurrency(int) {
   const int count = army ? army->CharacterCount() : 0;
   const int amount = static_cast<int>(std::ceil(rate * static_cast<float>(count)));
   ManagerLocator* locator = ManagerLocator::Instance.Get();
-  if (EventManager* events = locator ? locator->eventManager.Get() : nullptr) events->SendIdleEarnedMedal(amount);
-  else EventManager::Log("idle_earned_medal", activeLevel + 1, {{"earned_medal", amount}});
+  if (EventManager* events = locator ? locator->eventManager.Get() : nullptr)
+    events->SendIdleEarnedMedal(amount);
+  else
+    EventManager::Log("idle_earned_medal", activeLevel + 1, {{"earned_medal", amount}});
   return amount;
 }
 

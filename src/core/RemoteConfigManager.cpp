@@ -29,7 +29,9 @@ class Reader {
   // Always: a missing or malformed value gives the fallback.
   void AlwaysInt(const char* key, int& field, int fallback) { field = store_.GetInt(key, fallback); }
   void AlwaysBool(const char* key, bool& field, bool fallback) { field = store_.GetBool(key, fallback); }
-  void AlwaysText(const char* key, std::string& field, const std::string& fallback) { field = store_.Get(key, fallback); }
+  void AlwaysText(const char* key, std::string& field, const std::string& fallback) {
+    field = store_.Get(key, fallback);
+  }
 
  private:
   const RemoteSettings& store_;

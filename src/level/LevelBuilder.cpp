@@ -27,8 +27,7 @@ bool LevelBuilder::HasTemplate(int id) {
   }
   const std::string& recipe = prefabs_[static_cast<size_t>(id)];
   if (recipe.empty() || !Templates::Has(recipe)) {
-    if (reported_.insert(id).second)
-      Log::Info("Level item id " + std::to_string(id) + " has no template yet; skipped");
+    if (reported_.insert(id).second) Log::Info("Level item id " + std::to_string(id) + " has no template yet; skipped");
     return false;
   }
   return true;
@@ -44,8 +43,10 @@ GameObject* LevelBuilder::BuildItem(const LevelItemData& record) {
     ++report_.itemsSkipped;
     return nullptr;
   }
-  if (auto* saver = item->GetComponent<ILevelObject>()) saver->LoadItem(record);
-  else record.transformSaveData.SetTransform(*item);
+  if (auto* saver = item->GetComponent<ILevelObject>())
+    saver->LoadItem(record);
+  else
+    record.transformSaveData.SetTransform(*item);
   ++report_.itemsBuilt;
   if (record.levelItemID == LevelItemIds::kEnemySpawner) ++report_.spawners;
   return item;
@@ -91,12 +92,15 @@ void LevelBuilder::PlaceBendsAndSpawners(float firstSpawnerAhead) {
   addSpawner(Spawn(LevelItemIds::kEnemySpawner, start, AngleAxis(180.f, kUp)), true);
 
   const size_t bends = follower->turnPoints.size();
-  if (follower->turnRots.size() < bends || follower->parentRots.size() < bends || follower->destinationPoints.size() < bends)
-    Log::Warning("The road has " + std::to_string(bends) + " bend points but fewer bend angles; missing angles read as 0");
+  if (follower->turnRots.size() < bends || follower->parentRots.size() < bends ||
+      follower->destinationPoints.size() < bends)
+    Log::Warning("The road has " + std::to_string(bends) +
+                 " bend points but fewer bend angles; missing angles read as 0");
   for (size_t i = 0; i < bends; ++i) {
     const float parentRot = i < follower->parentRots.size() ? follower->parentRots[i] : 0.f;
     const float turnRot = i < follower->turnRots.size() ? follower->turnRots[i] : 0.f;
-    const Vec3 destination = i < follower->destinationPoints.size() ? follower->destinationPoints[i] : follower->turnPoints[i];
+    const Vec3 destination =
+        i < follower->destinationPoints.size() ? follower->destinationPoints[i] : follower->turnPoints[i];
     // The bend turns the crowd to face -turnRot at the next anchor; its spawner stands 36 units back
     // along that heading (placed even while the bend has no template yet).
     const Quat heading = AngleAxis(-turnRot, kUp);

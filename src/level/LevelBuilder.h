@@ -16,12 +16,12 @@ class PathGenerator;
 
 struct LevelBuildReport {
   int levelId = 0;
-  bool built = false;     // false when the level does not exist
-  int itemsBuilt = 0;     // items instantiated from records
-  int itemsSkipped = 0;   // items left out: by the loader's skip list, no template yet, bad id or bad record
-  float roadLength = 0.f; // world units along the road
-  int bends = 0;          // bends shaped on the road
-  int spawners = 0;       // enemy wave spawners built (stored or derived)
+  bool built = false;      // false when the level does not exist
+  int itemsBuilt = 0;      // items instantiated from records
+  int itemsSkipped = 0;    // items left out: by the loader's skip list, no template yet, bad id or bad record
+  float roadLength = 0.f;  // world units along the road
+  int bends = 0;           // bends shaped on the road
+  int spawners = 0;        // enemy wave spawners built (stored or derived)
 };
 
 class LevelBuilder {

@@ -1,5 +1,6 @@
 #include "level/LevelJson.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -70,10 +71,16 @@ Vec3 ReadVec3(const Json& obj, const std::string& key, const std::string& path) 
 Quat ReadQuat(const Json& obj, const std::string& key, const std::string& path) {
   const Json& v = ReadObject(obj, key, path);
   const std::string p = path + key + ".";
-  Quat q(ReadFloat(v, "w", p), ReadFloat(v, "x", p), ReadFloat(v, "y", p), ReadFloat(v, "z", p));
+  const float x = ReadFloat(v, "x", p);
+  const float y = ReadFloat(v, "y", p);
+  const float z = ReadFloat(v, "z", p);
+  const float w = ReadFloat(v, "w", p);
+  const Quat q(w, x, y, z);
   const float len = glm::length(q);
   if (len < 1e-4f) throw BadField{path + key, "is not a rotation (zero quaternion)"};
-  return q / len;
+  // Stored rotations are unit length to the precision written; only a visibly off one is rescaled,
+  // so reading and writing a record gives the same text.
+  return std::fabs(len - 1.f) > 1e-4f ? q / len : q;
 }
 
 template <typename E>
@@ -99,8 +106,11 @@ LevelItemData ReadItem(const Json& j, const std::string& path) {
   {
     const Json& t = ReadObject(j, "transformSaveData", path);
     const std::string p = path + "transformSaveData.";
-    d.transformSaveData =
-        TransformSaveData(ReadVec3(t, "spawnPoint", p), ReadQuat(t, "spawnRotation", p), ReadVec3(t, "spawnScale", p));
+    // One after the other, so the first bad field is the one named.
+    const Vec3 point = ReadVec3(t, "spawnPoint", p);
+    const Quat rotation = ReadQuat(t, "spawnRotation", p);
+    const Vec3 scale = ReadVec3(t, "spawnScale", p);
+    d.transformSaveData = TransformSaveData(point, rotation, scale);
   }
   ReadRecord(j, "obstacleData", path, d.obstacleData,
              [](const Json& r, const std::string& p) { return ObstacleData{ReadInt(r, "obstacleId", p)}; });
@@ -203,8 +213,18 @@ LevelItemData ReadItem(const Json& j, const std::string& path) {
 
 // ---- writing ------------------------------------------------------------------------------------
 
-ordered_json V3(const Vec3& v) { return ordered_json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-ordered_json Q4(const Quat& q) { return ordered_json{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}; }
+// A float as the shortest decimal that reads back as the same float ("0.70710677", not the 17 digits
+// of its double).
+double F(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec != std::errc()) return static_cast<double>(v);
+  double d = 0;
+  std::from_chars(buf, end, d);
+  return d;
+}
+ordered_json V3(const Vec3& v) { return ordered_json{{"x", F(v.x)}, {"y", F(v.y)}, {"z", F(v.z)}}; }
+ordered_json Q4(const Quat& q) { return ordered_json{{"x", F(q.x)}, {"y", F(q.y)}, {"z", F(q.z)}, {"w", F(q.w)}}; }
 
 template <typename T, typename Fn>
 void WriteRecord(ordered_json& j, const char* key, const std::optional<T>& rec, Fn write) {
@@ -224,20 +244,20 @@ ordered_json WriteItem(const LevelItemData& d) {
     ordered_json arr = ordered_json::array();
     for (const SingleDoor& s : r.singleDoors)
       arr.push_back(ordered_json{{"doorType", static_cast<int>(s.doorType)},
-                                 {"doorValue", s.doorValue},
+                                 {"doorValue", F(s.doorValue)},
                                  {"operatorString", s.operatorString}});
     return ordered_json{{"singleDoors", arr}};
   });
   WriteRecord(j, "enemySpawnerData", d.enemySpawnerData, [](const EnemySpawnerData& r) {
-    return ordered_json{{"enemySpawnRate", r.enemySpawnRate},   {"enemySpeed", r.enemySpeed},
-                        {"bigEnemyPercent", r.bigEnemyPercent}, {"bossPercent", r.bossPercent},
-                        {"bomberPercent", r.bomberPercent},     {"ninjaPercent", r.ninjaPercent},
-                        {"maxEnemyCount", r.maxEnemyCount},     {"enemyLifeCount", r.enemyLifeCount}};
+    return ordered_json{{"enemySpawnRate", F(r.enemySpawnRate)},   {"enemySpeed", F(r.enemySpeed)},
+                        {"bigEnemyPercent", F(r.bigEnemyPercent)}, {"bossPercent", F(r.bossPercent)},
+                        {"bomberPercent", F(r.bomberPercent)},     {"ninjaPercent", F(r.ninjaPercent)},
+                        {"maxEnemyCount", r.maxEnemyCount},        {"enemyLifeCount", r.enemyLifeCount}};
   });
   WriteRecord(j, "groupEnemySpawnerData", d.groupEnemySpawnerData, [](const GroupEnemySpawnerData& r) {
-    return ordered_json{{"enemySpeed", r.enemySpeed},
-                        {"bigEnemyPercent", r.bigEnemyPercent},
-                        {"bossPercent", r.bossPercent},
+    return ordered_json{{"enemySpeed", F(r.enemySpeed)},
+                        {"bigEnemyPercent", F(r.bigEnemyPercent)},
+                        {"bossPercent", F(r.bossPercent)},
                         {"maxEnemyCount", r.maxEnemyCount},
                         {"enemyLifeCount", r.enemyLifeCount}};
   });
@@ -248,7 +268,7 @@ ordered_json WriteItem(const LevelItemData& d) {
     return ordered_json{{"isMovingRight", r.isMovingRight}};
   });
   WriteRecord(j, "rotateObject", d.rotateObject, [](const RotateObjectData& r) {
-    return ordered_json{{"rotateSpeed", r.rotateSpeed}, {"rotateVector", V3(r.rotateVector)}};
+    return ordered_json{{"rotateSpeed", F(r.rotateSpeed)}, {"rotateVector", V3(r.rotateVector)}};
   });
   WriteRecord(j, "rotaterData", d.rotaterData, [](const RotaterData& r) {
     return ordered_json{{"pos", V3(r.pos)}, {"rot", Q4(r.rot)}, {"scale", V3(r.scale)}};
@@ -258,7 +278,7 @@ ordered_json WriteItem(const LevelItemData& d) {
         {"triggerPos", V3(r.triggerPos)}, {"triggerRot", Q4(r.triggerRot)}, {"triggerScale", V3(r.triggerScale)}};
   });
   WriteRecord(j, "metalBallData", d.metalBallData, [](const MetalBallData& r) {
-    return ordered_json{{"ballSpeed", r.ballSpeed},           {"rotateSpeed", r.rotateSpeed},
+    return ordered_json{{"ballSpeed", F(r.ballSpeed)},        {"rotateSpeed", F(r.rotateSpeed)},
                         {"metalBallPos", V3(r.metalBallPos)}, {"metalBallScale", V3(r.metalBallScale)},
                         {"metalBallRot", Q4(r.metalBallRot)}, {"triggerPos", V3(r.triggerPos)},
                         {"triggerRot", Q4(r.triggerRot)},     {"triggerScale", V3(r.triggerScale)}};
@@ -270,14 +290,14 @@ ordered_json WriteItem(const LevelItemData& d) {
                         {"triggerScale", V3(r.triggerScale)}};
   });
   WriteRecord(j, "poolSystemData", d.poolSystemData, [](const PoolSystemData& r) {
-    return ordered_json{{"maxDropCount", r.maxDropCount},
+    return ordered_json{{"maxDropCount", F(r.maxDropCount)},
                         {"poolType", static_cast<int>(r.poolType)},
                         {"triggerPos", V3(r.triggerPos)},
                         {"triggerRot", Q4(r.triggerRot)},
                         {"triggerScale", V3(r.triggerScale)}};
   });
   WriteRecord(j, "SquashBallData", d.SquashBallData, [](const SquashBallData& r) {
-    return ordered_json{{"firstTimeDelay", r.firstTimeDelay}};
+    return ordered_json{{"firstTimeDelay", F(r.firstTimeDelay)}};
   });
   WriteRecord(j, "enemyBridgeData", d.enemyBridgeData, [](const EnemyBridgeData& r) {
     return ordered_json{{"spawnCount", r.spawnCount}};

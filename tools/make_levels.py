@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Writes the shipped level records data/GameData/Levels/Level N.json (levels 1 to 60).
+
+Levels 1-50 are in the older form: their enemy wave spawners (id 9) and road bends (id 13) are
+stored as items. Levels 51-60 are in the newer form: spawners and bends are derived from the road
+when the level loads, so they are not stored.
+
+Every road has an even number of anchors: straight runs joined by quarter-turn bends, the first run
+along +Z, then along X, then +Z again, and so on. The finish area stands at the end of the road.
+Length, bends, gates, hazards and spawner settings grow with the level number.
+
+The output is deterministic: the same tool writes the same bytes (a seeded generator of its own, no
+dict or set order that could change, fixed rounding). Run it again after changing it and commit the
+files it writes.
+
+Adding an item kind: give it an entry in KINDS (its id from src/level/LevelItemTable.h and a function
+that fills its per-item records), then let a placement step (place_* below) choose it.
+
+Usage: tools/make_levels.py [--out FOLDER]
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+
+# ---- level item ids (src/level/LevelItemTable.h, docs/levels.md) ----------------------------------
+ENEMY_SPAWNER = 9
+ENEMY_GROUP_SPAWNER = 10
+SIDE_BUILDING = 11
+COLLECTABLE_STICKMAN = 12
+BEND = 13
+ARITHMETIC_GATE = 14
+HALF_MERGE_GATE = 15
+FIRST_GUN = 16
+GUN_COUNT = 13
+METAL_BALL_SYSTEM = 37
+FINISH_AREA = 53
+GROUND = 54
+
+FIRST_NEW_LEVEL = 51
+LEVEL_COUNT = 60
+BEND_SIZE = 10.0  # a bend moves 10 units along each axis
+ROAD_HALF_WIDTH = 4.0
+
+RECORD_KEYS = [
+    "obstacleData", "doorData", "enemySpawnerData", "groupEnemySpawnerData", "gunData",
+    "movingObstacleData", "rotateObject", "rotaterData", "gameSystemData", "metalBallData",
+    "enemyTruckData", "poolSystemData", "SquashBallData", "enemyBridgeData",
+]
+
+
+class Rng:
+    """splitmix64: small, fast and the same everywhere."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def uniform(self, lo, hi):
+        return lo + (hi - lo) * (self.next() >> 11) / float(1 << 53)
+
+    def int(self, lo, hi):
+        """Integer in [lo, hi]."""
+        return lo + self.next() % (hi - lo + 1)
+
+    def choice(self, items):
+        return items[self.next() % len(items)]
+
+
+# ---- values as stored ------------------------------------------------------------------------------
+def num(v, digits=3):
+    v = round(float(v), digits)
+    return 0.0 if v == 0 else v  # no "-0.0"
+
+
+def vec(x, y, z):
+    return {"x": num(x), "y": num(y), "z": num(z)}
+
+
+def yaw_quat(deg):
+    half = math.radians(deg) / 2.0
+    return {"x": 0.0, "y": num(math.sin(half), 6), "z": 0.0, "w": num(math.cos(half), 6)}
+
+
+def rotate_yaw(deg, v):
+    """Turns (x, z) by a yaw (a positive yaw turns +Z towards +X)."""
+    r = math.radians(deg)
+    x, z = v
+    return (x * math.cos(r) + z * math.sin(r), -x * math.sin(r) + z * math.cos(r))
+
+
+def item(item_id, pos, yaw=0.0, scale=(1.0, 1.0, 1.0), **records):
+    d = {
+        "levelItemID": item_id,
+        "transformSaveData": {
+            "spawnPoint": vec(*pos),
+            "spawnRotation": yaw_quat(yaw),
+            "spawnScale": vec(*scale),
+        },
+    }
+    for key in RECORD_KEYS:
+        d[key] = records.get(key)
+    return d
+
+
+# ---- item kinds --------------------------------------------------------------------------------------
+# Each hazard kind: id and the per-item records its template's components own (besides its identity).
+def no_records(rng, tier):
+    return {}
+
+
+def moving_records(rng, tier):
+    return {"movingObstacleData": {"isMovingRight": rng.int(0, 1) == 1}}
+
+
+def rotating_records(rng, tier):
+    return {"rotateObject": {"rotateSpeed": num(40 + 20 * tier + rng.int(0, 20)), "rotateVector": vec(0, 1, 0)}}
+
+
+def squash_records(rng, tier):
+    return {"SquashBallData": {"firstTimeDelay": num(rng.int(0, 4) * 0.5)}}
+
+
+# (name, id, records, first level it appears in)
+HAZARDS = [
+    ("Hammer", 39, no_records, 2),
+    ("Axe", 38, no_records, 4),
+    ("Spike", 60, no_records, 6),
+    ("MovedSpike", 46, no_records, 8),
+    ("Thorn", 40, no_records, 10),
+    ("MovingSaw", 47, moving_records, 12),
+    ("HorizontalFirst", 44, moving_records, 14),
+    ("TurningChopper", 43, rotating_records, 16),
+    ("SquashBall", 61, squash_records, 18),
+    ("HangerAxe", 41, no_records, 20),
+    ("MovingSpike", 48, moving_records, 22),
+    ("Saw", 58, no_records, 24),
+    ("ThornPlatform", 42, no_records, 26),
+    ("SpikedRotatePlatform", 59, rotating_records, 28),
+    ("HorizontalSecond", 45, moving_records, 30),
+    ("BallCylinder", 62, no_records, 32),
+    ("Whirligig", 63, rotating_records, 34),
+    ("Mine", 74, no_records, 36),
+]
+
+
+# ---- the road ------------------------------------------------------------------------------------------
+class Run:
+    """A straight run of the road: from start to end along a heading (yaw 0 = +Z, 90 = +X, -90 = -X)."""
+
+    def __init__(self, start, end, yaw):
+        self.start, self.end, self.yaw = start, end, yaw
+
+    @property
+    def length(self):
+        return math.dist(self.start, self.end)
+
+    def at(self, distance, lateral=0.0):
+        """Point `distance` along the run, `lateral` to its right."""
+        fx, fz = rotate_yaw(self.yaw, (0.0, 1.0))
+        rx, rz = rotate_yaw(self.yaw, (1.0, 0.0))
+        return (self.start[0] + fx * distance + rx * lateral, 0.0, self.start[2] + fz * distance + rz * lateral)
+
+
+def build_road(rng, runs_count, run_length):
+    """Anchors (an even number) and the runs between them."""
+    anchors = [(0.0, 0.0, 0.0)]
+    runs = []
+    yaw = 0.0
+    for r in range(runs_count):
+        length = run_length + rng.int(0, 4) * 5.0
+        start = anchors[-1]
+        fx, fz = rotate_yaw(yaw, (0.0, 1.0))
+        end = (start[0] + fx * length, 0.0, start[2] + fz * length)
+        anchors.append(end)
+        runs.append(Run(start, end, yaw))
+        if r == runs_count - 1:
+            break
+        # Bend into the next run: from Z into X (either way), from X back into +Z.
+        next_yaw = rng.choice([90.0, -90.0]) if yaw == 0.0 else 0.0
+        nx, nz = rotate_yaw(next_yaw, (0.0, 1.0))
+        anchors.append((end[0] + (fx + nx) * BEND_SIZE, 0.0, end[2] + (fz + nz) * BEND_SIZE))
+        yaw = next_yaw
+    return anchors, runs
+
+
+def bend_angles(b, turn_point, destination, previous_anchor):
+    """The angles the road generator records for bend b: (turn rotation, parent rotation)."""
+    if b % 2 == 0:
+        t = -1 if turn_point[0] < destination[0] else 1
+        return t * 90.0, 0.0
+    t = -1 if turn_point[2] < destination[2] else 1
+    return t * 90.0 + 90.0, 90.0
+
+
+# ---- the level -----------------------------------------------------------------------------------------
+def spawner_record(n):
+    t = (n - 1) / (LEVEL_COUNT - 1)
+    return {
+        "enemySpawnRate": num(1.6 - 0.8 * t),
+        "enemySpeed": num(5.0 + 2.0 * t),
+        "bigEnemyPercent": num(20 + 50 * t),
+        "bossPercent": num(0 if n < 8 else 5 + 20 * t),
+        "bomberPercent": num(0 if n < 15 else 3 + 12 * t),
+        "ninjaPercent": num(0 if n < 25 else 2 + 6 * t),
+        "maxEnemyCount": int(10 + 20 * t),
+        "enemyLifeCount": 1 + int(3 * t),
+    }
+
+
+def gate_record(rng, tier):
+    """A pair of panels: one good, one bad (which side is which is drawn)."""
+    good = rng.choice([(0, float(rng.int(5, 10 + 10 * tier))), (2, float(rng.choice([2, 2, 3])))])
+    bad = rng.choice([(1, float(rng.int(3, 5 + 5 * tier))), (3, 2.0)])
+    panels = [good, bad] if rng.int(0, 1) == 0 else [bad, good]
+    glyphs = ["+", "-", "x", "\u00f7"]
+    return {"singleDoors": [{"doorType": k, "doorValue": num(v), "operatorString": glyphs[k]} for k, v in panels]}
+
+
+def make_level(n):
+    rng = Rng(0x48454144 * 1000 + n)  # "HEAD"
+    t = (n - 1) / (LEVEL_COUNT - 1)
+    tier = 0 if n <= 10 else (1 if n <= 30 else 2)
+    newer = n >= FIRST_NEW_LEVEL
+    runs_count = 2 + min(4, (n - 1) // 10) if not newer else 3 + rng.int(0, 2)
+    run_length = 50.0 + 40.0 * t
+    anchors, runs = build_road(rng, runs_count, run_length)
+    items = []
+
+    # Ground under every run, buildings beside it.
+    for run in runs:
+        mid = run.at(run.length / 2.0)
+        items.append(item(GROUND, mid, run.yaw, (0.3, 1.0, num(run.length / 40.0))))
+    for run in runs:
+        d = 10.0
+        while d < run.length - 5.0:
+            side = rng.choice([-1.0, 1.0])
+            items.append(item(SIDE_BUILDING, run.at(d, side * (ROAD_HALF_WIDTH + 10.0)), run.yaw + 90.0 * side))
+            d += 25.0 + rng.int(0, 3) * 5.0
+
+    # Along the road, in road order: spawners and bends (older levels), gates, hazards, pick-ups.
+    hazards = [h for h in HAZARDS if h[3] <= n]
+    hazards_per_run = min(3, n // 8)
+    gates_per_run = 1 + (1 if n > 20 else 0)
+    spawner = spawner_record(n)
+    if not newer:
+        items.append(item(ENEMY_SPAWNER, (0.0, 0.0, 10.0), 180.0, enemySpawnerData=spawner))
+    for r, run in enumerate(runs):
+        slots = gates_per_run + hazards_per_run + 1
+        step = (run.length - 12.0) / slots
+        kinds = ["gate"] * gates_per_run + ["hazard"] * hazards_per_run + ["pickup"]
+        order = []
+        while kinds:  # a drawn order of what stands along this run
+            order.append(kinds.pop(rng.int(0, len(kinds) - 1)))
+        for s, kind in enumerate(order):
+            d = 8.0 + step * (s + 0.5)
+            if kind == "gate":
+                items.append(item(ARITHMETIC_GATE, run.at(d), run.yaw, doorData=gate_record(rng, tier)))
+            elif kind == "hazard" and hazards:
+                name, hid, records, _ = rng.choice(hazards)
+                rec = records(rng, tier)
+                rec["obstacleData"] = {"obstacleId": hid}
+                items.append(item(hid, run.at(d, rng.choice([-2.0, 0.0, 2.0])), run.yaw, **rec))
+            elif kind == "pickup":
+                if n >= 3 and rng.int(0, 2) == 0:
+                    gun = rng.int(3, min(GUN_COUNT - 1, 3 + n // 5))
+                    items.append(item(FIRST_GUN + gun, run.at(d), run.yaw))
+                else:
+                    for k in range(1 + tier):
+                        items.append(item(COLLECTABLE_STICKMAN, run.at(d + k, -1.5 + 1.5 * k), run.yaw))
+        if r < len(runs) - 1 and not newer:
+            turn, destination = anchors[2 * r + 1], anchors[2 * r + 2]
+            turn_rot, parent_rot = bend_angles(r, turn, destination, anchors[2 * r])
+            dx, dz = rotate_yaw(-parent_rot, (destination[0] - turn[0], destination[2] - turn[2]))
+            items.append(item(BEND, turn, parent_rot, rotaterData={
+                "pos": vec(dx, 0.0, dz), "rot": yaw_quat(-turn_rot - parent_rot), "scale": vec(1, 1, 1)}))
+            hx, hz = rotate_yaw(-turn_rot, (0.0, 1.0))
+            items.append(item(ENEMY_SPAWNER, (destination[0] - 36.0 * hx, 0.0, destination[2] - 36.0 * hz), -turn_rot,
+                              enemySpawnerData=spawner))
+
+    last = runs[-1]
+    items.append(item(FINISH_AREA, anchors[-1], last.yaw))
+    return {"levelItemDatas": items, "pathPointsData": {"points": [vec(*a) for a in anchors]}}
+
+
+def main(argv):
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(root, "data", "GameData", "Levels"))
+    args = parser.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+    for n in range(1, LEVEL_COUNT + 1):
+        text = json.dumps(make_level(n), indent=2, ensure_ascii=False) + "\n"
+        with open(os.path.join(args.out, "Level %d.json" % n), "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
