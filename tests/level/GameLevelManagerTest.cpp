@@ -207,10 +207,10 @@ TEST(GameLevelManagerLoad, ReloadingReplacesThePreviousLevel) {
   GameLevelManager& loader = *GameLevelManager::instance.Get();
   UseLevels(loader, 60);
   loader.LoadLevel(4);
-  GameObject* first = loader.levelParent.Get();
+  const Ref<GameObject> first = loader.levelParent;
   loader.LoadLevel(5);
   s.engine.Step(1 / 60.f);
-  EXPECT_FALSE(Ref<GameObject>(first)) << "the old level parent is gone at the end of the frame";
+  EXPECT_FALSE(first) << "the old level parent is gone at the end of the frame";
   EXPECT_TRUE(loader.levelParent);
 }
 
