@@ -10,8 +10,8 @@ namespace hc::app {
 class DemoCameraController : public Component {
  public:
   Ref<GameObject> target;
-  Vec3 offset{0.f, 13.f, -14.f};
-  float pitch = 40.f;
+  Vec3 offset{0.f, 17.f, -17.f};
+  float pitch = 38.f;
   float followSharpness = 8.f;
 
  protected:

@@ -53,7 +53,7 @@ void DemoCrowdController::Update() {
   // Sideways moves ease in so a flick glides rather than jumps.
   const float step = sideways_ * std::min(1.f, dt * 10.f);
   sideways_ -= step;
-  p.x = std::clamp(p.x + step, -roadHalfWidth * 0.45f, roadHalfWidth * 0.45f);
+  p.x = std::clamp(p.x + step, -roadHalfWidth * 0.3f, roadHalfWidth * 0.3f);
   if (p.z > roadEnd) {
     p.z = roadStart;
     ResetEnemies();

@@ -21,7 +21,7 @@
 namespace hc::app {
 namespace {
 
-constexpr float kRoadWidth = 14.f;
+constexpr float kRoadWidth = 18.f;
 constexpr float kRoadLength = 400.f;
 
 GameObject* Prop(Scene& scene, const char* name, const char* mesh, const MaterialPtr& mat, const Vec3& pos,
@@ -74,9 +74,9 @@ void BuildDemo(Scene& scene) {
   controller->roadHalfWidth = kRoadWidth / 2;
   const float golden = 2.39996323f;
   for (int i = 0; i < kDemoCrowdSize; ++i) {
-    const float r = 0.36f * std::sqrt(static_cast<float>(i) + 0.5f);
+    const float r = 0.3f * std::sqrt(static_cast<float>(i) + 0.5f);
     const float a = i * golden;
-    const Vec3 pos{r * std::cos(a) * 0.8f, 0.f, r * std::sin(a) * 1.1f};
+    const Vec3 pos{r * std::cos(a) * 0.62f, 0.f, r * std::sin(a) * 1.25f};
     Animator* anim = Figure(scene, "Soldier", soldier, pos, Random::Range(-8.f, 8.f), 0.5f, &crowd->transform());
     controller->soldiers.push_back(anim);
   }
@@ -118,7 +118,8 @@ void BuildDemo(Scene& scene) {
   // A row of figures in every pose at the start, for looking at.
   const char* poses[] = {"isIdle", "isFire", "Throw", "isFall", "isDie", "isDance", "isSwordDash", "isShield"};
   for (int i = 0; i < 8; ++i) {
-    Animator* a = Figure(scene, "Poser", soldier, {-kRoadWidth / 2 + 1.f + i * 1.7f, 0.f, 12.f}, 180.f, 0.8f, nullptr);
+    Animator* a = Figure(scene, "Poser", enemy, {-kRoadWidth / 2 - 2.5f - (i % 4) * 1.8f, 0.f, 10.f + (i / 4) * 3.f},
+                         200.f, 0.8f, nullptr);
     if (i == 2) a->poseRules.insert(a->poseRules.begin(), PoseRule{"isThrowLoop", AnimPose::Throwing});
     a->SetBool(i == 2 ? "isThrowLoop" : poses[i], true);
   }

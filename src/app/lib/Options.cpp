@@ -32,7 +32,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
       ->check(CLI::Range(0, 100000000));
   cli.add_flag("--until-end", o.untilEnd, "Run until the level is won or lost (or --max-seconds)");
   cli.add_option("--max-seconds", o.maxSeconds, "Game seconds --until-end runs at most")->check(CLI::Range(0.0, 1e7));
-  cli.add_option("--seed", o.seed, "Random seed");
+  cli.add_option("--seed", o.seed, "Random seed")->check(CLI::NonNegativeNumber);
   cli.add_flag("--json", o.json, "Print the run summary as one JSON object");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   cli.add_option("--size", size, "Window size WxH (default 1280x720)");

@@ -16,7 +16,8 @@ struct UIRect {
   Vec2 min{0.f}, max{0.f};
   Vec2 size() const { return max - min; }
   Vec2 center() const { return (min + max) * 0.5f; }
-  bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  // Half-open, so a rectangle shrunk to nothing contains no point.
+  bool Contains(const Vec2& p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
 };
 
 class RectTransform : public Component {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace hc {
+namespace {
+
+TEST(Material, SharedMaterialRecoloursEveryUserButNotOverrides) {
+  Engine engine;
+  auto troops = Material::Get("test/Troops", Colors::kBlue);
+  EXPECT_EQ(Material::Get("test/Troops"), troops) << "the same name is the same material";
+  std::vector<MeshRenderer*> soldiers;
+  for (int i = 0; i < 3; ++i)
+    soldiers.push_back(engine.scene().CreateObject("s")->AddComponent<MeshRenderer>(MeshNames::kStickFigure, troops));
+  soldiers[2]->SetColor("_Color", Colors::kYellow);
+  soldiers[1]->SetColor("_Glossiness", Colors::kBlack);  // unknown property: ignored
+  troops->SetColor(Colors::kGreen);
+  EXPECT_EQ(soldiers[0]->color(), Colors::kGreen);
+  EXPECT_EQ(soldiers[1]->color(), Colors::kGreen);
+  EXPECT_EQ(soldiers[2]->color(), Colors::kYellow);
+  soldiers[2]->ClearColorOverride();
+  EXPECT_EQ(soldiers[2]->color(), Colors::kGreen);
+  auto copy = troops->Clone("test/Copy");
+  copy->SetColor(Colors::kRed);
+  EXPECT_EQ(troops->color(), Colors::kGreen);
+  EXPECT_EQ(Material::Find("test/Copy"), nullptr) << "a clone is not in the library";
+  // Visibility follows the component and the object.
+  soldiers[0]->SetVisible(false);
+  EXPECT_FALSE(soldiers[0]->visible());
+  soldiers[1]->gameObject().SetActive(false);
+  EXPECT_FALSE(soldiers[1]->visible());
+  EXPECT_EQ(engine.scene().CreateObject("x")->AddComponent<MeshRenderer>()->color(), Colors::kWhite);
+}
+
+TEST(Animator, ParametersPickThePose) {
+  Engine engine;
+  auto* a = engine.scene().CreateObject("fig")->AddComponent<Animator>();
+  EXPECT_EQ(a->pose(), AnimPose::Idle);
+  EXPECT_FALSE(a->GetBool("never set"));
+  a->SetBool("isRun", true);
+  engine.Step(0.05f);
+  EXPECT_EQ(a->pose(), AnimPose::Running);
+  EXPECT_LT(a->blend(), 1.f) << "a new pose blends in";
+  engine.Run(20);
+  EXPECT_EQ(a->blend(), 1.f);
+  EXPECT_GT(a->stateTime(), 0.3f);
+  a->SetBool("isFire", true);
+  engine.Step(0.02f);
+  EXPECT_EQ(a->pose(), AnimPose::Running) << "firing while running keeps the legs running";
+  EXPECT_EQ(a->upperBody(), UpperBody::Aiming);
+
+  // A trigger plays once, then the bools decide again.
+  a->SetTrigger("Throw");
+  engine.Step(0.02f);
+  EXPECT_EQ(a->pose(), AnimPose::Throwing);
+  EXPECT_FALSE(a->IsTriggerSet("Throw")) << "the trigger is consumed";
+  engine.RunSeconds(1.0);
+  EXPECT_EQ(a->pose(), AnimPose::Running);
+
+  // Death wins over everything, also over a one-shot.
+  a->SetTrigger("Throw");
+  engine.Step(0.02f);
+  a->SetBool("isDie", true);
+  engine.Step(0.02f);
+  EXPECT_EQ(a->pose(), AnimPose::Dying);
+
+  // Speed 0 freezes the pose's clock.
+  a->speed = 0;
+  const float t = a->stateTime();
+  engine.Run(10);
+  EXPECT_EQ(a->stateTime(), t);
+  a->Play("Dancing");
+  EXPECT_EQ(a->pose(), AnimPose::Dancing);
+  a->Play("No such pose");
+  EXPECT_EQ(a->pose(), AnimPose::Dancing);
+}
+
+TEST(Camera, ProjectsAndUnprojectsPoints) {
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("cam");
+  go->SetTag("MainCamera");
+  auto* cam = go->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), cam);
+  go->transform().SetPosition({0, 10, -10});
+  go->transform().SetEulerAngles({45, 0, 0});  // looking down at the origin
+  const Vec2 screen{1280, 720};
+  const Vec3 centre = cam->WorldToScreenPoint({0, 0, 0}, screen);
+  EXPECT_NEAR(centre.x, 640, 0.01f);
+  EXPECT_NEAR(centre.y, 360, 0.01f);
+  EXPECT_NEAR(centre.z, std::sqrt(200.f), 1e-3f);
+  const Vec3 right = cam->WorldToScreenPoint({2, 0, 0}, screen);
+  EXPECT_GT(right.x, 640) << "+X is to the right on screen";
+  const Vec3 far = cam->WorldToScreenPoint({0, 0, 5}, screen);
+  EXPECT_GT(far.y, 360) << "further along the road is higher on screen (y up)";
+  EXPECT_LT(cam->WorldToScreenPoint({0, 20, -20}, screen).z, 0) << "behind the camera";
+
+  const Ray ray = cam->ScreenPointToRay({640, 360}, screen);
+  const float t = -ray.origin.y / ray.direction.y;
+  EXPECT_LT(glm::length(ray.GetPoint(t) - Vec3(0.f)), 1e-3f);
+  const Vec3 back = cam->ScreenToWorldPoint({right.x, right.y, right.z}, screen);
+  EXPECT_LT(glm::length(back - Vec3(2, 0, 0)), 1e-3f);
+
+  cam->orthographic = true;
+  cam->orthographicSize = 10;
+  const Vec3 top = cam->WorldToScreenPoint(
+      go->transform().position() + go->transform().up() * 10.f + go->transform().forward() * 5.f, screen);
+  EXPECT_NEAR(top.y, 720, 0.01f) << "orthographic size is half the view height";
+
+  go->SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(ParticleEffectAndTrail, PlayStopAndFade) {
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("fx");
+  auto* fx = go->AddComponent<ParticleEffect>(EffectNames::kExplosion, 0.5f);
+  EXPECT_TRUE(fx->isPlaying()) << "plays when enabled";
+  engine.RunSeconds(0.6);
+  EXPECT_FALSE(fx->isPlaying());
+  EXPECT_GT(fx->stoppedFor(), 0.f);
+  const uint32_t seed = fx->burstSeed();
+  fx->Play();
+  EXPECT_NE(fx->burstSeed(), seed);
+  fx->loop = true;
+  engine.RunSeconds(2.0);
+  EXPECT_TRUE(fx->isPlaying());
+
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = 0.25f;
+  for (int i = 0; i < 60; ++i) {
+    go->transform().Translate({0, 0, 0.5f});
+    engine.Step(1 / 60.f);
+  }
+  ASSERT_GE(trail->points().size(), 2u);
+  const double now = engine.time().time();
+  for (const auto& p : trail->points()) EXPECT_LE(now - p.time, 0.25 + 1e-6);
+  trail->emitting = false;
+  engine.RunSeconds(0.5);
+  EXPECT_TRUE(trail->points().empty());
+}
+
+}  // namespace
+}  // namespace hc
