@@ -1,0 +1,14 @@
+#include "combat/BulletBaseController.h"
+
+namespace hc {
+
+GameObject* BulletBaseController::GetBullet(int bulletType) {
+  if (bulletType < 0) return nullptr;
+  Transform* child = transform().GetChild(static_cast<size_t>(bulletType));
+  if (!child) return nullptr;
+  GameObject& go = child->gameObject();
+  go.SetActive(true);
+  return &go;
+}
+
+}  // namespace hc

@@ -1,0 +1,17 @@
+#include "combat/ExplosionPooler.h"
+
+#include "combat/BulletKinds.h"
+#include "combat/PoolController.h"
+
+namespace hc {
+
+void ExplosionPooler::OnEnable() { StartRoutine(ReturnRoutine()); }
+
+Routine ExplosionPooler::ReturnRoutine() {
+  co_await Wait(kExplosionSeconds);
+  if (Transform* parent = transform().parent())
+    if (PoolController* pool = PoolController::instance.Get()) pool->AddPoolExplosion(parent->gameObject());
+  gameObject().SetActive(false);
+}
+
+}  // namespace hc

@@ -1,0 +1,133 @@
+#pragma once
+// The scene's keeper of the objects a run makes in large numbers: soldiers, enemies, bullets and
+// bullet explosion effects (and the burning ground patches some bullets leave). Nothing is made
+// ahead of time: every pool starts empty, an object is made from its template only when its pool
+// has nothing free, and comes back to be reused.
+//
+// At creation it chooses the run's template families: sprite or regular bullets from
+// "bullet_optimization_on" (sprite bullets always on a device with less than 5120 MB of memory or a
+// processor of 2199 MHz or less), and the plain, optimised-figure, rigid-body-optimised or combined
+// soldier and enemy families from "optimized_stickman_active" and "rigidbody_optimization_active".
+//
+// Free lists (`characterPool`, `bulletPool`, `bulletExplosionPool`) hold only free objects, oldest
+// first. An enemy kind list (`zombiePool`) keeps every enemy ever made for its kind; an entry is
+// free while its object is inactive.
+
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "combat/FreeList.h"
+#include "platform/Component.h"
+#include "platform/Notification.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class PoolController : public Component {
+ public:
+  static inline Ref<PoolController> instance;
+  // Raised once, on the pool keeper's first frame (the loading screen waits for it).
+  static inline Notification<> OnPoolFilled;
+
+  // ---- Soldiers. Template names indexed by soldier look; the family in use is chosen at creation.
+  std::vector<std::string> characterPrefabs{"Soldier"};
+  std::vector<std::string> newCharacterPrefabs{"Soldier"};
+  std::vector<std::string> rbOptimizedCharPrefabs{"Soldier"};
+  std::vector<std::string> rbOptimizedNewCharPrefabs{"Soldier"};
+  std::vector<Ref<GameObject>> characterPool;
+  // Boss soldiers put themselves here when they die; nothing hands them out again.
+  std::vector<Ref<GameObject>> bossCharacterPool;
+
+  // ---- Enemies, by kind (Enemy.EnemyType: 0 Normal, 1 Big, 2 Boss, 3 Bomber, 4 Ninja, 5 Replacement).
+  std::map<int, std::vector<Ref<GameObject>>> zombiePool;
+  std::vector<std::string> enemyPrefabs = DefaultEnemyPrefabs();
+  std::vector<std::string> newEnemyPrefabs = DefaultEnemyPrefabs();
+  std::vector<std::string> rbOptimizedEnemyPrefabs = DefaultEnemyPrefabs();
+  std::vector<std::string> rbOptimizedNewEnemyPrefabs = DefaultEnemyPrefabs();
+  Ref<GameObject> enemyContainer;
+
+  // ---- Bullets: bases with one child per bullet type.
+  std::string bulletBasePrefab;  // chosen at creation
+  std::string oldBulletBasePrefab = "BulletBase";
+  std::string newBulletBasePrefab = "SpriteBulletBase";
+  FreeList<Ref<GameObject>> bulletPool;
+  Ref<GameObject> bulletContainer;
+
+  // ---- Explosion effects: bases with one child per bullet type.
+  std::string explosionParticleBasePrefab = "BulletExplosionBase";
+  FreeList<Ref<GameObject>> bulletExplosionPool;
+  Ref<GameObject> bulletExplosionContainer;
+
+  // ---- Burning ground patches, by template name.
+  std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> lavaGroundPool;
+
+  // Enemy template names the enemies register, indexed by kind.
+  static constexpr const char* kEnemyTemplates[6] = {"Enemy.Normal", "Enemy.Big",   "Enemy.Boss",
+                                                     "Enemy.Bomber", "Enemy.Ninja", "Enemy.Replacement"};
+  static std::vector<std::string> DefaultEnemyPrefabs() {
+    return std::vector<std::string>(std::begin(kEnemyTemplates), std::end(kEnemyTemplates));
+  }
+  // Memory and processor limits below which sprite bullets are used.
+  static constexpr int kSpriteBulletMemoryMB = 5120;
+  static constexpr int kSpriteBulletMaxProcessorMHz = 2199;
+
+  // An enemy of `zombieType`: the first free (inactive) one of its kind list, returned unchanged,
+  // or a new one made from its template under `enemyContainer` (in the template's active state).
+  // The caller places and activates it. A kind outside the template table is clamped to it.
+  GameObject* GetZombie(int zombieType);
+  // An enemy going back to its kind list (the list keeps it; only the active flag counts).
+  void AddZombiePool(int zombieType, GameObject* zombie);
+  void AddZombiePool(int zombieType, Component* zombie);
+
+  // A soldier: the oldest free one (of whatever look it was made with), or a new one of look
+  // `selectedCharIndex` (not parented, not listed). Inactive when reused.
+  GameObject* GetCharacter(int selectedCharIndex);
+  // A dead soldier (or boss) handing itself back; it deactivates itself.
+  void AddCharacterPool(GameObject& soldier, bool isBoss);
+
+  // A bullet child of `bulletType`, already active. Its base leaves the free list.
+  GameObject* GetBullet(int bulletType);
+  // A bullet child coming back: its base joins the end of the free list and the child is
+  // deactivated (the base stays active). A bullet that is already back is ignored.
+  void AddBulletPool(GameObject& bullet);
+
+  // An explosion child of `bulletType`, already active.
+  GameObject* GetBulletExplosion(int bulletType);
+  // An explosion base coming back (its child deactivates itself).
+  void AddPoolExplosion(GameObject& obj);
+
+  // A burning patch made from `prefab`, active at `position`, unrotated.
+  GameObject* GetLavaGround(const std::string& prefab, const Vec3& position);
+  // A patch that has burnt out; it is deactivated.
+  void AddLavaGroundPool(GameObject& patch, const std::string& prefab);
+
+  // How many objects each pool has made so far (statistics, tests and the benchmark).
+  int bulletBasesMade() const { return bulletBasesMade_; }
+  int explosionBasesMade() const { return explosionBasesMade_; }
+
+  // Points the army's soldier and bullet requests at the running pool keeper.
+  static void InstallArmyLinks();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ChooseTemplates();
+  GameObject* Container(Ref<GameObject>& slot, const char* name);
+  int ClampBulletType(int bulletType, const char* what);
+
+  int bulletBasesMade_ = 0;
+  int explosionBasesMade_ = 0;
+  bool warnedBullet_ = false;
+  bool warnedBulletTemplate_ = false;
+  bool warnedExplosionTemplate_ = false;
+  bool warnedEnemyKind_ = false;
+  bool warnedEnemyTemplate_ = false;
+  bool warnedCharacter_ = false;
+};
+
+}  // namespace hc

@@ -1,0 +1,83 @@
+#include "combat/WeaponFormulas.h"
+
+#include "combat/BulletKinds.h"
+#include "core/RemoteConfigManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/RemoteSettings.h"
+
+namespace hc::WeaponFormulas {
+namespace {
+
+constexpr int kDefaultPercent = 10;
+constexpr int kMaxFireRate = 1000000;
+
+int CheckedPercent(int value, const std::string& key, bool& warned) {
+  if (value > 0) return value;
+  if (!warned) {
+    warned = true;
+    Log::Warning("remote settings: " + key + " is " + std::to_string(value) + "; the upgrade is not applied");
+  }
+  return 0;
+}
+
+}  // namespace
+
+float BaseDamage(int bulletType) {
+  if (!IsBulletType(bulletType)) return 1.f;
+  return BulletKindOf(bulletType).baseDamage;
+}
+
+float UpgradedDamage(float baseDamage, int level, int percent) {
+  if (level == 0 || percent <= 0) return baseDamage;
+  return baseDamage + (baseDamage / static_cast<float>(percent)) * static_cast<float>(level);
+}
+
+int UpgradedFireRate(int baseFireRate, int level, int percent) {
+  if (level == 0 || percent <= 0) return baseFireRate;
+  const long long raised =
+      static_cast<long long>(baseFireRate) + static_cast<long long>(level) * (baseFireRate / percent);
+  if (raised < 1) return 1;
+  if (raised > kMaxFireRate) return kMaxFireRate;
+  return static_cast<int>(raised);
+}
+
+int DamagePowerLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(WeaponKeys::kDamagePowerLevel, 0) : 0; }
+
+int FireRateLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(WeaponKeys::kFireRateLevel, 0) : 0; }
+
+int DamagePowerPercent() {
+  static bool warned = false;
+  int value = kDefaultPercent;
+  if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get())
+    value = rc->damagePowerIncreaseAmount;
+  else if (Engine::Exists())
+    value = Engine::Get().remoteSettings().GetInt(WeaponKeys::kDamagePowerPercent, kDefaultPercent);
+  return CheckedPercent(value, WeaponKeys::kDamagePowerPercent, warned);
+}
+
+int FireRatePercent() {
+  static bool warned = false;
+  int value = kDefaultPercent;
+  if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get())
+    value = rc->fireRateIncreaseAmount;
+  else if (Engine::Exists())
+    value = Engine::Get().remoteSettings().GetInt(WeaponKeys::kFireRatePercent, kDefaultPercent);
+  return CheckedPercent(value, WeaponKeys::kFireRatePercent, warned);
+}
+
+float BulletDamage(int bulletType) {
+  const int level = DamagePowerLevel();
+  const float base = BaseDamage(bulletType);
+  if (level == 0) return base;
+  return UpgradedDamage(base, level, DamagePowerPercent());
+}
+
+int FireRate(int baseFireRate) {
+  const int level = FireRateLevel();
+  if (level == 0) return baseFireRate;
+  return UpgradedFireRate(baseFireRate, level, FireRatePercent());
+}
+
+}  // namespace hc::WeaponFormulas

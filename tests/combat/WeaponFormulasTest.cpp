@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "combat/CombatFixture.h"
+#include "combat/WeaponFormulas.h"
+#include "platform/Preferences.h"
+#include "platform/RemoteSettings.h"
+
+namespace hc::test {
+namespace {
+
+using WeaponFormulasTest = CombatTest;
+
+struct DamageCase {
+  int type;
+  int level;
+  int percent;
+  float expected;
+};
+
+TEST_F(WeaponFormulasTest, DamageByTypeAndUpgradeLevel) {
+  const DamageCase cases[] = {
+      {8, 3, 10, 2.6f},                                        // the upgrade screen's example
+      {8, 0, 10, 2.f},                                         // no upgrade
+      {5, 1, 10, 4.4f},                                        // the grenade
+      {0, 5, 10, 1.5f},  {9, 2, 4, 3.f},                       // 2 + (2 / 4) x 2
+      {10, 1, 10, 2.2f}, {12, 10, 10, 2.f}, {13, 0, 10, 1.f},  // outside the table: 1
+      {-1, 3, 10, 1.3f},
+  };
+  for (const DamageCase& c : cases) {
+    engine.prefs().SetInt("DamagePowerLevel", c.level);
+    engine.remoteSettings().LoadText("{\"DamagePower_Upgrade_Percent\": " + std::to_string(c.percent) + "}", "test");
+    EXPECT_NEAR(WeaponFormulas::BulletDamage(c.type), c.expected, 1e-5f) << "type " << c.type << " level " << c.level;
+  }
+}
+
+struct FireRateCase {
+  int base;
+  int level;
+  int percent;
+  int expected;
+};
+
+TEST_F(WeaponFormulasTest, FireRateRaise) {
+  const FireRateCase cases[] = {
+      {60, 2, 10, 72},                      // 60 + 2 x (60 div 10)
+      {60, 0, 10, 60},   {65, 3, 10, 83},   // integer division: 65 div 10 = 6
+      {9, 4, 10, 9},                        // 9 div 10 = 0: no raise
+      {120, 1, 25, 124}, {60, 2, 0, 60},    // a percent that is not positive raises nothing
+      {60, 2, -5, 60},   {60, -20, 10, 1},  // never below one shot a minute
+  };
+  for (const FireRateCase& c : cases)
+    EXPECT_EQ(WeaponFormulas::UpgradedFireRate(c.base, c.level, c.percent), c.expected)
+        << c.base << " / " << c.level << " / " << c.percent;
+}
+
+TEST_F(WeaponFormulasTest, TakingTheSameWeaponUpAgainGivesTheSameRate) {
+  // The rate comes from the weapon's base every time: 60 -> 72, and 72 again at the second take-up
+  // (a rate stored back into the weapon and raised again would give 86, then 103, ...).
+  engine.prefs().SetInt("FireRateLevel", 2);
+  engine.remoteSettings().LoadText(R"({"FireRate_Upgrade_Percent": 10})", "test");
+  const int base = 60;
+  const int first = WeaponFormulas::FireRate(base);
+  const int second = WeaponFormulas::FireRate(base);
+  EXPECT_EQ(first, 72);
+  EXPECT_EQ(second, 72);
+}
+
+TEST_F(WeaponFormulasTest, ABadPercentIsLoggedOnceAndRaisesNothing) {
+  engine.prefs().SetInt("DamagePowerLevel", 3);
+  engine.remoteSettings().LoadText(R"({"DamagePower_Upgrade_Percent": 0})", "test");
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(WeaponFormulas::BulletDamage(8), 2.f);
+  EXPECT_LE(Count("DamagePower_Upgrade_Percent is 0"), 1);
+}
+
+}  // namespace
+}  // namespace hc::test
