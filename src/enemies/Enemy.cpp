@@ -1,0 +1,667 @@
+#include "enemies/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "army/CharacterController.h"
+#include "army/CharacterParent.h"
+#include "combat/Bullet.h"
+#include "combat/PoolController.h"
+#include "core/GameManager.h"
+#include "core/LevelController.h"
+#include "core/StringConstants.h"
+#include "enemies/EnemyLayers.h"
+#include "enemies/EnemySpawner.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace hc {
+namespace {
+
+namespace SC = StringConstants;
+
+// Animator states that replace each other; "isShield" (the arms) and the dash play on top.
+constexpr const char* kStates[] = {SC::isRun, SC::isIdle, SC::isDie, SC::isFall};
+
+// Tweens of zero length would finish and restart every frame; keep a tiny floor.
+float Seconds(float s) { return std::isfinite(s) ? std::max(s, 0.02f) : 0.02f; }
+
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0.f, v.z); }
+
+CharacterParent* Crowd() { return CharacterParent::instance.Get(); }
+int CrowdSize() {
+  const CharacterParent* c = Crowd();
+  return c ? c->characterCount : 0;
+}
+
+}  // namespace
+
+Enemy* Enemy::Of(GameObject& go) { return go.GetComponentInParent<Enemy>(); }
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void Enemy::Awake() {
+  EnemyLinks::Install();
+  if (!enemyRB) enemyRB = GetComponent<Rigidbody>();
+  if (!enemyAC) enemyAC = GetComponent<Animator>();
+  if (!navMeshAgent) navMeshAgent = GetComponent<NavMeshAgent>();
+  if (!collider) collider = GetComponent<Collider>();
+  if (!skinnedMeshRenderer) skinnedMeshRenderer = GetComponent<MeshRenderer>();
+  enemyColorSO = EnemyLinks::Get().enemyColor();
+  lifeColor = enemyColorSO;
+  Paint(lifeColor);
+}
+
+void Enemy::Start() {
+  if (GameManager* gm = GameManager::Instance.Get()) gameDifficulty = gm->SetGameDifficultyFromRemote();
+  gameDifficulty = EnemyRules::SafeDifficulty(gameDifficulty);
+  if (Animator* a = enemyAC.Get()) a->speed = Random::Range(1.5f, 1.8f);
+  TypeSettings();
+}
+
+void Enemy::TypeSettings() {
+  // Once per enemy object: a reused boss keeps its raised level and its shield.
+  if (typeSettingsDone_) return;
+  typeSettingsDone_ = true;
+  if (enemyType != EnemyType::Boss) return;
+  if (GameObject* head = headArmor.Get())
+    if (const MeshRenderer* r = head->GetComponent<MeshRenderer>()) armorBaseColor = r->color();
+  if (Random::Range(0, 100) < 60) {
+    if (GameObject* s = shield.Get()) s->SetActive(true);
+    isShied = true;
+    enemyLevel += 50;
+    SetAnimTrigger(SC::isShield);
+  }
+  if (Random::Range(0, 100) < 40) {
+    if (GameObject* head = headArmor.Get()) head->SetActive(true);
+    enemyLevel += 20;
+  }
+}
+
+void Enemy::OnEnable() {
+  lastCheckPos = transform().position();
+  if (!isPooled) return;
+  // A reused enemy: back to life where the spawner put it.
+  isMoving = true;
+  isDie = false;
+  isPooled = false;
+  isFinishArrived = false;
+  isPlayerChasing = false;
+  chaseTarget = nullptr;
+  if (Rigidbody* rb = enemyRB.Get()) {
+    rb->SetKinematic(false);
+    rb->SetUseGravity(false);
+    rb->SetVelocity(Vec3(0.f));
+  }
+  if (Engine::Exists()) {
+    NavMeshHit hit;
+    if (Engine::Get().navigation().SamplePosition(transform().position(), 500.f, hit)) {
+      transform().SetPosition(hit.position);
+      SetAgentEnabled(true);
+      if (NavMeshAgent* agent = navMeshAgent.Get()) agent->SetRadius(0.25f);
+    }
+  }
+  SetColliderEnabled(true);
+  enemyColorSO = EnemyLinks::Get().enemyColor();
+  lifeColor = enemyColorSO;
+  Paint(lifeColor);
+  // A re-enabled animator starts over in its run state.
+  if (Animator* a = enemyAC.Get()) a->SetBool(SC::isShield, false);
+  SetAnimTrigger(SC::isRun);
+  if (isShied) {
+    if (GameObject* s = shield.Get()) s->SetActive(true);
+    SetAnimTrigger(SC::isShield);
+  }
+  if (enemyType == EnemyType::Bomber)
+    if (GameObject* bomb = bombObject.Get()) bomb->SetActive(true);
+  RestartStuckCheck();
+}
+
+void Enemy::Update() {
+  if (!isMoving) return;
+  Transform& t = transform();
+  GameObject* target = isPlayerChasing ? chaseTarget.Get() : nullptr;
+  if (target) {
+    Vec3 aim = target->transform().position();
+    aim.y = t.position().y;
+    const Vec3 d = aim - t.position();
+    if (glm::dot(d, d) > 1e-8f) {
+      t.LookAt(aim);
+      SetVelocity(glm::normalize(d) * speed);
+      return;
+    }
+  }
+  SetVelocity(t.forward() * speed);
+}
+
+// ---- Arming ---------------------------------------------------------------------------------------
+
+void Enemy::SetDefaults(int _life, float _speed, bool isAnimated, bool _isMoving) {
+  // The kind settings raise a boss's level; they must be in place before its first life is set.
+  TypeSettings();
+  if (defaultScale == Vec3(0.f)) defaultScale = transform().localScale();
+  speed = std::isfinite(_speed) ? _speed : 0.f;
+  isMoving = _isMoving;
+  maxLife = _life * enemyLevel;
+  life = static_cast<float>(maxLife);
+  if (isAnimated) {
+    transform().SetLocalScale(Vec3(0.1f));
+    Tween::Scale(transform(), defaultScale, 0.3f).SetEase(Ease::OutBack);
+  }
+  if (isMoving) RestartStuckCheck();
+}
+
+void Enemy::SetSpeed(float newSpeed) { speed = EnemyRules::KindSpeed(enemyType, newSpeed); }
+
+void Enemy::SetChaseTarget(Transform*) {
+  isMoving = true;
+  SetAnimTrigger(SC::isRun);
+}
+
+void Enemy::SetKinematicDefaults() { SetAnimTrigger(SC::isIdle); }
+void Enemy::SetIdleAnim() { SetAnimTrigger(SC::isIdle); }
+
+void Enemy::EnablePositionDebug() { RestartStuckCheck(); }
+
+void Enemy::SetFinish() {
+  isFinished = true;
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
+  Tween::Kill(transform());
+  reposTween.Kill();
+  StopRoutine(reposCor_);
+  StopRoutine(dashCor_);
+  StopRoutine(stuckCor_);
+  SetVelocity(Vec3(0.f));
+  SetKinematic(true);
+  SetAgentEnabled(true);
+  if (NavMeshAgent* agent = navMeshAgent.Get()) agent->SetRadius(0.4f);
+  SetAnimTrigger(SC::isIdle);
+}
+
+// ---- Damage and death -----------------------------------------------------------------------------
+
+void Enemy::SetDamage(float damage) {
+  if (!std::isfinite(damage)) return;
+  const EnemyRules::DamageResult r = EnemyRules::ApplyDamage(life, damage, gameDifficulty, CrowdSize(), enemyLevel);
+  life = r.life;
+  maxLife = r.maxLife;
+  if (isBoss) ArmorReaction();
+  if (life <= 0.f) Die(false);
+}
+
+void Enemy::ArmorReaction() {
+  GameObject* s = shield.Get();
+  if (life <= 35.f && s && s->activeSelf()) {
+    s->SetActive(false);
+    if (Animator* a = enemyAC.Get()) a->SetBool(SC::isShield, false);
+    SetAnimTrigger(SC::isRun);
+    Spawn(brokenShield, s->transform().position(), s->transform().rotation(), 2.5f);
+  }
+  if (s && s->activeSelf()) {
+    Flash(s);
+  } else {
+    Flash(headArmor.Get());
+    Flash(chestArmor.Get());
+  }
+}
+
+void Enemy::Flash(GameObject* piece) {
+  if (!piece) return;
+  MeshRenderer* r = piece->GetComponent<MeshRenderer>();
+  if (!r) return;
+  Tween::Kill(r);
+  r->SetColor(armorBaseColor);
+  Ref<MeshRenderer> ref(r);
+  auto get = [ref] { return ref ? ref->color() : Colors::kWhite; };
+  auto set = [ref](const Color& c) {
+    if (ref) ref->SetColor(c);
+  };
+  Tween::Sequence()
+      .SetTarget(r)
+      .Append(Tween::ToColor(get, set, blinkColor, 0.05f, r))
+      .Append(Tween::ToColor(get, set, armorBaseColor, 0.05f, r));
+}
+
+void Enemy::Die(bool) {
+  if (isFinished || isDie) return;
+  EnemyLinks::Get().countDeadEnemy();
+  Tween::Kill(transform());
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
+  isDie = true;
+  StopMotion();
+  Paint(deathColor);
+  SetAnimTrigger(SC::isDie);
+  RemoveFromSpawner();
+  Haptic();
+  reposTween.Kill();
+  StopRoutine(reposCor_);
+  StopRoutine(dashCor_);
+  StopRoutine(stuckCor_);
+  if (isPoolable) StartRoutine(ReturnToPool());
+}
+
+void Enemy::TruckDie() {
+  if (isFinished || isDie) return;
+  Tween::Kill(transform());
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
+  isDie = true;
+  StopMotion();
+  Paint(deathColor);
+  SetAnimTrigger(SC::isDie);
+  RemoveFromSpawner();
+  Haptic();
+  reposTween.Kill();
+  StopRoutine(reposCor_);
+  StopRoutine(dashCor_);
+  StopRoutine(stuckCor_);
+}
+
+void Enemy::SuicideDeath() {
+  if (isFinished || isDie) return;
+  isDie = true;
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
+  StopMotion();
+  Vec3 p = transform().position();
+  p.y = 0.15f;
+  transform().SetPosition(p);
+  Paint(deathColor);
+  SetAnimTrigger(SC::isDie);
+  // It is dead: the level must not wait for it.
+  RemoveFromSpawner();
+  Haptic();
+  StopRoutine(stuckCor_);
+  gameObject().scene().Destroy(&gameObject(), 1.5f);
+}
+
+Routine Enemy::ReturnToPool() {
+  isPooled = true;
+  co_await Wait(kPoolDelay);
+  Tween::Scale(transform(), Vec3(0.1f), kShrinkSeconds).SetEase(Ease::InBack);
+  co_await Wait(kShrinkSeconds);
+  if (PoolController* pool = PoolController::instance.Get()) pool->AddZombiePool(static_cast<int>(enemyType), this);
+  gameObject().SetActive(false);
+}
+
+// ---- Contacts -------------------------------------------------------------------------------------
+
+void Enemy::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
+
+void Enemy::HandleTrigger(GameObject& other) {
+  if (other.CompareTag(SC::Bullet)) {
+    if (isDie) return;
+    const float damage = Bullet::Hit(other, gameObject());
+    // A bullet that already hit someone else in this step hurts no one more.
+    if (damage > 0.f) SetDamage(damage);
+  } else if (other.CompareTag(SC::EnemyObstacle)) {
+    if (isDie) return;
+    StopRoutine(reposCor_);
+    reposTween.Kill();
+    reposCor_ = StartRoutine(LateralCorrection());
+  } else if (other.CompareTag(SC::Player)) {
+    if (isDie) return;
+    SoldierContact(other);
+  } else if (other.CompareTag(SC::Finish)) {
+    if (isDie || isFinished) return;
+    WalkToFinishPoint();
+  } else if (other.CompareTag(SC::EnemyFinish)) {
+    if (isDie || isFinished) return;
+    isFinishArrived = true;
+    isPlayerChasing = false;
+    isMoving = false;
+    SetVelocity(Vec3(0.f));
+    SetKinematic(true);
+    SetAgentEnabled(false);
+    GoForNearestSoldier();
+  } else if (other.CompareTag(SC::Rotater)) {
+    if (isDie || isFinished) return;
+    TurnAtRotater(other);
+  } else if (other.CompareTag(SC::Follower)) {
+    if (isDie || isFinished) return;
+    StartChasing(other);
+  } else if (other.CompareTag(SC::MetallBall)) {
+    Die(false);
+  } else if (other.CompareTag(SC::PoolSystem)) {
+    if (isDie || isFinished) return;
+    if (EnemyLinks::Get().dropIntoPit(other)) StartDropProcess();
+  } else if (other.CompareTag(SC::BridgeTrigger)) {
+    if (isDie || isFinished) return;
+    StartBridgeDropSystem();
+  } else if (other.CompareTag(SC::FireGround)) {
+    if (isDie) return;
+    SetDamage(1.f);
+  } else if (other.CompareTag(SC::Ground)) {
+    if (isSuicide) SuicideDeath();
+  } else if (other.CompareTag(SC::EnemyKiller)) {
+    Die(false);
+  }
+}
+
+void Enemy::SoldierContact(GameObject& other) {
+  CharacterController* soldier = other.GetComponentInParent<CharacterController>();
+  if (!soldier || soldier->isDie) return;
+  if (enemyType == EnemyType::Bomber && !isFinishArrived) {
+    BombBlast();
+    soldier->Die();
+    Die(false);
+  } else if (enemyType == EnemyType::Ninja && !isFinishArrived) {
+    if (!isDashActive) {
+      dashCor_ = StartRoutine(NinjaDash());
+    } else {
+      soldier->Die();
+      Spawn(blueSlash, transform().position(), transform().rotation(), 1.5f);
+    }
+  } else {
+    soldier->Die();
+    Die(false);
+  }
+}
+
+void Enemy::BombBlast() {
+  if (GameObject* bomb = bombObject.Get()) bomb->SetActive(false);
+  const Vec3 here = transform().position();
+  if (GameObject* fx = Spawn(bombExplosion, here + kUp, Quat(1, 0, 0, 0), 2.f))
+    fx->transform().SetLocalScale(fx->transform().localScale() * 1.5f);
+  std::vector<Collider*> found;
+  Physics::OverlapSphere(here, kBlastRadius, EnemyLayers::BlastMask(), found, true);
+  // Decide first, then kill: deaths switch colliders off and may end the level.
+  std::vector<Ref<CharacterController>> soldiers;
+  std::vector<Ref<Enemy>> enemies;
+  for (Collider* c : found) {
+    GameObject& go = c->gameObject();
+    if (go.CompareTag(SC::Player)) {
+      if (CharacterController* s = go.GetComponentInParent<CharacterController>()) soldiers.emplace_back(s);
+    } else if (go.CompareTag(SC::Enemy)) {
+      if (Enemy* e = Of(go)) enemies.emplace_back(e);
+    }
+  }
+  for (const Ref<CharacterController>& s : soldiers)
+    if (CharacterController* c = s.Get()) c->Die();
+  for (const Ref<Enemy>& e : enemies)
+    if (Enemy* en = e.Get()) en->Die(false);
+}
+
+Routine Enemy::NinjaDash() {
+  isMoving = false;
+  isDashActive = true;
+  SetVelocity(Vec3(0.f));
+  SetAnimTrigger(SC::isSwordDash);
+  co_await Wait(0.75f);
+  Vec3 dir = transform().forward();
+  if (const CharacterParent* crowd = Crowd()) {
+    const Vec3 d = Flat(crowd->transform().position() - transform().position());
+    if (glm::dot(d, d) > 1e-8f) dir = glm::normalize(d);
+  }
+  SetVelocity(dir * 30.f);
+  co_await Wait(0.4f);
+  isDashActive = false;
+  SetVelocity(Vec3(0.f));
+  Die(false);
+}
+
+// ---- Movement reactions ---------------------------------------------------------------------------
+
+Routine Enemy::LateralCorrection() {
+  const bool alongZ = std::fabs(transform().forward().z) > 0.6f;
+  const Vec3 p = transform().position();
+  const float lane = alongZ ? p.x : p.z;
+  co_await Wait(0.5f);
+  Ref<Enemy> self(this);
+  auto get = [self, alongZ] {
+    const Enemy* e = self.Get();
+    if (!e) return 0.f;
+    const Vec3 q = e->transform().position();
+    return alongZ ? q.x : q.z;
+  };
+  auto set = [self, alongZ](float v) {
+    Enemy* e = self.Get();
+    if (!e) return;
+    Vec3 q = e->transform().position();
+    (alongZ ? q.x : q.z) = v;
+    e->transform().SetPosition(q);
+  };
+  reposTween = Tween::Float(get, set, lane, 1.f, this);
+}
+
+void Enemy::WalkToFinishPoint() {
+  isMoving = false;
+  SetVelocity(Vec3(0.f));
+  SetKinematic(true);
+  SetAgentEnabled(false);
+  const LevelController* lc = LevelController::instance.Get();
+  const GameObject* point = lc ? lc->enemyFinishT.Get() : nullptr;
+  if (!point) {
+    // No gathering point at this finish: go straight for the soldiers.
+    GoForNearestSoldier();
+    return;
+  }
+  const Vec3 to = point->transform().position();
+  const float duration = Seconds(glm::distance(transform().position(), to) / kFinishWalkSpeed);
+  Tween::Kill(transform());
+  Tween::Move(transform(), to, duration).SetEase(Ease::Linear);
+  Tween::LookAt(transform(), to, Seconds(duration / 3.f)).SetEase(Ease::Linear);
+}
+
+void Enemy::GoForNearestSoldier() {
+  CharacterParent* crowd = Crowd();
+  if (!crowd || isDie || isFinished) return;
+  Transform* soldier = crowd->GetClosestCharacter(transform().position());
+  if (!soldier) return;
+  const Vec3 to = soldier->position();
+  const float duration = Seconds(glm::distance(transform().position(), to) / kFinishWalkSpeed);
+  Tween::Kill(transform());
+  Ref<Enemy> self(this);
+  Tween::Move(transform(), to, duration).SetEase(Ease::Linear).OnComplete([self] {
+    Enemy* e = self.Get();
+    const CharacterParent* c = Crowd();
+    if (e && c && c->characterCount > 0) e->GoForNearestSoldier();
+  });
+  if (Flat(to - transform().position()) != Vec3(0.f))
+    Tween::LookAt(transform(), Vec3(to.x, transform().position().y, to.z), duration).SetEase(Ease::Linear);
+}
+
+void Enemy::TurnAtRotater(GameObject& rotater) {
+  // The heading after the bend is the rotater's first child's; a bare rotater gives its own.
+  Transform* child = rotater.transform().GetChild(0);
+  Transform& to = child ? *child : rotater.transform();
+  const float duration = Seconds(glm::distance(transform().position(), to.position()) / 6.f);
+  Tween::Rotate(transform(), to.rotation(), duration).SetEase(Ease::Linear);
+}
+
+void Enemy::StartChasing(GameObject& follower) {
+  Transform* target = nullptr;
+  if (Transform* parent = follower.transform().parent()) target = parent->GetChild(0);
+  // A follower trigger that is not inside the army: steer at the army itself.
+  if (!target)
+    if (CharacterParent* crowd = Crowd()) target = &crowd->transform();
+  if (!target) return;
+  isPlayerChasing = true;
+  chaseTarget = &target->gameObject();
+}
+
+void Enemy::StartDropProcess() {
+  if (dropCor_.IsRunning() || isDie) return;
+  dropCor_ = StartRoutine(PitDrop());
+}
+
+void Enemy::StartBridgeDropSystem() {
+  if (dropCor_.IsRunning() || isDie) return;
+  dropCor_ = StartRoutine(BridgeDrop());
+}
+
+Routine Enemy::PitDrop() {
+  co_await Wait(Random::Range(0.01f, 0.1f));
+  isMoving = false;
+  SetAgentEnabled(false);
+  if (Rigidbody* rb = enemyRB.Get()) {
+    rb->SetKinematic(false);
+    rb->SetUseGravity(true);
+    rb->SetVelocity(rb->velocity() * 0.5f);
+    rb->AddForce(-kUp * 5.f);
+    rb->SetFreezeRotation(true);
+  }
+  SetAnimTrigger(SC::isFall);
+  co_await Wait(Random::Range(0.25f, 0.5f));
+  Die(false);
+}
+
+Routine Enemy::BridgeDrop() {
+  isMoving = false;
+  SetAgentEnabled(false);
+  if (Rigidbody* rb = enemyRB.Get()) {
+    rb->SetKinematic(false);
+    rb->SetUseGravity(true);
+    rb->SetVelocity(rb->velocity() * 0.5f);
+    rb->AddForce(transform().forward() * 250.f - kUp * 100.f);
+    rb->SetFreezeRotation(true);
+  }
+  SetAnimTrigger(SC::isFall);
+  co_await Wait(Random::Range(0.4f, 0.6f));
+  Die(false);
+}
+
+// ---- Vacuum -----------------------------------------------------------------------------------------
+
+void Enemy::SetVacuuming(const std::vector<Transform*>& vacuumPoints) {
+  if (isVacuumed || isFinished) return;
+  std::vector<Ref<GameObject>> points;
+  for (Transform* t : vacuumPoints)
+    if (t) points.emplace_back(&t->gameObject());
+  if (points.empty()) return;
+  isVacuumed = true;
+  Tween::Kill(transform());
+  isDie = true;
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
+  StopMotion();
+  reposTween.Kill();
+  StopRoutine(reposCor_);
+  StopRoutine(dashCor_);
+  StopRoutine(stuckCor_);
+  SetAnimTrigger(SC::isFall);
+  RemoveFromSpawner();
+  StartRoutine(VacuumPath(std::move(points)));
+}
+
+Routine Enemy::VacuumPath(std::vector<Ref<GameObject>> points) {
+  GameObject* first = points[0].Get();
+  if (!first) co_return;
+  const Vec3 to = first->transform().position() + 0.3f * Random::OnUnitSphere();
+  const float duration = Seconds(glm::distance(transform().position(), to) / 6.f);
+  Tween::Move(transform(), to, duration).SetEase(Ease::InQuad);
+  Tween::Rotate(transform(), first->transform().rotation(), 1.f);
+  Tween::Scale(transform(), 0.7f, 1.f).SetEase(Ease::InQuad);
+  co_await Wait(duration);
+  for (size_t i = 1; i < points.size(); ++i) {
+    GameObject* p = points[i].Get();
+    if (!p) continue;
+    Tween::Move(transform(), p->transform().position() + 0.3f * Random::OnUnitSphere(), 0.2f).SetEase(Ease::Linear);
+    Tween::Rotate(transform(), p->transform().rotation(), 0.2f);
+    co_await Wait(0.2f);
+  }
+}
+
+// ---- Stuck check ------------------------------------------------------------------------------------
+
+void Enemy::RestartStuckCheck() {
+  StopRoutine(stuckCor_);
+  lastCheckPos = transform().position();
+  stuckCor_ = StartRoutine(StuckCheck());
+}
+
+Routine Enemy::StuckCheck() {
+  while (true) {
+    co_await Wait(kStuckCheckSeconds);
+    const Vec3 here = transform().position();
+    if (isMoving && glm::distance(here, lastCheckPos) < kStuckDistance) {
+      Die(false);
+      co_return;
+    }
+    lastCheckPos = here;
+  }
+}
+
+// ---- Looks ------------------------------------------------------------------------------------------
+
+void Enemy::SetAnimTrigger(const std::string& animKey) {
+  Animator* a = enemyAC.Get();
+  if (!a) return;
+  if (animKey == SC::isSwordDash) {
+    a->SetTrigger(animKey);
+    return;
+  }
+  for (const char* s : kStates)
+    if (animKey == s) {
+      for (const char* other : kStates) a->SetBool(other, false);
+      a->SetBool(animKey, true);
+      if (animKey == SC::isDie) a->SetBool(SC::isShield, false);
+      return;
+    }
+  a->SetBool(animKey, true);
+}
+
+void Enemy::ChangeColorOfEnemy(const Color& color) { Paint(color); }
+
+void Enemy::Paint(const Color& c) {
+  if (MeshRenderer* r = skinnedMeshRenderer.Get()) r->SetColor("_Color", c);
+}
+
+// ---- Small helpers ----------------------------------------------------------------------------------
+
+void Enemy::SetKinematic(bool kinematic) {
+  if (Rigidbody* rb = enemyRB.Get()) rb->SetKinematic(kinematic);
+}
+
+void Enemy::SetVelocity(const Vec3& v) {
+  if (Rigidbody* rb = enemyRB.Get()) rb->SetVelocity(v);
+}
+
+void Enemy::SetAgentEnabled(bool enabled) {
+  if (NavMeshAgent* agent = navMeshAgent.Get()) agent->SetEnabled(enabled);
+}
+
+void Enemy::SetColliderEnabled(bool enabled) {
+  if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+}
+
+void Enemy::StopMotion() {
+  SetKinematic(true);
+  SetVelocity(Vec3(0.f));
+  SetAgentEnabled(false);
+  SetColliderEnabled(false);
+}
+
+void Enemy::RemoveFromSpawner() {
+  if (EnemySpawner* s = EnemySpawner::instance.Get()) s->RemoveEnemy(&gameObject());
+}
+
+void Enemy::Haptic() {
+  EnemyLinks& links = EnemyLinks::Get();
+  if (!links.isMediumLowQuality()) links.lightHaptic();
+}
+
+GameObject* Enemy::Spawn(const std::string& templateName, const Vec3& position, const Quat& rotation, float lifetime) {
+  if (templateName.empty() || !Templates::Has(templateName)) return nullptr;
+  Scene& scene = gameObject().scene();
+  GameObject* go = scene.Instantiate(templateName, position, rotation);
+  if (go) scene.Destroy(go, lifetime);
+  return go;
+}
+
+}  // namespace hc

@@ -1,0 +1,115 @@
+#include "enemies/EnemyGroupSpawner.h"
+
+#include <algorithm>
+
+#include "army/CharacterParent.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyLinks.h"
+#include "enemies/EnemySpawner.h"
+#include "level/GameLevelManager.h"
+#include "platform/Log.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+namespace hc {
+
+EnemyGroupSpawner::EnemyGroupSpawner() { WriteData(EnemyRules::DefaultGroupSpawnerData()); }
+
+void EnemyGroupSpawner::Start() {
+  if (EnemyLinks::Get().optimizedStickmanActive()) enemyPrefabs = newEnemyPrefabs;
+  StartSpawn();
+}
+
+void EnemyGroupSpawner::StartSpawn() {
+  StopRoutine(spawnSystemCor);
+  StopRoutine(watchCor_);
+  spawnSystemCor = StartRoutine(SpawnSystem());
+  watchCor_ = StartRoutine(DistanceWatch());
+}
+
+Routine EnemyGroupSpawner::SpawnSystem() {
+  co_await NextFrame();
+  Scene& scene = gameObject().scene();
+  for (int i = 0; i < maxEnemyCount; ++i) {
+    const EnemyType kind = EnemyRules::GroupKind(Random::Range(0, 150), bigEnemyPercent, bossPercent);
+    if (enemyPrefabs.empty()) break;
+    const size_t index = std::min(static_cast<size_t>(kind), enemyPrefabs.size() - 1);
+    GameObject* go = scene.Instantiate(enemyPrefabs[index], &transform());
+    if (!go) continue;
+    go->transform().SetLocalPosition(Vec3(0.f));
+    go->transform().SetRotation(transform().rotation());
+    const Vec3 r = Random::OnUnitSphere();
+    go->transform().Translate(Vec3(r.x, 0.f, r.z) * 2.f);
+    enemyList.emplace_back(go);
+    myEnemiesList.emplace_back(go);
+    if (NavMeshAgent* agent = go->GetComponent<NavMeshAgent>()) agent->SetRadius(0.4f);
+    if (Enemy* e = go->GetComponent<Enemy>()) {
+      e->SetDefaults(enemyLifeCount, enemySpeed, true, false);
+      e->SetKinematicDefaults();
+    }
+  }
+  if (EnemySpawner* spawner = EnemySpawner::instance.Get()) spawner->AddOldEnemies(enemyList, true);
+}
+
+Routine EnemyGroupSpawner::DistanceWatch() {
+  while (!isTriggered) {
+    co_await Wait(1.f);
+    DistanceCheck();
+  }
+}
+
+bool EnemyGroupSpawner::DistanceCheck() {
+  if (isTriggered) return true;
+  CharacterParent* crowd = CharacterParent::instance.Get();
+  if (!crowd) return false;
+  if (glm::distance(transform().position(), crowd->transform().position()) >= kWakeDistance) return false;
+  isTriggered = true;
+  const std::vector<Ref<GameObject>> pack = myEnemiesList;
+  for (const Ref<GameObject>& r : pack) {
+    GameObject* go = r.Get();
+    Enemy* e = go ? go->GetComponent<Enemy>() : nullptr;
+    if (!e || e->isDie) {
+      std::erase_if(myEnemiesList, [go](const Ref<GameObject>& m) { return m.Get() == go; });
+      continue;
+    }
+    if (NavMeshAgent* agent = go->GetComponent<NavMeshAgent>()) agent->SetRadius(0.15f);
+    e->SetChaseTarget(&crowd->transform());
+    e->EnablePositionDebug();
+  }
+  return true;
+}
+
+void EnemyGroupSpawner::WriteData(const GroupEnemySpawnerData& data) {
+  enemySpeed = data.enemySpeed;
+  bigEnemyPercent = data.bigEnemyPercent;
+  bossPercent = data.bossPercent;
+  maxEnemyCount = data.maxEnemyCount;
+  enemyLifeCount = data.enemyLifeCount;
+}
+
+GroupEnemySpawnerData EnemyGroupSpawner::ReadData() const {
+  GroupEnemySpawnerData d;
+  d.enemySpeed = enemySpeed;
+  d.bigEnemyPercent = bigEnemyPercent;
+  d.bossPercent = bossPercent;
+  d.maxEnemyCount = maxEnemyCount;
+  d.enemyLifeCount = enemyLifeCount;
+  return d;
+}
+
+void EnemyGroupSpawner::LoadData(const LevelItemData& data) {
+  if (!data.groupEnemySpawnerData) return;
+  GroupEnemySpawnerData record = *data.groupEnemySpawnerData;
+  const std::string problems = EnemyRules::Sanitize(record);
+  if (!problems.empty()) {
+    const GameLevelManager* lm = GameLevelManager::instance.Get();
+    const std::string level = lm ? "Level " + std::to_string(lm->GetActiveLevelID()) : std::string("a level");
+    Log::Warning(level + ": enemy group record: " + problems);
+  }
+  WriteData(record);
+}
+
+void EnemyGroupSpawner::SaveData(LevelItemData& data) { data.groupEnemySpawnerData = ReadData(); }
+
+}  // namespace hc

@@ -1,0 +1,295 @@
+#include "enemies/EnemySpawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "army/CharacterParent.h"
+#include "combat/PoolController.h"
+#include "core/GameManager.h"
+#include "core/LevelController.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyLinks.h"
+#include "level/GameLevelManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+namespace hc {
+namespace {
+
+CharacterParent* Crowd() { return CharacterParent::instance.Get(); }
+
+Enemy* EnemyOf(const Ref<GameObject>& ref) {
+  GameObject* go = ref.Get();
+  return go ? go->GetComponent<Enemy>() : nullptr;
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
+  for (const Ref<GameObject>& r : list)
+    if (r.Get() == go) return true;
+  return false;
+}
+
+void Erase(std::vector<Ref<GameObject>>& list, const GameObject* go) {
+  std::erase_if(list, [go](const Ref<GameObject>& r) { return r.Get() == go; });
+}
+
+}  // namespace
+
+// The template's authored values; a level record replaces them.
+EnemySpawner::EnemySpawner() { WriteData(EnemyRules::DefaultSpawnerData()); }
+
+void EnemySpawner::Awake() {
+  EnemyLinks::Install();
+  instance = this;
+}
+
+void EnemySpawner::OnEnable() { instance = this; }
+
+void EnemySpawner::Update() {
+  if (!isMove) return;
+  transform().Translate(transform().forward() * (kMoveSpeed * Engine::Get().time().deltaTime()));
+}
+
+void EnemySpawner::Prune(std::vector<Ref<GameObject>>& list) {
+  std::erase_if(list, [](const Ref<GameObject>& r) { return r.Get() == nullptr; });
+}
+
+int EnemySpawner::LivingEnemyCount() const {
+  int n = 0;
+  for (const Ref<GameObject>& r : enemyList) n += r.Get() != nullptr;
+  return n;
+}
+
+// ---- Spawning -------------------------------------------------------------------------------------
+
+void EnemySpawner::StartSpawn() {
+  isMove = true;
+  if (GameManager* gm = GameManager::Instance.Get()) gameDifficulty = gm->SetGameDifficultyFromRemote();
+  gameDifficulty = EnemyRules::SafeDifficulty(gameDifficulty);
+  StopRoutine(spawnSystemCor);
+  StopRoutine(distanceControlSystemCor);
+  spawnSystemCor = StartRoutine(SpawnSystem());
+  distanceControlSystemCor = StartRoutine(DistanceControlSystem());
+}
+
+Routine EnemySpawner::SpawnSystem() {
+  while (true) {
+    const CharacterParent* crowd = Crowd();
+    const int soldiers = crowd ? crowd->characterCount : 0;
+    const EnemyRules::ReleasePlan plan = EnemyRules::ReleaseCapAndWait(soldiers, maxEnemyCount, enemySpawnRate);
+    Prune(enemyList);
+    if (static_cast<int>(enemyList.size()) < plan.cap) ReleaseOne();
+    // A wait of zero still gives the frame back: one release attempt per frame at most.
+    co_await Wait(plan.wait);
+  }
+}
+
+GameObject* EnemySpawner::ReleaseOne() {
+  const float r = Random::Range(0.f, EnemyRules::kKindScale);
+  const EnemyRules::KindThresholds thresholds{bigEnemyPercent, bossPercent, bomberPercent, ninjaPercent};
+  const EnemyType kind = EnemyRules::WaveKind(r, thresholds);
+  GameObject* go = nullptr;
+  if (PoolController* pool = PoolController::instance.Get()) {
+    go = pool->GetZombie(static_cast<int>(kind));
+  } else {
+    // Without a pool keeper (editor try-outs, tests) the enemy is made from its template.
+    go = gameObject().scene().Instantiate(PoolController::kEnemyTemplates[static_cast<int>(kind)]);
+  }
+  if (!go) return nullptr;
+  Enemy* enemy = go->GetComponent<Enemy>();
+  if (!enemy) {
+    Log::Warning("EnemySpawner: the enemy template of kind " + std::string(EnemyRules::EnemyTypeName(kind)) +
+                 " has no Enemy component; nothing is released");
+    go->SetActive(false);
+    return nullptr;
+  }
+  go->SetActive(false);
+  go->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  go->SetActive(true);
+  const float shift = Random::Range(0, 2) == 0 ? Random::Range(-4.f, 4.f) : Random::Range(-2.f, 2.f);
+  go->transform().Translate(transform().right() * shift);
+  enemyList.emplace_back(go);
+  myEnemiesList.emplace_back(go);
+  spawnersEnemiesList.emplace_back(go);
+  enemy->SetDefaults(enemyLifeCount, enemySpeed, true, true);
+  return go;
+}
+
+// ---- Speed control --------------------------------------------------------------------------------
+
+Routine EnemySpawner::DistanceControlSystem() {
+  while (true) {
+    co_await Wait(1.f);
+    SpeedControlPass();
+  }
+}
+
+void EnemySpawner::SpeedControlPass() {
+  const CharacterParent* crowd = Crowd();
+  if (!crowd) return;
+  const Vec3 army = crowd->transform().position();
+  const int soldiers = crowd->characterCount;
+  const size_t n = std::min<size_t>(kSpeedControlEntries, spawnersEnemiesList.size());
+  for (size_t i = 0; i < n; ++i) {
+    const GameObject* go = spawnersEnemiesList[i].Get();
+    if (!go) continue;
+    const float d = glm::distance(go->transform().position(), army);
+    const EnemyRules::StreamSpeed s = EnemyRules::StreamSpeedFor(d, soldiers, gameDifficulty);
+    enemySpeed = s.speed;
+    ApplySpeed();
+    if (s.stop) break;
+  }
+}
+
+void EnemySpawner::ApplySpeed() {
+  bool pruned = false;
+  for (const Ref<GameObject>& r : enemyList) {
+    Enemy* e = EnemyOf(r);
+    if (!e) {
+      Log::Warning("Nullreference");
+      pruned = true;
+      continue;
+    }
+    e->SetSpeed(enemySpeed);
+  }
+  // An entry whose enemy is gone is reported once.
+  if (pruned) std::erase_if(enemyList, [](const Ref<GameObject>& r) { return EnemyOf(r) == nullptr; });
+}
+
+// ---- Bookkeeping ----------------------------------------------------------------------------------
+
+void EnemySpawner::RemoveEnemy(GameObject* enemy) {
+  if (enemy) {
+    Erase(enemyList, enemy);
+    Erase(myEnemiesList, enemy);
+    Erase(spawnersEnemiesList, enemy);
+  }
+  Prune(enemyList);
+  Prune(myEnemiesList);
+  Prune(spawnersEnemiesList);
+  CheckWin();
+}
+
+void EnemySpawner::CheckWin() {
+  if (!enemyList.empty()) return;
+  const CharacterParent* crowd = Crowd();
+  // Only an army standing at the finish wins; one still running (or not yet started) does not.
+  if (!crowd || crowd->isMoving || !crowd->isFinishReached) return;
+  if (LevelController* lc = LevelController::instance.Get()) lc->LevelSuccess();
+}
+
+void EnemySpawner::AddOldEnemies(const std::vector<Ref<GameObject>>& oldEnemies, bool isGroupSpawner) {
+  for (const Ref<GameObject>& r : oldEnemies) {
+    GameObject* go = r.Get();
+    if (!go || Contains(enemyList, go)) continue;
+    enemyList.emplace_back(go);
+    if (!isGroupSpawner) spawnersEnemiesList.emplace_back(go);
+  }
+}
+
+void EnemySpawner::AddCollectableEnemy(GameObject* go) {
+  if (!go) return;
+  Enemy* enemy = go->GetComponent<Enemy>();
+  go->transform().SetRotation(transform().rotation());
+  if (!Contains(enemyList, go)) enemyList.emplace_back(go);
+  if (!Contains(myEnemiesList, go)) myEnemiesList.emplace_back(go);
+  if (!Contains(spawnersEnemiesList, go)) spawnersEnemiesList.emplace_back(go);
+  if (enemy) enemy->SetDefaults(enemyLifeCount, enemySpeed, false, true);
+}
+
+void EnemySpawner::SetFinishSettings() {
+  StopRoutine(spawnSystemCor);
+  StopRoutine(killCor);
+  for (const Ref<GameObject>& r : enemyList) {
+    Enemy* e = EnemyOf(r);
+    if (!e) {
+      Log::Warning("Something went wrong!");
+      continue;
+    }
+    e->DisablePooling();
+  }
+  // Every enemy fell before the army arrived: nobody is left to remove, so the finish wins now.
+  Prune(enemyList);
+  CheckWin();
+}
+
+void EnemySpawner::ResetAnimations() {
+  for (const Ref<GameObject>& r : enemyList)
+    if (Enemy* e = EnemyOf(r)) e->SetFinish();
+}
+
+// ---- Kill routine ---------------------------------------------------------------------------------
+
+void EnemySpawner::StartEnemyKillSystem(int killAmount, float duration, const std::string& killParticle) {
+  if (killAmount <= 0) return;
+  StopRoutine(killCor);
+  killCor = StartRoutine(KillSystem(killAmount, duration, killParticle));
+}
+
+Routine EnemySpawner::KillSystem(int killAmount, float duration, std::string killParticle) {
+  co_await Wait(0.2f);
+  const float step = std::isfinite(duration) && duration > 0.f ? duration / static_cast<float>(killAmount) : 0.f;
+  for (int i = 0; i < killAmount; ++i) {
+    Prune(myEnemiesList);
+    if (!myEnemiesList.empty()) {
+      GameObject* go = myEnemiesList.front().Get();
+      if (!killParticle.empty() && Templates::Has(killParticle))
+        gameObject().scene().Instantiate(killParticle, go->transform().position(), Quat(1, 0, 0, 0));
+      Enemy* e = go->GetComponent<Enemy>();
+      if (e) e->Die(false);
+      // One that cannot die (frozen by a lost level) or has no enemy part is not picked again.
+      if (!e || !e->isDie) Erase(myEnemiesList, go);
+    }
+    co_await Wait(step);
+  }
+}
+
+// ---- Records --------------------------------------------------------------------------------------
+
+void EnemySpawner::WriteData(const EnemySpawnerData& data) {
+  enemySpawnRate = data.enemySpawnRate;
+  enemySpeed = data.enemySpeed;
+  bigEnemyPercent = data.bigEnemyPercent;
+  bossPercent = data.bossPercent;
+  bomberPercent = data.bomberPercent;
+  ninjaPercent = data.ninjaPercent;
+  maxEnemyCount = data.maxEnemyCount;
+  enemyLifeCount = data.enemyLifeCount;
+}
+
+EnemySpawnerData EnemySpawner::ReadData() const {
+  EnemySpawnerData d;
+  d.enemySpawnRate = enemySpawnRate;
+  d.enemySpeed = enemySpeed;
+  d.bigEnemyPercent = bigEnemyPercent;
+  d.bossPercent = bossPercent;
+  d.bomberPercent = bomberPercent;
+  d.ninjaPercent = ninjaPercent;
+  d.maxEnemyCount = maxEnemyCount;
+  d.enemyLifeCount = enemyLifeCount;
+  return d;
+}
+
+void EnemySpawner::LoadData(const LevelItemData& data) {
+  if (data.enemySpawnerData) {
+    EnemySpawnerData record = *data.enemySpawnerData;
+    const std::string problems = EnemyRules::Sanitize(record);
+    if (!problems.empty()) {
+      const GameLevelManager* lm = GameLevelManager::instance.Get();
+      const std::string level = lm ? "Level " + std::to_string(lm->GetActiveLevelID()) : std::string("a level");
+      Log::Warning(level + ": enemy spawner record: " + problems);
+    }
+    WriteData(record);
+  }
+  if (LevelController* controller = LevelController::instance.Get()) {
+    // The first spawner of a level is the live one; the others wait for their bend.
+    if (controller->enemySpawners.empty()) gameObject().SetActive(true);
+    controller->enemySpawners.emplace_back(&gameObject());
+  }
+}
+
+void EnemySpawner::SaveData(LevelItemData& data) { data.enemySpawnerData = ReadData(); }
+
+}  // namespace hc
