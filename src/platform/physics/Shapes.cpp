@@ -9,6 +9,10 @@ namespace {
 constexpr float kWorldLimit = 1e6f;
 
 bool Finite(float v) { return std::isfinite(v); }
+// Finite and within the world (a NaN fails every comparison).
+bool Sane(const Vec3& v) {
+  return std::fabs(v.x) <= kWorldLimit && std::fabs(v.y) <= kWorldLimit && std::fabs(v.z) <= kWorldLimit;
+}
 bool Positive(const Vec3& v) { return v.x > 0 && v.y > 0 && v.z > 0 && Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool Fail(const char** why, const char* reason) {
   if (why) *why = reason;
@@ -130,22 +134,25 @@ bool Rounded(const WorldShape& s) { return s.type != ShapeType::Box; }
 
 bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& rotation, const Vec3& scale,
                     WorldShape& out, const char** why) {
-  if (!IsSane(position, kWorldLimit)) return Fail(why, "position is not finite or out of range");
+  if (!Sane(position)) return Fail(why, "position is not finite or out of range");
   if (!Positive(scale)) return Fail(why, "scale is zero, negative or not finite");
-  if (!IsSane(local.center, kWorldLimit)) return Fail(why, "center is not finite or out of range");
-  const Quat q = glm::normalize(rotation);
-  if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w)) return Fail(why, "rotation is not finite");
-  const Vec3 c = position + q * (local.center * scale);
-  if (!IsSane(c, kWorldLimit)) return Fail(why, "position is not finite or out of range");
+  if (!Sane(local.center)) return Fail(why, "center is not finite or out of range");
+  const float qn =
+      rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+  if (!(qn > 1e-12f) || !(qn < 1e12f)) return Fail(why, "rotation is not finite");
+  const Quat q = rotation * (1.f / std::sqrt(qn));
+  const bool offset = local.center != Vec3(0.f);
+  const Vec3 c = offset ? position + q * (local.center * scale) : position;
+  if (offset && !Sane(c)) return Fail(why, "position is not finite or out of range");
   out.type = local.type;
-  out.axes[0] = q * Vec3(1, 0, 0);
-  out.axes[1] = q * Vec3(0, 1, 0);
-  out.axes[2] = q * Vec3(0, 0, 1);
   switch (local.type) {
     case ShapeType::Box: {
       if (!Positive(local.size)) return Fail(why, "size is zero, negative or not finite");
       out.half = 0.5f * local.size * scale;
-      if (!IsSane(out.half, kWorldLimit)) return Fail(why, "size is out of range");
+      if (!Sane(out.half)) return Fail(why, "size is out of range");
+      out.axes[0] = q * Vec3(1, 0, 0);
+      out.axes[1] = q * Vec3(0, 1, 0);
+      out.axes[2] = q * Vec3(0, 0, 1);
       out.p0 = out.p1 = c;
       out.radius = 0;
       Vec3 ext(0.f);
@@ -172,7 +179,10 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
       out.radius = local.radius * cross;
       const float halfLen = std::max(0.f, 0.5f * local.height * scale[d] - out.radius);
       if (!(out.radius < kWorldLimit) || !(halfLen < kWorldLimit)) return Fail(why, "size is out of range");
-      const Vec3 axis = out.axes[d];
+      Vec3 unit(0.f);
+      unit[d] = 1.f;
+      const Vec3 axis = q * unit;
+      out.axes[d] = axis;
       out.p0 = c - axis * halfLen;
       out.p1 = c + axis * halfLen;
       out.half = Vec3(out.radius);

@@ -127,15 +127,22 @@ void WorldImpl::SetLayerCollision(int a, int b, bool collide) {
 void WorldImpl::SetTriggerBroadphase(TriggerBroadphase mode) {
   if (mode == mode_) return;
   mode_ = mode;
-  matrixDirty_ = true;  // re-adding every object rebuilds Bullet's pair cache under the new rules
+  matrixDirty_ = true;
+  modeChanged_ = true;  // re-adding every object rebuilds Bullet's pair cache under the new rules
 }
 
 void WorldImpl::ApplyMatrix() {
   matrixDirty_ = false;
-  for (ColliderEntry* e : active_)
-    if (e->kind != Kind::None) SetKind(*e, e->kind, true);
+  // Only objects whose filter changed are re-added (that also rebuilds their cached pairs).
+  const bool all = modeChanged_;
+  modeChanged_ = false;
+  for (ColliderEntry* e : active_) {
+    if (e->kind == Kind::None) continue;
+    const btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
+    if (all || !proxy || proxy->m_collisionFilterMask != MaskOf(e->layer)) SetKind(*e, e->kind, true);
+  }
   for (BodyState* b : bodies_)
-    if (b->inBullet) {
+    if (b->inBullet && (all || b->body->getBroadphaseHandle()->m_collisionFilterMask != MaskOf(b->layer))) {
       world_.removeRigidBody(b->body.get());
       world_.addRigidBody(b->body.get(), GroupOf(b->layer), MaskOf(b->layer));
     }
@@ -152,6 +159,7 @@ void WorldImpl::Register(Collider& c) {
     e->go = &c.gameObject();
     e->tf = &c.transform();
     e->allIndex = allEntries_.size();
+    e->serial = c.serial();
     e->object.setUserIndex(kTagEntry);
     e->object.setUserPointer(e);
     allEntries_.push_back(std::move(owned));
@@ -173,6 +181,7 @@ void WorldImpl::Unregister(Collider& c) {
   SetKind(*e, Kind::None);
   if (e->body) std::erase(e->body->attached, e);
   e->body = nullptr;
+  e->bodyKey = 0;
   e->bodyOnSelf = false;
   const size_t idx = static_cast<size_t>(e->activeIndex);
   active_[idx] = active_.back();
@@ -234,7 +243,7 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
   if (b->registered) return;
   b->registered = true;
   b->written = false;
-  b->compoundDirty = true;
+  MarkCompoundDirty(*b);
   b->activeIndex = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
   auto [it, inserted] = bodyByObject_.try_emplace(b->go, b);
@@ -258,22 +267,29 @@ void WorldImpl::UnregisterBody(Rigidbody& rb) {
   bodies_.pop_back();
   b->activeIndex = -1;
   if (auto it = bodyByObject_.find(b->go); it != bodyByObject_.end() && it->second == b) bodyByObject_.erase(it);
-  if (b->inBullet) world_.removeRigidBody(b->body.get());
+  if (b->inBullet) {
+    world_.removeRigidBody(b->body.get());
+    std::erase(bulletBodies_, b);
+  }
   b->inBullet = false;
   std::vector<ColliderEntry*> attached;
   attached.swap(b->attached);
-  for (ColliderEntry* e : attached) e->body = nullptr;
+  for (ColliderEntry* e : attached) {
+    e->body = nullptr;
+    e->bodyKey = 0;
+  }
   for (ColliderEntry* e : attached)
     if (e->registered) Sync(*e, true, true);
   b->parts.clear();
   b->compoundParts.clear();
-  b->compoundDirty = true;
+  MarkCompoundDirty(*b);
 }
 
 void WorldImpl::ReleaseBody(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b) return;
   UnregisterBody(rb);
+  if (b->compoundDirty) std::erase(dirtyBodies_, b);
   const size_t idx = b->allIndex;
   std::unique_ptr<BodyState> holder = std::move(allBodies_[idx]);
   if (idx + 1 != allBodies_.size()) {
@@ -287,7 +303,7 @@ void WorldImpl::ReleaseBody(Rigidbody& rb) {
 void WorldImpl::BodyChanged(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b || !b->registered) return;
-  b->compoundDirty = true;
+  MarkCompoundDirty(*b);
   std::vector<ColliderEntry*> attached = b->attached;
   for (ColliderEntry* e : attached)
     if (e->registered) Sync(*e, true);
@@ -311,6 +327,7 @@ bool WorldImpl::ResolveAttachment(ColliderEntry& e) {
   if (found == e.body) return false;
   if (e.body) std::erase(e.body->attached, &e);
   e.body = found;
+  e.bodyKey = found ? found->key : 0;
   if (found) found->attached.push_back(&e);
   return true;
 }
@@ -347,7 +364,7 @@ void WorldImpl::RebuildShape(ColliderEntry& e) {
       break;
     }
   }
-  if (e.body) e.body->compoundDirty = true;
+  if (e.body) MarkCompoundDirty(*e.body);
 }
 
 void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
@@ -363,7 +380,9 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
 
   const char* why = nullptr;
   const Vec3 scale = e.tf->lossyScale();
-  if (!MakeWorldShape(e.collider->localShape(), e.tf->position(), e.tf->rotation(), scale, e.world, &why)) {
+  const Vec3 position = e.tf->position();
+  const Quat rotation = e.tf->rotation();
+  if (!MakeWorldShape(e.collider->localShape(), position, rotation, scale, e.world, &why)) {
     if (!e.loggedBad)
       Log::Warning("Physics: collider on \"" + e.go->name() + "\" left out of the world: " + (why ? why : "bad shape"));
     e.loggedBad = true;
@@ -378,9 +397,8 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
     e.shapeDirty = false;
     rebuilt = true;
   }
-  const Vec3 c = e.world.type == ShapeType::Capsule ? (e.world.p0 + e.world.p1) * 0.5f : e.world.p0;
-  e.pose.setOrigin(ToBt(c));
-  e.pose.setRotation(ToBt(glm::normalize(e.tf->rotation())));
+  e.center = e.world.type == ShapeType::Capsule ? (e.world.p0 + e.world.p1) * 0.5f : e.world.p0;
+  e.rotation = rotation;
 
   const Kind kind = Classify(e);
   if (kind != e.kind || layerChanged || (rebuilt && e.inBullet) || (bodyChanged && kind == Kind::BodyPart)) {
@@ -388,11 +406,12 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
     return;
   }
   if (!e.inBullet) return;
-  e.object.setWorldTransform(e.pose);
-  if (kind == Kind::Static || kind == Kind::Kinematic || mode_ == TriggerBroadphase::Bullet)
+  if (kind == Kind::Static || kind == Kind::Kinematic || mode_ == TriggerBroadphase::Bullet) {
+    e.object.setWorldTransform(PoseOf(e));
     world_.updateSingleAabb(&e.object);
-  else
-    MarkStale(e);  // only queries need its Bullet box; refreshed lazily
+  } else {
+    MarkStale(e);  // only queries need its Bullet placement; refreshed lazily
+  }
 }
 
 void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
@@ -404,7 +423,7 @@ void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
   }
   if (old == Kind::BodyPart) {
     for (BodyState* b : bodies_)
-      if (std::erase(b->parts, &e)) b->compoundDirty = true;
+      if (std::erase(b->parts, &e)) MarkCompoundDirty(*b);
   }
   if (kind == Kind::None || old != kind) {
     if (kind == Kind::None) DropContacts(e);
@@ -425,13 +444,13 @@ void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
   }
   e.object.setCollisionFlags(flags);
   e.object.setCollisionShape(e.shape.get());
-  e.object.setWorldTransform(e.pose);
+  e.object.setWorldTransform(PoseOf(e));
   world_.addCollisionObject(&e.object, GroupOf(e.layer), MaskOf(e.layer));
   e.object.forceActivationState(DISABLE_SIMULATION);
   e.inBullet = true;
   if (kind == Kind::BodyPart && e.body) {
     e.body->parts.push_back(&e);
-    e.body->compoundDirty = true;
+    MarkCompoundDirty(*e.body);
   }
 }
 
@@ -444,12 +463,22 @@ void WorldImpl::MarkStale(ColliderEntry& e) {
 void WorldImpl::FlushStale() {
   for (ColliderEntry* e : stale_) {
     e->aabbStale = false;
-    if (e->inBullet) world_.updateSingleAabb(&e->object);
+    if (!e->inBullet) continue;
+    e->object.setWorldTransform(PoseOf(*e));
+    world_.updateSingleAabb(&e->object);
   }
   stale_.clear();
 }
 
 // ---- Bodies -----------------------------------------------------------------------------------
+
+btTransform WorldImpl::PoseOf(const ColliderEntry& e) { return btTransform(ToBt(e.rotation), ToBt(e.center)); }
+
+void WorldImpl::MarkCompoundDirty(BodyState& b) {
+  if (b.compoundDirty) return;
+  b.compoundDirty = true;
+  dirtyBodies_.push_back(&b);
+}
 
 btTransform WorldImpl::BodyPose(const BodyState& b) const {
   btTransform t;
@@ -492,6 +521,7 @@ void WorldImpl::RebuildCompound(BodyState& b) {
   if (b.inBullet) {
     world_.removeRigidBody(b.body.get());
     b.inBullet = false;
+    std::erase(bulletBodies_, &b);
   }
   b.compoundParts.clear();
   if (b.parts.empty() || b.rb->isKinematic()) return;
@@ -501,7 +531,7 @@ void WorldImpl::RebuildCompound(BodyState& b) {
   });
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.compoundParts.size()));
   const btTransform inv = BodyPose(b).inverse();
-  for (ColliderEntry* e : b.compoundParts) compound->addChildShape(inv * e->pose, e->shape.get());
+  for (ColliderEntry* e : b.compoundParts) compound->addChildShape(inv * PoseOf(*e), e->shape.get());
   const float mass = b.rb->mass();
   btVector3 inertia(0, 0, 0);
   compound->calculateLocalInertia(mass, inertia);
@@ -522,6 +552,7 @@ void WorldImpl::RebuildCompound(BodyState& b) {
   b.layer = b.go->layer();
   world_.addRigidBody(b.body.get(), GroupOf(b.layer), MaskOf(b.layer));
   b.inBullet = true;
+  bulletBodies_.push_back(&b);
   b.written = false;
 }
 
@@ -537,7 +568,7 @@ void WorldImpl::PrepareBulletBody(BodyState& b, float dt) {
   const btTransform inv = pose.inverse();
   bool childMoved = false;
   for (size_t i = 0; i < b.compoundParts.size(); ++i) {
-    const btTransform rel = inv * b.compoundParts[i]->pose;
+    const btTransform rel = inv * PoseOf(*b.compoundParts[i]);
     const btTransform& cur = b.compound->getChildTransform(static_cast<int>(i));
     if (!(rel.getOrigin() - cur.getOrigin()).fuzzyZero() ||
         (rel.getRotation() - cur.getRotation()).length2() > 1e-10f) {
@@ -618,19 +649,13 @@ void WorldImpl::Step(float dt) {
   // Everything moved by transforms, parents, routines, tweens or the step above.
   for (size_t i = 0; i < active_.size(); ++i) Sync(*active_[i], false);
 
-  bool simulate = false;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    BodyState& b = *bodies_[i];
-    if (b.compoundDirty) RebuildCompound(b);
-    if (b.inBullet) {
-      PrepareBulletBody(b, dt);
-      simulate = true;
-    }
-  }
-  if (simulate) {
+  for (size_t i = 0; i < dirtyBodies_.size(); ++i)
+    if (dirtyBodies_[i]->compoundDirty) RebuildCompound(*dirtyBodies_[i]);
+  dirtyBodies_.clear();
+  if (!bulletBodies_.empty()) {
+    for (BodyState* b : bulletBodies_) PrepareBulletBody(*b, dt);
     world_.stepSimulation(dt, 0, dt);
-    for (size_t i = 0; i < bodies_.size(); ++i)
-      if (bodies_[i]->inBullet) WriteBack(*bodies_[i]);
+    for (size_t i = 0; i < bulletBodies_.size(); ++i) WriteBack(*bulletBodies_[i]);
     CollectCollisions();
   } else {
     collisionKeys_.clear();
@@ -726,8 +751,8 @@ void WorldImpl::DropContacts(ColliderEntry& e) {
 void WorldImpl::FindTriggerPairs() {
   next_.clear();
   auto add = [this](ColliderEntry* a, ColliderEntry* b) {
-    if (b->collider->serial() < a->collider->serial()) std::swap(a, b);
-    next_.push_back({PairKey(a->collider->serial(), b->collider->serial()), a, b});
+    if (b->serial < a->serial) std::swap(a, b);
+    next_.push_back({PairKey(a->serial, b->serial), a, b});
   };
   if (mode_ == TriggerBroadphase::Grid) {
     items_.clear();
@@ -737,8 +762,8 @@ void WorldImpl::FindTriggerPairs() {
       GridItem it;
       it.min = e->world.min;
       it.max = e->world.max;
-      it.serial = e->collider->serial();
-      it.bodyKey = e->body ? e->body->key : 0;
+      it.serial = e->serial;
+      it.bodyKey = e->bodyKey;
       it.layer = static_cast<uint8_t>(e->layer);
       it.trigger = e->kind == Kind::Trigger;
       items_.push_back(it);

@@ -29,6 +29,12 @@ enum : int { kTagEntry = 1, kTagBody = 2 };  // btCollisionObject user index
 struct BodyState;
 
 struct ColliderEntry {
+  // Hot fields first: the per-step sync and the trigger pass read these.
+  WorldShape world;
+  uint32_t serial = 0;
+  uint32_t bodyKey = 0;
+  Vec3 center{0.f};  // shape centre and rotation of the Bullet object
+  Quat rotation{1, 0, 0, 0};
   Collider* collider = nullptr;
   GameObject* go = nullptr;
   Transform* tf = nullptr;
@@ -49,8 +55,6 @@ struct ColliderEntry {
   BodyState* body = nullptr;  // attached rigid body
   const Transform* parent = nullptr;
   Vec3 scale{0.f};
-  WorldShape world;
-  btTransform pose = btTransform::getIdentity();
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
 };
@@ -64,7 +68,7 @@ struct BodyState {
   int activeIndex = -1;
   bool registered = false;
   bool inBullet = false;
-  bool compoundDirty = true;
+  bool compoundDirty = false;  // queued in dirtyBodies_ while set
   bool written = false;
   uint32_t writtenVersion = 0;
   int layer = 0;
@@ -154,6 +158,8 @@ class WorldImpl {
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
   int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<size_t>(layer)]); }
   btTransform BodyPose(const BodyState& b) const;
+  static btTransform PoseOf(const ColliderEntry& e);
+  void MarkCompoundDirty(BodyState& b);
 
   struct Filter : btOverlapFilterCallback {
     const WorldImpl* world = nullptr;
@@ -174,6 +180,7 @@ class WorldImpl {
 
   std::array<uint32_t, 32> layerMasks_;
   bool matrixDirty_ = false;
+  bool modeChanged_ = false;
   Vec3 gravity_{0.f, -9.81f, 0.f};
   TriggerBroadphase mode_ = TriggerBroadphase::Grid;
   TriggerGrid grid_;
@@ -183,6 +190,8 @@ class WorldImpl {
   std::vector<ColliderEntry*> stale_;   // Bullet boxes to refresh before the next query
   std::vector<std::unique_ptr<BodyState>> allBodies_;
   std::vector<BodyState*> bodies_;                                  // registered
+  std::vector<BodyState*> dirtyBodies_;                             // compound to rebuild at the next step
+  std::vector<BodyState*> bulletBodies_;                            // simulated by Bullet
   std::unordered_map<const GameObject*, BodyState*> bodyByObject_;  // lookup only, never iterated
   std::vector<std::unique_ptr<btCollisionShape>> retired_;
   uint32_t nextToken_ = 0;
