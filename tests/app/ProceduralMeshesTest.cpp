@@ -47,19 +47,21 @@ TEST(ProceduralMeshes, StickFigureStandsTwoUnitsTallOnItsFeet) {
   int maxBone = 0;
   for (float b : m.bone) maxBone = std::max(maxBone, static_cast<int>(b));
   EXPECT_EQ(maxBone, Bone::ShinR);
-  // Rest pose positions: bone space plus the rest offsets.
+  // The rest pose through the bone matrices the renderer uses.
+  Mat4 bones[kBoneCount];
+  BoneMatrices(FigurePose{}, bones);
   float top = -1e9f, bottom = 1e9f;
   for (size_t i = 0; i < m.data.vertexCount(); ++i) {
-    const int b = static_cast<int>(m.bone[i]);
-    Vec3 p = m.data.positions[i] + Vec3(0, Skeleton::kHipHeight, 0);
-    if (b == Bone::Head) p += Skeleton::kNeck;
-    if (b == Bone::ShinL || b == Bone::ShinR) p += Skeleton::kKnee;
-    if (b == Bone::ForeArmL || b == Bone::ForeArmR) p += Skeleton::kElbow + Skeleton::kShoulderL;
+    const Vec3 p = Vec3(bones[static_cast<int>(m.bone[i])] * Vec4(m.data.positions[i], 1.f));
     top = std::max(top, p.y);
-    if (b == Bone::ShinL || b == Bone::ShinR) bottom = std::min(bottom, p.y);
+    bottom = std::min(bottom, p.y);
   }
   EXPECT_NEAR(top, 2.f, 0.05f);
   EXPECT_NEAR(bottom, 0.f, 0.05f);
+  // Lying dead, the whole figure is close to the ground.
+  BoneMatrices(EvaluatePose(AnimPose::Dying, 3.f, 0.f), bones);
+  for (size_t i = 0; i < m.data.vertexCount(); ++i)
+    ASSERT_LT(Vec3(bones[static_cast<int>(m.bone[i])] * Vec4(m.data.positions[i], 1.f)).y, 0.9f);
 }
 
 TEST(StickFigure, PosesStayFiniteAndDeathEndsLyingDown) {

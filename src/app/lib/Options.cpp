@@ -29,13 +29,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("--headless", o.headless, "Run without a window (fixed 1/60 s frames)");
   cli.add_option("--level", o.level, "Level to play (1 = first)")->check(CLI::Range(1, 100000));
   cli.add_option("--frames", o.frames, "Frames to run (a window stays open when not given)")
-      ->check(CLI::Range(0, 100000000));
+      ->check(CLI::Range(0, 100000000))
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   cli.add_flag("--until-end", o.untilEnd, "Run until the level is won or lost (or --max-seconds)");
   cli.add_option("--max-seconds", o.maxSeconds, "Game seconds --until-end runs at most")->check(CLI::Range(0.0, 1e7));
   cli.add_option("--seed", o.seed, "Random seed")->check(CLI::NonNegativeNumber);
   cli.add_flag("--json", o.json, "Print the run summary as one JSON object");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
-  cli.add_option("--size", size, "Window size WxH (default 1280x720)");
+  cli.add_option("--size", size, "Window size WxH (default 1280x720)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and the log");
   cli.add_option("--remote-settings", o.remoteSettings, "Remote settings JSON file");
   cli.add_option("--scene", o.scene, "Scene to open (default: the game, or the demo scene)");
@@ -44,6 +46,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")->check(CLI::Range(0.5, 3600.0));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
+  cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
   try {
     cli.parse(argc, argv);

@@ -23,6 +23,7 @@ struct AppOptions {
   bool benchRender = false;  // window: log frame times and print their statistics
   double benchSeconds = 10;
   bool vsync = true;
+  bool msaa = true;  // multisampling on a graphics card (never on a software renderer)
   bool fullscreen = false;
   bool quiet = false;
 };

@@ -131,31 +131,29 @@ namespace {
 
 using Gen = std::map<std::string, MeshGenerator>;
 
-GeneratedMesh StickFigureMesh() {
+// `detail` 1 is the close-up figure; 0 the far one (a crowd at the back of the view).
+GeneratedMesh StickFigureMesh(int detail) {
   GeneratedMesh m;
   MeshBuilder b(m);
   using namespace Skeleton;
-  const int seg = 6;
-  b.bone = Bone::Root;
-  b.Sphere({0, 0, 0}, 0.12f, 3, seg, {1.2f, 0.8f, 0.9f});
+  const int seg = detail ? 5 : 3;
   b.bone = Bone::Torso;
-  b.Capsule({0, 0.05f, 0}, {0, 0.52f, 0}, 0.11f, seg);
+  b.Cylinder({0, -0.06f, 0}, {0, 0.56f, 0}, 0.12f, 0.1f, seg);
   b.bone = Bone::Head;
-  b.Sphere({0, 0.2f, 0}, 0.2f, 5, 8);
+  if (detail)
+    b.Sphere({0, 0.2f, 0}, 0.2f, 4, 6);
+  else
+    b.Sphere({0, 0.2f, 0}, 0.2f, 3, 4);
   for (int side = 0; side < 2; ++side) {
     b.bone = side ? Bone::UpperArmR : Bone::UpperArmL;
-    b.Cylinder({0, 0.03f, 0}, kElbow, 0.06f, 0.055f, seg, false);
-    b.Sphere({0, 0, 0}, 0.065f, 2, seg);
+    b.Cylinder({0, 0.04f, 0}, kElbow - Vec3(0, 0.02f, 0), 0.06f, 0.055f, seg, false);
     b.bone = side ? Bone::ForeArmR : Bone::ForeArmL;
-    b.Cylinder({0, 0, 0}, {0, -0.32f, 0}, 0.055f, 0.05f, seg, false);
-    b.Sphere({0, 0, 0}, 0.056f, 2, seg);
-    b.Sphere({0, -0.35f, 0}, 0.07f, 2, seg);
+    b.Cylinder({0, 0.02f, 0}, {0, -0.36f, 0}, 0.055f, 0.06f, seg, detail != 0);
     b.bone = side ? Bone::ThighR : Bone::ThighL;
-    b.Cylinder({0, 0, 0}, kKnee, 0.08f, 0.065f, seg, false);
+    b.Cylinder({0, 0.04f, 0}, kKnee - Vec3(0, 0.02f, 0), 0.08f, 0.065f, seg, false);
     b.bone = side ? Bone::ShinR : Bone::ShinL;
-    b.Sphere({0, 0, 0}, 0.066f, 2, seg);
-    b.Cylinder({0, 0, 0}, {0, -0.45f, 0}, 0.065f, 0.055f, seg, false);
-    b.Box({0, -0.47f, 0.06f}, {0.12f, 0.07f, 0.24f});
+    b.Cylinder({0, 0.03f, 0}, {0, -0.45f, 0}, 0.065f, 0.055f, seg, false);
+    if (detail) b.Box({0, -0.47f, 0.05f}, {0.12f, 0.07f, 0.22f});
   }
   return m;
 }
@@ -275,7 +273,8 @@ GeneratedMesh TruckMesh() {
 Gen& Generators() {
   static Gen gens = [] {
     Gen g;
-    g[MeshNames::kStickFigure] = StickFigureMesh;
+    g[MeshNames::kStickFigure] = [] { return StickFigureMesh(1); };
+    g[kStickFigureFar] = [] { return StickFigureMesh(0); };
     g[MeshNames::kBox] = [] {
       GeneratedMesh m;
       MeshBuilder(m).Box(Vec3(0.f), Vec3(1.f));

@@ -44,6 +44,9 @@ class MeshBuilder {
 
 using MeshGenerator = std::function<GeneratedMesh()>;
 
+// The stick figure with fewer faces, drawn for figures far from the camera.
+inline constexpr const char* kStickFigureFar = "StickFigure/Far";
+
 class MeshLibrary {
  public:
   // Registers (or replaces) a generator. The built-in meshes are registered on first use.

@@ -181,4 +181,34 @@ Mat4 RootMatrix(const FigurePose& pose) {
   return m;
 }
 
+namespace {
+// Rotations about one axis, right-handed in the usual sense (as the mesh is built).
+Mat4 Rx(float deg) { return glm::rotate(Mat4(1.f), glm::radians(deg), Vec3(1, 0, 0)); }
+Mat4 Ry(float deg) { return glm::rotate(Mat4(1.f), glm::radians(deg), Vec3(0, 1, 0)); }
+Mat4 Rz(float deg) { return glm::rotate(Mat4(1.f), glm::radians(deg), Vec3(0, 0, 1)); }
+Mat4 T(const Vec3& v) { return glm::translate(Mat4(1.f), v); }
+}  // namespace
+
+void BoneMatrices(const FigurePose& pose, Mat4 (&out)[kBoneCount]) {
+  using namespace Skeleton;
+  const auto& a = pose.angles;
+  const Mat4 root = RootMatrix(pose) * T({0, kHipHeight, 0});
+  const Mat4 torso = root * Ry(a[Twist]) * Rx(a[Lean]);
+  out[Bone::Root] = root;
+  out[Bone::Torso] = torso;
+  out[Bone::Head] = torso * T(kNeck);
+  const Mat4 upperL = torso * T(kShoulderL) * Rz(-a[RaiseL]) * Rx(-a[ShL]);
+  out[Bone::UpperArmL] = upperL;
+  out[Bone::ForeArmL] = upperL * T(kElbow) * Rx(-a[ElbowL]);
+  const Mat4 upperR = torso * T(kShoulderR) * Rz(a[RaiseR]) * Rx(-a[ShR]);
+  out[Bone::UpperArmR] = upperR;
+  out[Bone::ForeArmR] = upperR * T(kElbow) * Rx(-a[ElbowR]);
+  const Mat4 thighL = root * T(kHipL) * Rx(-a[HipL]);
+  out[Bone::ThighL] = thighL;
+  out[Bone::ShinL] = thighL * T(kKnee) * Rx(a[KneeL]);
+  const Mat4 thighR = root * T(kHipR) * Rx(-a[HipR]);
+  out[Bone::ThighR] = thighR;
+  out[Bone::ShinR] = thighR * T(kKnee) * Rx(a[KneeR]);
+}
+
 }  // namespace hc::app

@@ -46,4 +46,8 @@ FigurePose PoseOf(const Animator& animator);
 // The rest pose's figure matrix offset: model matrix of the root for a pose.
 Mat4 RootMatrix(const FigurePose& pose);
 
+inline constexpr int kBoneCount = 11;
+// Each bone's matrix from its own space to the figure's (root matrix included), for the pose.
+void BoneMatrices(const FigurePose& pose, Mat4 (&out)[kBoneCount]);
+
 }  // namespace hc::app

@@ -38,56 +38,17 @@ out vec4 vColor;
 out vec3 vWorld;
 flat out vec2 vParams;
 
-mat3 rx(float d) { float a = radians(d), c = cos(a), s = sin(a); return mat3(1,0,0, 0,c,s, 0,-s,c); }
-mat3 ry(float d) { float a = radians(d), c = cos(a), s = sin(a); return mat3(c,0,-s, 0,1,0, s,0,c); }
-mat3 rz(float d) { float a = radians(d), c = cos(a), s = sin(a); return mat3(c,s,0, -s,c,0, 0,0,1); }
-
-const vec3 HIPS = vec3(0.0, 1.0, 0.0);
-const vec3 NECK = vec3(0.0, 0.62, 0.0);
-const vec3 SHOULDER_L = vec3(-0.17, 0.55, 0.0);
-const vec3 SHOULDER_R = vec3(0.17, 0.55, 0.0);
-const vec3 ELBOW = vec3(0.0, -0.36, 0.0);
-const vec3 HIP_L = vec3(-0.1, 0.0, 0.0);
-const vec3 HIP_R = vec3(0.1, 0.0, 0.0);
-const vec3 KNEE = vec3(0.0, -0.47, 0.0);
-
-vec3 skin(vec3 p, int b, out mat3 R) {
-  mat3 T = ry(iA0.y) * rx(iA0.x);
-  R = mat3(1.0);
-  if (b == 0) return HIPS + p;
-  if (b == 1) { R = T; return HIPS + T * p; }
-  if (b == 2) { R = T; return HIPS + T * (NECK + p); }
-  if (b == 3 || b == 4) {
-    mat3 U = T * rz(-iA0.w) * rx(-iA0.z);
-    if (b == 3) { R = U; return HIPS + T * SHOULDER_L + U * p; }
-    mat3 F = U * rx(-iA1.x); R = F;
-    return HIPS + T * SHOULDER_L + U * ELBOW + F * p;
-  }
-  if (b == 5 || b == 6) {
-    mat3 U = T * rz(iA1.z) * rx(-iA1.y);
-    if (b == 5) { R = U; return HIPS + T * SHOULDER_R + U * p; }
-    mat3 F = U * rx(-iA1.w); R = F;
-    return HIPS + T * SHOULDER_R + U * ELBOW + F * p;
-  }
-  if (b == 7 || b == 8) {
-    mat3 H = rx(-iA2.x);
-    if (b == 7) { R = H; return HIPS + HIP_L + H * p; }
-    mat3 S = H * rx(iA2.y); R = S;
-    return HIPS + HIP_L + H * KNEE + S * p;
-  }
-  mat3 H = rx(-iA2.z);
-  if (b == 9) { R = H; return HIPS + HIP_R + H * p; }
-  mat3 S = H * rx(iA2.w); R = S;
-  return HIPS + HIP_R + H * KNEE + S * p;
-}
+uniform samplerBuffer uBones;  // three rows of each figure's bone matrices
 
 void main() {
   vec3 p = aPos;
   vec3 n = aNormal;
   if (iParams.z > 0.5) {
-    mat3 R;
-    p = skin(aPos, int(aBone + 0.5), R);
-    n = R * aNormal;
+    int base = (int(iA0.x + 0.5) * 11 + int(aBone + 0.5)) * 3;
+    vec4 r0 = texelFetch(uBones, base), r1 = texelFetch(uBones, base + 1), r2 = texelFetch(uBones, base + 2);
+    vec4 hp = vec4(aPos, 1.0);
+    p = vec3(dot(r0, hp), dot(r1, hp), dot(r2, hp));
+    n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
   }
   vec4 world = iModel * vec4(p, 1.0);
   vWorld = world.xyz;
@@ -234,6 +195,8 @@ float Hash(uint32_t a, uint32_t b, uint32_t c) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
+constexpr float kFarFigureDistance = 18.f;
+
 struct Particle {
   Vec4 posSize;
   Vec4 color;
@@ -277,6 +240,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [n, m] : meshes_) drop(m);
   for (auto& [k, e] : custom_) drop(e.second);
   glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &boneBuffer_);
+  glDeleteTextures(1, &boneTexture_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteBuffers(1, &quadVbo_);
   glDeleteVertexArrays(1, &particleVao_);
@@ -292,6 +257,8 @@ bool GlRenderer::Init(std::string* error) {
   skyProgram_ = Link(kSkyVs, kSkyFs, error);
   if (!meshProgram_ || !particleProgram_ || !skyProgram_) return false;
   glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &boneBuffer_);
+  glGenTextures(1, &boneTexture_);
 
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   glGenVertexArrays(1, &particleVao_);
@@ -445,6 +412,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   // Gather the instances.
   for (auto& [name, list] : opaque_) list.clear();
   transparent_.clear();
+  bones_.clear();
   std::vector<Instance> shadows;
   std::vector<std::pair<GpuMesh*, Instance>> customOpaque;
   for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
@@ -456,16 +424,21 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
     const Material* mat = r->material().get();
     inst.params = Vec4(mat && mat->unlit ? 1.f : 0.f, mat ? mat->glossiness : 0.2f, 0.f, 0.f);
     GpuMesh* gm = nullptr;
+    const std::string* key = &r->mesh;
+    static const std::string kFar = kStickFigureFar;
     if (r->customMesh) {
       gm = CustomMesh(r->customMesh);
     } else if (r->mesh == MeshNames::kStickFigure) {
       FigurePose pose;
       if (const Animator* an = r->GetComponentInParent<Animator>()) pose = PoseOf(*an);
-      inst.model = inst.model * RootMatrix(pose);
-      for (int k = 0; k < 3; ++k)
-        inst.angles[k] =
-            Vec4(pose.angles[k * 4], pose.angles[k * 4 + 1], pose.angles[k * 4 + 2], pose.angles[k * 4 + 3]);
+      Mat4 bones[kBoneCount];
+      BoneMatrices(pose, bones);
+      inst.angles[0].x = static_cast<float>(bones_.size() / (3 * kBoneCount));
+      for (const Mat4& m : bones)
+        for (int row = 0; row < 3; ++row) bones_.push_back(Vec4(m[0][row], m[1][row], m[2][row], m[3][row]));
       inst.params.z = 1.f;
+      // Figures far from the camera cover a few pixels: the lighter mesh looks the same.
+      if (glm::length(Vec3(inst.model[3]) - v.eye) > kFarFigureDistance) key = &kFar;
       if (look.blobShadows) {
         const Vec3 p = r->transform().position();
         const float s = r->transform().lossyScale().x;
@@ -478,17 +451,25 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
       }
     }
     if (inst.color.a < 0.999f) {
-      if (!gm) gm = MeshFor(r->mesh);
+      if (!gm) gm = MeshFor(*key);
       const float d = glm::length(Vec3(inst.model[3]) - v.eye);
       transparent_.push_back({d, {gm, inst}});
     } else if (gm) {
       customOpaque.push_back({gm, inst});
     } else {
-      opaque_[r->mesh].push_back(inst);
+      opaque_[*key].push_back(inst);
     }
   }
 
+  if (bones_.empty()) bones_.push_back(Vec4(0.f));
+  glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bones_.size() * sizeof(Vec4)), bones_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, boneBuffer_);
+
   glUseProgram(meshProgram_);
+  glUniform1i(glGetUniformLocation(meshProgram_, "uBones"), 0);
   glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   const Vec3 ld = glm::length(look.lightDirection) > 1e-6f ? glm::normalize(look.lightDirection) : Vec3(0, -1, 0);
   glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), ld.x, ld.y, ld.z);

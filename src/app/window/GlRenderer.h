@@ -68,6 +68,8 @@ class GlRenderer {
 
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
   GLuint instanceVbo_ = 0;
+  GLuint boneBuffer_ = 0, boneTexture_ = 0;
+  std::vector<Vec4> bones_;
   GLuint particleVao_ = 0, particleVbo_ = 0, quadVbo_ = 0;
   GLuint skyVao_ = 0;
   std::map<std::string, GpuMesh> meshes_;

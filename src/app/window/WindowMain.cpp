@@ -136,26 +136,41 @@ int RunWindow(const AppOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow("Headcount", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-  if (!window) {  // no multisampling available
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  // Multisampling smooths edges on a graphics card; on a software renderer it costs several times
+  // the frame, so a first plain window finds out which one this is.
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  auto open = [&](int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window = SDL_CreateWindow("Headcount", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-  }
-  if (!window) {
-    std::fprintf(stderr, "headcount: cannot open a window (%s)\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
-    std::fprintf(stderr, "headcount: no OpenGL 3.3 context (%s)\n", SDL_GetError());
+    gl = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (window && !gl) {
+      SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    return gl != nullptr;
+  };
+  auto close = [&] {
+    SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
+    gl = nullptr;
+    window = nullptr;
+  };
+  if (open(0) && o.msaa) {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string r = name ? name : "";
+    const bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                          r.find("Software") != std::string::npos || r.find("swrast") != std::string::npos;
+    if (!software) {
+      close();
+      if (!open(4)) open(0);
+    }
+  }
+  if (!gl) {
+    std::fprintf(stderr, "headcount: cannot open an OpenGL 3.3 window (%s)\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
