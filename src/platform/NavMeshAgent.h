@@ -132,6 +132,7 @@ class NavMeshAgent : public Component {
   Vec3 lastTried_{0.f};         // world position of the failed placement
   uint32_t meshGeneration_ = 0;
   bool idleFlags_ = false;  // crowd flags currently set for an idle agent
+  float queryRange_ = 0.f;  // neighbour search range in use (0: the full range)
   Vec3 lastWritten_{0.f};   // position last written, in the crowd's frame
   Vec3 preStep_{0.f};       // crowd position before the crowd step
 };

@@ -28,8 +28,12 @@ constexpr float kPathUpDown = 3.f;
 constexpr float kJumpDistance = 5.f;
 // Moves of the transform shorter than this are rounding, not a move.
 constexpr float kMoveEpsilonSq = 1e-6f;
-// How far an agent looks for neighbours, in radii.
-constexpr float kNeighbourRangeRadii = 6.f;
+// How far an agent looks for neighbours. The crowd keeps the six nearest, out of at most 32 that
+// its grid search returns, so in a packed crowd a long range both costs time and misses the agents
+// that touch. An idle agent looks only as far as touching neighbours (two radii and a margin); a
+// walker starts there and widens its range, up to eight radii, while it sees fewer than six.
+constexpr float kNeighbourRangeRadii = 8.f;
+constexpr float kNeighbourRangeMinRadii = 2.f;
 // An agent never moves faster than this many times its speed (pushes from a crowd included), so a
 // crowd born on one spot spreads out at a walk instead of popping apart.
 constexpr float kSpreadSpeedFactor = 1.5f;
@@ -37,6 +41,9 @@ constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 256;
 // The groups' plane: a square of this half size around the group's origin.
 constexpr float kPlaneHalfSize = 250.f;
+
+float MinQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeMinRadii + 0.05f, 0.1f); }
+float MaxQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeRadii, 0.1f); }
 
 std::string FormatPoint(const Vec3& p) {
   char buf[96];
@@ -368,9 +375,7 @@ void NavigationWorld::Impl::MarkOffMesh(NavMeshAgent& a, const Vec3& world, cons
                "; the agent stays where it is, off the navigation mesh");
 }
 
-namespace {
-
-dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool idle) {
+dtCrowdAgentParams NavigationWorld::Impl::MakeParams(const NavMeshAgent& a, bool idle) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof(p));
   p.radius = a.radius();
@@ -379,10 +384,17 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool idle) {
   p.maxSpeed = a.speed();
   const bool avoid = a.avoidanceEnabled();
   // Without avoidance the agent looks for no neighbours: nothing steers or pushes it.
-  p.collisionQueryRange = avoid ? std::max(a.radius() * kNeighbourRangeRadii, 0.1f) : 1e-3f;
+  // An idle agent only needs the neighbours it touches; a walker starts with the full range.
+  if (!avoid)
+    p.collisionQueryRange = 1e-3f;
+  else if (idle)
+    p.collisionQueryRange = MinQueryRange(a);
+  else
+    p.collisionQueryRange = a.queryRange_ > 0.f ? a.queryRange_ : MinQueryRange(a);
   p.pathOptimizationRange = std::max(a.radius() * 30.f, 2.f);
   p.separationWeight = 2.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // On a group's plane every path is one straight line: nothing to optimise.
+  p.updateFlags = a.group() ? 0 : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   // An idle agent has no velocity to plan; the crowd's collision pass still pushes it apart from
   // its neighbours, which is what spreads a cluster.
   if (avoid && !idle) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -395,6 +407,8 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool idle) {
   return p;
 }
 
+namespace {
+
 bool IsIdle(const NavMeshAgent& a, bool hasDestination, bool stopped, bool halted) {
   (void)a;
   return !hasDestination || stopped || halted;
@@ -404,7 +418,9 @@ bool IsIdle(const NavMeshAgent& a, bool hasDestination, bool stopped, bool halte
 
 void NavigationWorld::Impl::ApplyParams(NavMeshAgent& a) {
   if (!a.crowd_) return;
-  a.idleFlags_ = IsIdle(a, a.hasDestination_, a.stopped_, a.halted_);
+  const bool idle = IsIdle(a, a.hasDestination_, a.stopped_, a.halted_);
+  if (idle != a.idleFlags_) a.queryRange_ = 0.f;  // back to the shortest range
+  a.idleFlags_ = idle;
   const dtCrowdAgentParams p = MakeParams(a, a.idleFlags_);
   a.crowd_->crowd().updateAgentParameters(a.slot_, &p);
 }
@@ -655,6 +671,18 @@ void NavigationWorld::Impl::SyncOut(NavMeshAgent& a, float dt) {
     const float target[3] = {a.preStep_.x + dx * k, ag->npos[1], a.preStep_.z + dz * k};
     ag->corridor.movePosition(target, &a.crowd_->query(), &a.crowd_->filter());
     dtVcopy(ag->npos, ag->corridor.getPos());
+  }
+  if (a.avoidanceEnabled() && !a.idleFlags_) {
+    // A walker looks as far as it needs to see its six nearest neighbours.
+    const float current = a.queryRange_ > 0.f ? a.queryRange_ : MinQueryRange(a);
+    const float want =
+        ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS
+            ? std::clamp(std::sqrt(ag->neis[ag->nneis - 1].dist) * 1.3f, MinQueryRange(a), MaxQueryRange(a))
+            : std::min(current * 1.5f, MaxQueryRange(a));
+    if (std::fabs(want - current) > 0.15f * current) {
+      a.queryRange_ = want;
+      ApplyParams(a);
+    }
   }
   const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
   if (Dist2(pos, a.lastWritten_) > 1e-12f) WritePosition(a, pos);

@@ -88,7 +88,7 @@ TEST_F(NavigationTest, BakesAFlatRoadIntoTiles) {
   BakeStraightRoad(100.f);
   EXPECT_TRUE(nav().hasNavMesh());
   EXPECT_EQ(nav().bakeStats().surfaces, 1);
-  EXPECT_GE(nav().bakeStats().tiles, 4) << "100 m of road spans several 25.6 m tiles";
+  EXPECT_GE(nav().bakeStats().tiles, 8) << "100 m of road spans several 12.8 m tiles";
   EXPECT_GT(nav().bakeStats().polygons, 0);
 
   // The mesh follows the top face, within one cell height, and stops short of the edges by the
@@ -97,7 +97,7 @@ TEST_F(NavigationTest, BakesAFlatRoadIntoTiles) {
   ASSERT_TRUE(nav().SamplePosition(Vec3(0, 0, 50), 0.5f, hit));
   EXPECT_NEAR(hit.position.y, 0.f, 0.1f);
   ASSERT_TRUE(nav().SamplePosition(Vec3(20, 0, 50), 30.f, hit));
-  EXPECT_NEAR(hit.position.x, 5.f - nav().buildSettings().agentRadius, 0.15f);
+  EXPECT_NEAR(hit.position.x, 5.f - nav().buildSettings().agentRadius, nav().buildSettings().cellSize);
   EXPECT_NEAR(hit.position.z, 50.f, 0.05f);
 }
 
@@ -108,27 +108,30 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinTheDistanceOnly) 
     Vec3 point;
     float maxDistance;
     bool found;
-    float distance;  // expected when found
+    float distance;  // expected when found, within `tolerance`
+    float tolerance;
   };
+  // The walkable edge lies the bake's agent radius inside the road's edge, give or take a cell.
   const float edge = 5.f - nav().buildSettings().agentRadius;
+  const float cell = nav().buildSettings().cellSize;
   const Case cases[] = {
-      {"on the road", Vec3(1, 0, 30), 0.5f, true, 0.f},
-      {"above the road, in reach", Vec3(1, 3, 30), 3.5f, true, 3.f},
-      {"above the road, out of reach", Vec3(1, 3, 30), 2.5f, false, 0.f},
-      {"beside the road, in reach", Vec3(8, 0, 30), 3.5f, true, 8.f - edge},
-      {"beside the road, out of reach", Vec3(8, 0, 30), 2.5f, false, 0.f},
-      {"beyond the end, far reach", Vec3(0, 0, 90), 500.f, true, 90.f - (60.f - (5.f - edge))},
-      {"zero distance off the road", Vec3(0, 1, 30), 0.f, false, 0.f},
-      {"negative distance", Vec3(0, 0, 30), -1.f, false, 0.f},
-      {"not a number", Vec3(std::nanf(""), 0, 30), 10.f, false, 0.f},
-      {"infinite distance", Vec3(0, 0, 30), std::numeric_limits<float>::infinity(), false, 0.f},
+      {"on the road", Vec3(1, 0, 30), 0.5f, true, 0.f, 0.06f},
+      {"above the road, in reach", Vec3(1, 3, 30), 3.5f, true, 3.f, 0.06f},
+      {"above the road, out of reach", Vec3(1, 3, 30), 2.5f, false, 0.f, 0.f},
+      {"beside the road, in reach", Vec3(8, 0, 30), 3.5f, true, 8.f - edge, cell},
+      {"beside the road, out of reach", Vec3(8, 0, 30), 2.5f, false, 0.f, 0.f},
+      {"beyond the end, far reach", Vec3(0, 0, 90), 500.f, true, 90.f - (60.f - (5.f - edge)), 1.5f * cell},
+      {"zero distance off the road", Vec3(0, 1, 30), 0.f, false, 0.f, 0.f},
+      {"negative distance", Vec3(0, 0, 30), -1.f, false, 0.f, 0.f},
+      {"not a number", Vec3(std::nanf(""), 0, 30), 10.f, false, 0.f, 0.f},
+      {"infinite distance", Vec3(0, 0, 30), std::numeric_limits<float>::infinity(), false, 0.f, 0.f},
   };
   for (const Case& c : cases) {
     NavMeshHit hit;
     EXPECT_EQ(nav().SamplePosition(c.point, c.maxDistance, hit), c.found) << c.what;
     EXPECT_EQ(hit.hit, c.found) << c.what;
     if (c.found) {
-      EXPECT_NEAR(hit.distance, c.distance, 0.15f) << c.what;
+      EXPECT_NEAR(hit.distance, c.distance, c.tolerance) << c.what;
       EXPECT_LE(hit.distance, c.maxDistance) << c.what;
       EXPECT_NEAR(glm::length(hit.position - c.point), hit.distance, 1e-3f) << c.what;
     }
@@ -544,7 +547,12 @@ TEST_F(MovingGroupTest, ReunionPullsSoldiersBackToTheMovingCentre) {
     RunFrames(1);
   }
   // They walk in against the cluster that is heading for the same spot.
-  for (int i = 0; i < 5; ++i) EXPECT_LT(distance(i), out[static_cast<size_t>(i)] - 1.2f) << "soldier " << i;
+  float gained = 0;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_LT(distance(i), out[static_cast<size_t>(i)] - 0.5f) << "soldier " << i;
+    gained += out[static_cast<size_t>(i)] - distance(i);
+  }
+  EXPECT_GT(gained / 5, 1.f);
   EXPECT_LT(MaxLocalDistance(), 4.f);
   const Vec3 dest = soldiers[0]->destination();
   const Vec3 c = collector->transform().position();

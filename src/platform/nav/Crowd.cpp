@@ -7,9 +7,10 @@
 namespace hc::nav {
 namespace {
 
-// The largest radius the crowd's neighbour grid is tuned for; larger agents still work, with a
-// coarser grid.
-constexpr float kMaxAgentRadius = 0.5f;
+// Sets the crowd's neighbour grid (cells three times this) and how far it looks for the mesh when
+// an agent is added (agents are placed on the mesh before they are added). Cells of 0.9 m suit
+// neighbour searches of about one metre in a packed crowd; larger agents still work.
+constexpr float kMaxAgentRadius = 0.3f;
 
 void SetAvoidanceParams(dtCrowd& crowd) {
   dtObstacleAvoidanceParams p;
@@ -19,7 +20,7 @@ void SetAvoidanceParams(dtCrowd& crowd) {
   p.weightCurVel = 0.75f;
   p.weightSide = 0.75f;
   p.weightToi = 2.5f;
-  p.horizTime = 2.5f;
+  p.horizTime = 1.f;
   p.gridSize = 33;
   struct Pattern {
     unsigned char divs, rings, depth;

@@ -175,7 +175,8 @@ dtNavMesh* BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
   cfg.borderSize = cfg.walkableRadius + 3;
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
-  cfg.detailSampleDist = bc.detailSampleDistance < 0.9f ? 0 : cfg.cs * bc.detailSampleDistance;
+  // A sample distance of zero crashes this Recast's detail pass; one cell is the finest.
+  cfg.detailSampleDist = cfg.cs * std::max(bc.detailSampleDistance, 1.f);
   cfg.detailSampleMaxError = cfg.ch * bc.detailSampleMaxError;
 
   const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;

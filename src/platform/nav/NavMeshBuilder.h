@@ -11,7 +11,7 @@ namespace hc::nav {
 
 // Voxel and agent settings of a bake, in metres and degrees.
 struct BuildConfig {
-  float cellSize = 0.1f;     // horizontal voxel size
+  float cellSize = 0.2f;     // horizontal voxel size
   float cellHeight = 0.05f;  // vertical voxel size (agents stand at most this far above the ground)
   float agentHeight = 1.8f;
   float agentRadius = 0.2f;  // walkable area is shrunk by this much from every edge
@@ -23,7 +23,7 @@ struct BuildConfig {
   float edgeMaxError = 1.3f;         // in cells
   float detailSampleDistance = 6.f;  // in cells
   float detailSampleMaxError = 1.f;  // in cell heights
-  int tileSize = 256;                // cells per tile side
+  int tileSize = 64;                 // cells per tile side
 };
 
 struct BuildStats {

@@ -52,6 +52,7 @@ struct NavigationWorld::Impl {
   void Place(NavMeshAgent& a);
   void Detach(NavMeshAgent& a);
   void MarkOffMesh(NavMeshAgent& a, const Vec3& world, const char* reason);
+  static dtCrowdAgentParams MakeParams(const NavMeshAgent& a, bool idle);
   void ApplyParams(NavMeshAgent& a);
   void Request(NavMeshAgent& a);
   bool SetDestination(NavMeshAgent& a, const Vec3& target);
