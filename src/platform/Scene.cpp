@@ -70,42 +70,30 @@ void Scene::RunBuild(const std::function<void()>& build) {
   build();
 }
 
-GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+GameObject* Scene::Build(const std::string& templateName, Transform* parent, const Vec3* position,
+                         const Quat* rotation) {
   const TemplateRecipe* recipe = Templates::Find(templateName);
   if (!recipe) {
     Log::Warning("no template named \"" + templateName + "\"");
     return nullptr;
   }
-  GameObject* root = nullptr;
-  {
-    Building b(*this);
-    root = new GameObject(*this, templateName);
-    OwnObject(root);
-    pendingAwake_.emplace_back(root);
-    (*recipe)(*root);
-    if (parent) root->transform().SetParent(parent, false);
-  }
+  Building b(*this);  // creation hooks run when this closes, after the placement below
+  auto* root = new GameObject(*this, templateName);
+  OwnObject(root);
+  pendingAwake_.emplace_back(root);
+  (*recipe)(*root);
+  if (position) root->transform().SetPositionAndRotation(*position, *rotation);
+  if (parent) root->transform().SetParent(parent, position != nullptr);
   return root;
+}
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+  return Build(templateName, parent, nullptr, nullptr);
 }
 
 GameObject* Scene::Instantiate(const std::string& templateName, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
-  const TemplateRecipe* recipe = Templates::Find(templateName);
-  if (!recipe) {
-    Log::Warning("no template named \"" + templateName + "\"");
-    return nullptr;
-  }
-  GameObject* root = nullptr;
-  {
-    Building b(*this);
-    root = new GameObject(*this, templateName);
-    OwnObject(root);
-    pendingAwake_.emplace_back(root);
-    (*recipe)(*root);
-    root->transform().SetPositionAndRotation(position, rotation);
-    if (parent) root->transform().SetParent(parent, true);
-  }
-  return root;
+  return Build(templateName, parent, &position, &rotation);
 }
 
 void Scene::AwakeHierarchy(GameObject& root) {

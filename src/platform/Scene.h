@@ -114,6 +114,7 @@ class Scene {
   void RemoveComponent(Component& c);
   void OwnObject(GameObject* object);
   void RunBuild(const std::function<void()>& build);
+  GameObject* Build(const std::string& templateName, Transform* parent, const Vec3* position, const Quat* rotation);
   void CompactComponents();
 
   std::vector<std::unique_ptr<GameObject>> owned_;  // each object knows its index (sceneIndex_)
