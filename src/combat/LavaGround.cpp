@@ -18,16 +18,20 @@ void LavaGround::OnEnable() {
 
 Routine LavaGround::BurnRoutine() {
   co_await Wait(kPatchBurnSeconds);
-  Tween::Scale(transform(), 0.f, kPatchShrinkSeconds);
-  co_await Wait(kPatchShrinkSeconds);
+  // Gone in the same pass that brings it to zero, so no physics step sees a patch of no size.
+  Tween::Scale(transform(), 0.f, kPatchShrinkSeconds).OnComplete([this] { BurntOut(); });
+}
+
+void LavaGround::BurntOut() {
   burning_ = false;
-  Tween::Kill(transform());
-  transform().SetLocalScale(Vec3(0.f));
   PoolController* pool = PoolController::instance.Get();
-  if (pool && !pooledPrefab_.empty())
+  if (pool && !pooledPrefab_.empty()) {
     pool->AddLavaGroundPool(gameObject(), pooledPrefab_);
-  else
+    // Back to full size while inactive: its collider must never enter the world with no size.
+    transform().SetLocalScale(fullScale_);
+  } else {
     gameObject().scene().Destroy(&gameObject());
+  }
 }
 
 }  // namespace hc

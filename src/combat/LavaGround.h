@@ -22,6 +22,7 @@ class LavaGround : public Component {
 
  private:
   Routine BurnRoutine();
+  void BurntOut();
 
   Vec3 fullScale_{1.f};
   std::string pooledPrefab_;
