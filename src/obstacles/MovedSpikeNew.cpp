@@ -1,0 +1,1 @@
+#include "obstacles/MovedSpikeNew.h"

@@ -1,0 +1,38 @@
+#include "obstacles/PlatformButton.h"
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/StringConstants.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Tween.h"
+
+namespace hc {
+namespace {
+
+int LevelNumber() {
+  if (const GameManager* gm = GameManager::Instance.Get()) return gm->activeLevel + 1;
+  return Engine::Get().prefs().GetInt("LevelCounter", 0) + 1;
+}
+
+}  // namespace
+
+void PlatformButton::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
+
+void PlatformButton::HandleTrigger(GameObject& other) {
+  if (other.CompareTag(StringConstants::Player)) Press();
+}
+
+void PlatformButton::Press() {
+  if (isActivated) return;
+  isActivated = true;
+  buttonEvent.Raise();
+  std::vector<Collider*> colliders;
+  gameObject().GetComponents<Collider>(colliders);
+  for (Collider* c : colliders) c->SetEnabled(false);
+  Tween::LocalMoveY(transform(), kPressedHeight, kPressSeconds).SetEase(Ease::Linear);
+  EventManager::Log("push_button_tapped", LevelNumber());
+}
+
+}  // namespace hc
