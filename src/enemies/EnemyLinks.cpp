@@ -6,13 +6,20 @@
 #include "core/SessionHooks.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawner.h"
+#include "obstacles/PoolSystem.h"
 
 namespace hc {
 namespace {
 
 EnemyLinks MakeDefaults() {
   EnemyLinks l;
-  l.dropIntoPit = [](GameObject&) { return true; };
+  l.dropIntoPit = [](GameObject& other) {
+    PoolSystem* pit = other.GetComponentInParent<PoolSystem>();
+    if (!pit) return true;  // a bare "PoolSystem" volume is always open
+    if (!pit->isOpened) return false;
+    pit->DropEnemy();
+    return true;
+  };
   l.countDeadEnemy = [] { ++EnemyLinks::Get().deathEnemyCounter; };
   l.isMediumLowQuality = [] { return false; };
   l.lightHaptic = [] { SessionSignals::OnVibrate.Raise(VibrateTypes::Light); };

@@ -4,7 +4,8 @@
 // the optimised figures), and the links the enemies give the army and the bullets.
 //
 // Each link is a plain function that the owning subsystem replaces when it starts. The defaults keep
-// the enemies working on their own: every "PoolSystem" pit counts as open, dead enemies are counted
+// the enemies working on their own: a "PoolSystem" pit drops an enemy while its PoolSystem is open
+// (and is told DropEnemy), a volume without one always does; dead enemies are counted
 // here, the light haptic goes to SessionSignals::OnVibrate, quality is high, the enemy colour is
 // the default red and the remote switch is read from RemoteConfigManager.
 //

@@ -3,6 +3,7 @@
 #include "combat/PoolController.h"
 #include "core/StringConstants.h"
 #include "enemies/EnemyFixture.h"
+#include "obstacles/PoolSystem.h"
 #include "platform/Collider.h"
 #include "platform/Rigidbody.h"
 #include "platform/render/Animator.h"
@@ -231,12 +232,19 @@ TEST_F(EnemyTest, PitAndBridgeDropsEndInDeath) {
   EXPECT_TRUE(pit.isDie);
   EXPECT_TRUE(bridge.isDie);
 
-  // A closed pit is run over.
-  EnemyLinks::Get().dropIntoPit = [](GameObject&) { return false; };
+  // A closed pit is run over; an open one swallows the enemy and counts it.
+  GameObject* pitObject = Tagged(engine.scene(), SC::PoolSystem);
+  PoolSystem* system = pitObject->AddComponent<PoolSystem>();
+  system->isOpened = false;
   Enemy& over = MakeEnemy(EnemyType::Normal, Vec3(20, 0, 20));
-  over.HandleTrigger(*Tagged(engine.scene(), SC::PoolSystem));
+  over.HandleTrigger(*pitObject);
   Seconds(1.f);
   EXPECT_FALSE(over.isDie);
+  system->isOpened = true;
+  over.HandleTrigger(*pitObject);
+  Seconds(1.f);
+  EXPECT_TRUE(over.isDie);
+  EXPECT_FLOAT_EQ(system->currentDropCount, 1.f);
 }
 
 TEST_F(EnemyTest, VacuumedEnemiesFollowThePointsAndStayThere) {
