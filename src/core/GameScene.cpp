@@ -15,10 +15,12 @@
 #include "core/RemoteConfigManager.h"
 #include "core/StatsManager.h"
 #include "core/StringConstants.h"
+#include "finish/FinishTemplates.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelTemplates.h"
 #include "level/PathFollower.h"
 #include "platform/Log.h"
+#include "ui/RunOverlay.h"
 
 namespace hc {
 namespace {
@@ -109,7 +111,9 @@ void AddGameScenePart(const std::string& name, std::function<void(Scene&)> build
 }
 
 void RegisterGameScene() {
+  RegisterFinishTemplates();  // before the level's stand-ins, which fill only what is still missing
   RegisterLevelTemplates();
+  RegisterRunOverlay();
   Scene::RegisterScene(kGameSceneName, BuildGameScene);
 }
 
