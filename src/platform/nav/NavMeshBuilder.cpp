@@ -6,10 +6,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace hc::nav {
@@ -38,6 +40,9 @@ struct TileData {
   int size = 0;
   int polys = 0;
 };
+
+// Tiles bake on up to this many threads (fewer on a smaller machine).
+constexpr int kMaxBakeWorkers = 4;
 
 int NextPow2(int v) {
   int p = 1;
@@ -215,38 +220,57 @@ dtNavMesh* BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
       }
   }
 
-  rcContext ctx(false);
+  // Tiles are independent: workers take them in turn and the results go into the mesh in tile
+  // order, so the mesh is the same whatever the number of workers. The caller waits for all.
+  std::vector<std::pair<std::pair<int, int>, const std::vector<int>*>> jobs;
+  jobs.reserve(tileTris.size());
+  for (const auto& [key, packed] : tileTris) jobs.emplace_back(key, &packed);
+  std::vector<TileData> built(jobs.size());
+  std::vector<char> ok(jobs.size(), 1);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    rcContext ctx(false);
+    rcConfig tcfg = cfg;
+    std::vector<int> triList;
+    std::vector<unsigned char> areaList;
+    for (size_t j = next++; j < jobs.size(); j = next++) {
+      const int ty = jobs[j].first.first;
+      const int tx = jobs[j].first.second;
+      const std::vector<int>& packed = *jobs[j].second;
+      triList.clear();
+      areaList.clear();
+      for (size_t i = 0; i + 3 < packed.size(); i += 4) {
+        triList.push_back(packed[i]);
+        triList.push_back(packed[i + 1]);
+        triList.push_back(packed[i + 2]);
+        areaList.push_back(areas[static_cast<size_t>(packed[i + 3])]);
+      }
+      tcfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld - border;
+      tcfg.bmin[1] = bmin[1];
+      tcfg.bmin[2] = bmin[2] + static_cast<float>(ty) * tileWorld - border;
+      tcfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tileWorld + border;
+      tcfg.bmax[1] = bmax[1];
+      tcfg.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tileWorld + border;
+      ok[j] = BuildTile(ctx, verts, triList, areaList, tcfg, bc, tx, ty, built[j]) ? 1 : 0;
+    }
+  };
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({static_cast<size_t>(kMaxBakeWorkers), hw, jobs.size()});
+  {
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  }
   std::vector<TileData> tiles;
-  std::vector<int> triList;
-  std::vector<unsigned char> areaList;
   int maxPolys = 1;
   bool failed = false;
-  for (auto& [key, packed] : tileTris) {
-    const int ty = key.first;
-    const int tx = key.second;
-    triList.clear();
-    areaList.clear();
-    for (size_t i = 0; i + 3 < packed.size(); i += 4) {
-      triList.push_back(packed[i]);
-      triList.push_back(packed[i + 1]);
-      triList.push_back(packed[i + 2]);
-      areaList.push_back(areas[static_cast<size_t>(packed[i + 3])]);
-    }
-    cfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld - border;
-    cfg.bmin[1] = bmin[1];
-    cfg.bmin[2] = bmin[2] + static_cast<float>(ty) * tileWorld - border;
-    cfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tileWorld + border;
-    cfg.bmax[1] = bmax[1];
-    cfg.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tileWorld + border;
-    TileData tile;
-    if (!BuildTile(ctx, verts, triList, areaList, cfg, bc, tx, ty, tile)) {
-      failed = true;
-      break;
-    }
-    if (tile.data) {
-      maxPolys = std::max(maxPolys, tile.polys);
-      stats.polygons += tile.polys;
-      tiles.push_back(tile);
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    if (!ok[j]) failed = true;
+    if (built[j].data) {
+      maxPolys = std::max(maxPolys, built[j].polys);
+      stats.polygons += built[j].polys;
+      tiles.push_back(built[j]);
     }
   }
   auto freeTiles = [&] {
