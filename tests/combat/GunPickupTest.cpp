@@ -54,11 +54,12 @@ TEST_F(GunPickupTest, APickupSwitchesTheWholeCrowdAndTheyFireItsBullets) {
   CharacterParent& army = MakeCrowd(6);
   ASSERT_EQ(army.characterCount, 6);
   GameObject* item = MakePickup(8);
+  const Ref<GameObject> itemRef(item);
   army.HandleTrigger(*item);
   EXPECT_EQ(army.activeGunIndex, 8);
   for (const Ref<CharacterController>& r : army.charList) EXPECT_EQ(r->activeGunIndex, 8);
   engine.Step(1 / 60.f);
-  EXPECT_EQ(Ref<GameObject>(item).Get(), nullptr);  // the pick-up is gone
+  EXPECT_EQ(itemRef.Get(), nullptr);  // the pick-up is gone
 
   engine.RunSeconds(2.5);
   // The soldiers fire shurikens from the pool.
@@ -80,10 +81,11 @@ TEST_F(GunPickupTest, APickupOfTheCurrentWeaponIsDestroyedWithoutChange) {
   army.HandleTrigger(*first);
   const int rate = army.charList[0]->activeGun()->fireRate;
   GameObject* again = MakePickup(4);
+  const Ref<GameObject> againRef(again);
   army.HandleTrigger(*again);
   army.HandleTrigger(*again);  // touched twice before it is gone
   engine.Step(1 / 60.f);
-  EXPECT_EQ(Ref<GameObject>(again).Get(), nullptr);
+  EXPECT_EQ(againRef.Get(), nullptr);
   EXPECT_EQ(army.activeGunIndex, 4);
   EXPECT_EQ(army.charList[0]->activeGun()->fireRate, rate);
 }
