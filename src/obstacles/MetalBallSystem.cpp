@@ -49,8 +49,8 @@ void MetalBallSystem::LoadData(const LevelItemData& data) {
   PlaceTransform(ball->transform(), d.metalBallPos, d.metalBallRot, d.metalBallScale);
   float speed = d.ballSpeed;
   if (!std::isfinite(speed) || speed <= 0.f) {
-    LogSystemProblem(gameObject(), "ballSpeed " + std::to_string(d.ballSpeed) + " does not roll; the ball keeps " +
-                                       std::to_string(ball->ballSpeed));
+    LogSystemProblem(gameObject(), "ballSpeed " + ShortestNumberText(d.ballSpeed) + " does not roll; the ball keeps " +
+                                       ShortestNumberText(ball->ballSpeed));
     speed = ball->ballSpeed;
   }
   const float spin = std::isfinite(d.rotateSpeed) ? d.rotateSpeed : ball->rotateSpeed;

@@ -75,8 +75,9 @@ void PoolSystem::LoadData(const LevelItemData& data) {
   const PoolSystemData& d = *data.poolSystemData;
   poolType = d.poolType;
   if (!std::isfinite(d.maxDropCount) || d.maxDropCount < 0.f)
-    LogSystemProblem(gameObject(), "maxDropCount " + std::to_string(d.maxDropCount) +
-                                       " is not a count; the pit keeps its own (" + std::to_string(maxDropCount) + ")");
+    LogSystemProblem(gameObject(), "maxDropCount " + ShortestNumberText(d.maxDropCount) +
+                                       " is not a count; the pit keeps its own (" + ShortestNumberText(maxDropCount) +
+                                       ")");
   else
     maxDropCount = d.maxDropCount;
   if (GameObject* trigger = triggerTransform.Get())

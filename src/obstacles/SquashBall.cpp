@@ -15,7 +15,7 @@ void SquashBall::LoadData(const LevelItemData& data) {
   if (!data.SquashBallData) return;
   const float delay = data.SquashBallData->firstTimeDelay;
   if (!std::isfinite(delay) || delay < 0.f) {
-    Log::Warning("Squash ball " + gameObject().name() + ": firstTimeDelay " + std::to_string(delay) +
+    Log::Warning("Squash ball " + gameObject().name() + ": firstTimeDelay " + ShortestNumberText(delay) +
                  " is not a time; it starts at once");
     firstTimeDelay = 0.f;
     return;
