@@ -122,6 +122,12 @@ void RunOverlay::Update() { Refresh(); }
 
 void RunOverlay::Refresh() {
   GameManager* gm = GameManager::Instance.Get();
+  // A player who left the game in the idle base goes on there: the run's screen stays away.
+  if (UICanvas* canvas = GetComponent<UICanvas>()) {
+    const GameObject* idle = gm ? gm->idleAreaPrefab.Get() : nullptr;
+    const bool show = !(idle && idle->activeInHierarchy());
+    if (canvas->enabled() != show) canvas->SetEnabled(show);
+  }
   if (gm && gm->activeLevel != shownLevel_) {
     shownLevel_ = gm->activeLevel;
     if (UIText* t = levelText.Get()) t->SetText(LevelLabel(shownLevel_ + 1));

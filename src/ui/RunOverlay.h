@@ -9,6 +9,9 @@
 //     session flow has already moved the level counter on after a win (and saved it) and left it
 //     after a loss, so the reload plays the next or the same level.
 //
+// While the idle base is open (a player who left the game there comes back into it) the overlay
+// is hidden and takes no touches.
+//
 // The overlay only reads the session's state (GameManager, LevelController, the crowd); the level
 // end screens with rewards come with the main interface later.
 

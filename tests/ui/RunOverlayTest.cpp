@@ -185,6 +185,20 @@ TEST(RunOverlay, AWonLevelSurvivesQuittingBeforeTheButton) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(RunOverlay, StaysAwayWhileTheIdleBaseIsOpen) {
+  OverlaySession s;
+  s.Start(3);
+  GameObject* idle = s.engine.scene().CreateObject("IdleArea");
+  s.game().idleAreaPrefab = idle;
+  s.engine.Step(1 / 60.f);
+  EXPECT_EQ(s.router.HitTest(kCentre), nullptr);
+  s.Tap(kCentre);
+  EXPECT_FALSE(s.game().isPlaying);
+  idle->SetActive(false);  // back from the base
+  s.engine.Step(1 / 60.f);
+  EXPECT_EQ(s.router.HitTest(kCentre), s.overlay().touchSurface.Get());
+}
+
 TEST(RunOverlay, Labels) {
   EXPECT_EQ(RunOverlay::LevelLabel(12), "LEVEL 12");
   EXPECT_EQ(RunOverlay::ArrivedLabel(1), "1 soldier made it");
