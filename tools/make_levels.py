@@ -286,9 +286,167 @@ def make_level(n):
             items.append(item(ENEMY_SPAWNER, (destination[0] - 36.0 * hx, 0.0, destination[2] - 36.0 * hz), -turn_rot,
                               enemySpawnerData=spawner))
 
+    items.extend(level_systems(n, runs, items))  # obstacles section below
+
     last = runs[-1]
     items.append(item(FINISH_AREA, anchors[-1], last.yaw))
     return {"levelItemDatas": items, "pathPointsData": {"points": [vec(*a) for a in anchors]}}
+
+
+# ==== Level systems and early hazards (obstacles) ====================================================
+# Dormant level systems (pits, fire walls, spike bridges, boilers, metal balls) and the sliding spike
+# platform, placed into free stretches of the runs after everything above, with a generator of their
+# own so the items above stay exactly as they were. Early levels (2-7), which get no hazard above, get
+# one here. The templates are described in src/obstacles/ObstacleTemplates.h; every offset below is
+# the template's (a floor button 2.5 units right of the item and 9-10 units before it, the crowd's
+# trigger of a system 12-14 units before it, the metal ball 40 units ahead in one lane).
+METAL_BALL = 37
+LAVA_POOL = 66
+FIRE_WALL = 67
+SPIKE_POOL = 68
+SPIKE_BRIDGE = 69
+SPIKE_ROAD = 70
+BOILER = 71
+SPIKE_POOL_WITH_BUTTON = 75
+
+# Items that stand on the road and need room around them (the rest are beside it or invisible).
+NOT_ON_ROAD = {GROUND, SIDE_BUILDING, ENEMY_SPAWNER, BEND}
+CLEARANCE = 2.0  # units kept free between two items along a run
+
+
+def trigger_record(run, d, back):
+    """The crowd's trigger of a system standing at distance d: world placement as stored."""
+    return {"triggerPos": vec(*run.at(d - back)), "triggerRot": yaw_quat(run.yaw), "triggerScale": vec(1, 1, 1)}
+
+
+def pool_records(kind):
+    def records(rng, tier, run, d):
+        rec = {"poolSystemData": dict(
+            [("maxDropCount", num(3 + tier + rng.int(0, 1)))] + [("poolType", 1 if kind == SPIKE_POOL else 0)]
+            + list(trigger_record(run, d, 14.0).items()))}
+        return rec, 0.0
+    return records
+
+
+def system_trigger_records(back):
+    def records(rng, tier, run, d):
+        return {"gameSystemData": trigger_record(run, d, back)}, 0.0
+    return records
+
+
+def metal_ball_records(rng, tier, run, d):
+    lane = rng.choice([-2.5, 2.5])  # the ball rolls at the crowd in this lane; the other side is free
+    speed = 8.0 + 2.0 * tier + rng.int(0, 2)
+    trigger = trigger_record(run, d, 0.0)
+    return {"metalBallData": {
+        "ballSpeed": num(speed),
+        "rotateSpeed": num(math.degrees(speed / 1.5)),  # rolls on a ball of radius 1.5
+        "metalBallPos": vec(*run.at(d + 40.0, lane)),
+        "metalBallScale": vec(1, 1, 1),
+        "metalBallRot": yaw_quat(run.yaw + 180.0),
+        "triggerPos": trigger["triggerPos"],
+        "triggerRot": trigger["triggerRot"],
+        "triggerScale": trigger["triggerScale"],
+    }}, 0.0
+
+
+def plain_records(rng, tier, run, d):
+    return {}, 0.0
+
+
+def spike_road_records(rng, tier, run, d):
+    return {"obstacleData": {"obstacleId": SPIKE_ROAD}}, 0.0
+
+
+# (name, id, records, first level, stretches it needs relative to where it stands). A body stretch
+# must be free road; a button stretch (the floor button's spot, marked True) must only be clear of
+# hazards: a button beside a gate or a pick-up is fine, one under a hammer is not.
+LEVEL_SYSTEMS = [
+    ("LavaPool", LAVA_POOL, pool_records(LAVA_POOL), 3, [(-2.5, 2.5, False), (-10.0, -8.0, True)]),
+    ("MetalBallSystem", METAL_BALL, metal_ball_records, 5, [(-1.0, 1.0, False), (38.0, 42.0, False)]),
+    ("FireWall", FIRE_WALL, system_trigger_records(12.0), 9, [(-1.0, 1.0, False), (-9.0, -7.0, True)]),
+    ("SpikePool", SPIKE_POOL, pool_records(SPIKE_POOL), 12, [(-2.5, 2.5, False), (-10.0, -8.0, True)]),
+    ("SpikeBridge", SPIKE_BRIDGE, system_trigger_records(14.0), 15, [(-1.0, 1.0, False), (-11.0, -9.0, True)]),
+    ("SpikeRoad", SPIKE_ROAD, spike_road_records, 18, [(-2.0, 2.0, False)]),
+    ("SpikePoolWithButton", SPIKE_POOL_WITH_BUTTON, plain_records, 20, [(-2.5, 2.5, False), (-10.0, -8.0, True)]),
+    ("Boiler", BOILER, plain_records, 25, [(-2.5, 2.5, False), (-9.0, -7.0, True)]),
+]
+EARLY_HAZARD_STRETCHES = [(-2.5, 2.5, False)]
+
+
+def occupied_stretches(run, items):
+    """Stretches (from, to, is a hazard) along the run already taken by items standing on it."""
+    fx, fz = rotate_yaw(run.yaw, (0.0, 1.0))
+    rx, rz = rotate_yaw(run.yaw, (1.0, 0.0))
+    taken = []
+    for it in items:
+        if it["levelItemID"] in NOT_ON_ROAD:
+            continue
+        p = it["transformSaveData"]["spawnPoint"]
+        dx, dz = p["x"] - run.start[0], p["z"] - run.start[2]
+        along, lateral = dx * fx + dz * fz, dx * rx + dz * rz
+        if -2.0 <= along <= run.length + 2.0 and abs(lateral) <= 6.0:
+            taken.append((along - 2.0, along + 2.0, it.get("obstacleData") is not None))
+    return taken
+
+
+def free_spot(rng, run, taken, stretches):
+    """A distance along the run where every stretch (relative to it) is clear, or None."""
+    first = min(s[0] for s in stretches)
+    last = max(s[1] for s in stretches)
+
+    def clear(d, lo, hi, button):
+        return all(d + hi + CLEARANCE < a or d + lo - CLEARANCE > b for a, b, hazard in taken if hazard or not button)
+
+    spots = []
+    d = 10.0 - first
+    while d + last <= run.length - 8.0:
+        if all(clear(d, lo, hi, button) for lo, hi, button in stretches):
+            spots.append(d)
+        d += 1.0
+    return rng.choice(spots) if spots else None
+
+
+def level_systems(n, runs, items):
+    """The systems (and, in levels 2-7, the one hazard) of level n, to be added to its items."""
+    rng = Rng(0x4F425354 * 1000 + n)  # "OBST"
+    tier = 0 if n <= 10 else (1 if n <= 30 else 2)
+    added = []
+    taken = [occupied_stretches(run, items) for run in runs]
+
+    wanted = []
+    if 2 <= n <= 7:
+        early = [h for h in HAZARDS if h[3] <= n]
+        name, hid, records, _ = rng.choice(early)
+        wanted.append(("hazard", hid, records))
+    count = 0 if n < 3 else (1 if n < 15 else (2 if n < 35 else 3))
+    kinds = [k for k in LEVEL_SYSTEMS if k[3] <= n]
+    # The newest kind a level has unlocked comes first, so each one is seen soon after it appears.
+    newest = max(kinds, key=lambda k: k[3]) if kinds else None
+    for c in range(count):
+        wanted.append(("system", newest if c == 0 and newest[3] >= n - 2 else rng.choice(kinds), None))
+
+    for what, kind, records in wanted:
+        stretches = EARLY_HAZARD_STRETCHES if what == "hazard" else kind[4]
+        order = list(range(len(runs)))
+        start = rng.int(0, len(runs) - 1)
+        order = order[start:] + order[:start]
+        for r in order:
+            run = runs[r]
+            d = free_spot(rng, run, taken[r], stretches)
+            if d is None:
+                continue
+            if what == "hazard":
+                rec = records(rng, tier)
+                rec["obstacleData"] = {"obstacleId": kind}
+                added.append(item(kind, run.at(d, rng.choice([-2.0, 2.0])), run.yaw, **rec))
+            else:
+                rec, lateral = kind[2](rng, tier, run, d)
+                added.append(item(kind[1], run.at(d, lateral), run.yaw, **rec))
+            hazard = what == "hazard" or kind[1] in (METAL_BALL, SPIKE_ROAD)
+            taken[r].extend((d + lo, d + hi, hazard) for lo, hi, _ in stretches)
+            break
+    return added
 
 
 def main(argv):
