@@ -195,7 +195,7 @@ struct Field {
   explicit Field(int agents) {
     Log::SetQuiet(true);
     engine = std::make_unique<Engine>();
-    length = static_cast<float>(agents) * 4.f / 40.f + 20.f;
+    length = static_cast<float>(agents) * 4.f / 40.f;
     GameObject* go = engine->scene().CreateObject("field");
     auto* s = go->AddComponent<NavMeshSurface>();
     s->AddBox(Vec3(0, -0.25f, length * 0.5f), Vec3(40.f, 0.5f, length));
