@@ -168,6 +168,12 @@ void RegisterArmyTemplates() {
   Templates::Register("LevelItem.CollectableStickman", BuildCollectable);
 }
 
+namespace {
+// The crowd's sight: as wide as the road and its verges, reaching well ahead of the crowd.
+constexpr float kSightWidth = 16.f;
+constexpr float kSightLength = 20.f;
+}  // namespace
+
 CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
   GameObject* crowdObject = scene.CreateObject("CharacterParent", &follower);
   GameObject* collector = scene.CreateObject("CharacterCollector", &crowdObject->transform());
@@ -187,6 +193,16 @@ CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
   crowd->countText = label->AddComponent<WorldLabel>("0", 40.f);
   crowd->leftEdgeT = left;
   crowd->rightEdgeT = right;
+
+  // The sight of the crowd: enemies that enter it start chasing the collector (the first child of
+  // this trigger's parent). It carries its own kinematic body so that its contacts with gates and
+  // hazards never reach the crowd's own trigger reactions.
+  GameObject* sight = scene.CreateObject("FollowerTrigger", &crowdObject->transform());
+  sight->SetTag(StringConstants::Follower);
+  auto* sightBody = sight->AddComponent<Rigidbody>();
+  sightBody->SetKinematic(true);
+  sightBody->SetUseGravity(false);
+  sight->AddComponent<BoxCollider>(Vec3(0, 1, kSightLength * 0.5f - 4.f), Vec3(kSightWidth, 4.f, kSightLength), true);
   return *crowd;
 }
 

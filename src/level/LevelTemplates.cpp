@@ -5,11 +5,13 @@
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
 #include "level/PathGenerator.h"
+#include "level/RoadSurface.h"
 #include "level/TransformSaver.h"
 #include "level/placeholders/PlaceholderBend.h"
 #include "level/placeholders/PlaceholderFinishArea.h"
 #include "level/placeholders/PlaceholderSpawner.h"
 #include "platform/PathCreator.h"
+#include "platform/RoadMeshBuilder.h"
 #include "platform/Scene.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -43,6 +45,9 @@ void RegisterLevelTemplates() {
   RegisterIfAbsent("Road", [](GameObject& root) {
     root.AddComponent<PathCreator>();
     root.AddComponent<PathGenerator>();
+    root.AddComponent<RoadMeshBuilder>();
+    root.AddComponent<MeshRenderer>(MeshNames::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)));
+    root.AddComponent<RoadSurface>();
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kEnemySpawner), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kEnemySpawner);

@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <cstdlib>
+
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/DataFolder.h"
@@ -19,6 +21,11 @@ bool gEngineOwnsLogFile = false;  // the engine opened the data folder's log
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(time_) {
+  if (gEngine) {
+    // Objects of the first engine would outlive the services they unregister from.
+    Log::Error("a second Engine was created while one exists; only one may exist at a time");
+    std::abort();
+  }
   gEngine = this;
   RoutineScheduler::SetCurrent(&routines_);
   Random::Seed(options_.seed);

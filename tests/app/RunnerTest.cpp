@@ -17,6 +17,7 @@ AppOptions Headless(int frames, uint64_t seed = 7) {
   o.seed = seed;
   o.dataDir = (std::filesystem::temp_directory_path() / "headcount-app-tests").string();
   o.quiet = true;
+  o.scene = kDemoSceneName;  // the runner's mechanics, on the scene whose crowd never ends a run
   return o;
 }
 

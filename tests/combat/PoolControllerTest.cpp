@@ -147,7 +147,10 @@ TEST_F(PoolTest, DestroyedEnemiesAreSkipped) {
 }
 
 TEST_F(PoolTest, ReusedSoldierKeepsTheLookItWasMadeWith) {
-  MakePool([](PoolController& p) { p.characterPrefabs = {"test.soldier0", "test.soldier1", "test.soldier2"}; });
+  MakePool([](PoolController& p) {
+    // The optimised figures are on by default: both families make the same looks here.
+    p.characterPrefabs = p.newCharacterPrefabs = {"test.soldier0", "test.soldier1", "test.soldier2"};
+  });
   GameObject* first = pool->GetCharacter(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->transform().parent(), nullptr);  // not parented, not listed
@@ -165,7 +168,7 @@ TEST_F(PoolTest, ReusedSoldierKeepsTheLookItWasMadeWith) {
 }
 
 TEST_F(PoolTest, ArmyRequestsReachThePool) {
-  MakePool([](PoolController& p) { p.characterPrefabs = {"test.soldier0"}; });
+  MakePool([](PoolController& p) { p.characterPrefabs = p.newCharacterPrefabs = {"test.soldier0"}; });
   ArmyLinks& links = ArmyLinks::Get();
   GameObject* soldier = links.getCharacter(0);
   ASSERT_NE(soldier, nullptr);

@@ -70,12 +70,14 @@ TEST(GameManagerIdleRewards, TagRangesChooseTheFirstMatchingLevelRangeOrTheLast)
 }
 
 TEST(GameManagerIdleRewards, MalformedRangesGiveNoRewardInsteadOfGarbage) {
-  Session s(R"({"idle_tag_random_level": "1-5*oops", "idle_tag_random_variable": "10-20"})");
-  s.Start();
-  const int amount = s.game().GetTagCurrency(7);  // no range matched: the last amount range
-  EXPECT_GE(amount, 10);
-  EXPECT_LE(amount, 20);
-  EXPECT_TRUE(s.log.Contains("\"oops\" is not a range"));
+  {  // one engine at a time: each session ends before the next begins
+    Session s(R"({"idle_tag_random_level": "1-5*oops", "idle_tag_random_variable": "10-20"})");
+    s.Start();
+    const int amount = s.game().GetTagCurrency(7);  // no range matched: the last amount range
+    EXPECT_GE(amount, 10);
+    EXPECT_LE(amount, 20);
+    EXPECT_TRUE(s.log.Contains("\"oops\" is not a range"));
+  }
   Session t(R"({"idle_tag_random_level": "1-5", "idle_tag_random_variable": "twenty"})");
   t.Start();
   EXPECT_EQ(t.game().GetTagCurrency(2), 0);

@@ -262,6 +262,8 @@ TEST_F(SpawnerTest, LosingTheLastSoldierFailsOnceAndFreezesTheEnemies) {
 
 TEST_F(SpawnerTest, BendsHandTheLivingEnemiesToTheNextSpawner) {
   MakeCrowd(5);
+  // Enemies that see the crowd chase it into a fight; these ones only need to stay alive.
+  crowd->transform().Find("FollowerTrigger")->gameObject().SetActive(false);
   GameObject* first = engine.scene().Instantiate("LevelItem.EnemySpawner");
   GameObject* second = engine.scene().Instantiate("LevelItem.EnemySpawner");
   LevelItemData record;

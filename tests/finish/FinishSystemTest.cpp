@@ -120,9 +120,10 @@ TEST_F(FinishTest, WithoutALevelControllerNothingIsHandedOver) {
   EXPECT_EQ(lc.finishTs.size(), static_cast<size_t>(FinishArea::kPlaceColumns * FinishArea::kPlaceRows));
 }
 
-TEST_F(FinishTest, AreasOfRecordLevelsSitOnTheGroundOlderOnesKeepTheirHeight) {
+TEST(FinishHeight, AreasOfRecordLevelsSitOnTheGroundOlderOnesKeepTheirHeight) {
+  RegisterFinishTemplates();
   for (bool newer : {true, false}) {
-    Engine local;
+    Engine local;  // a fresh engine per case, one at a time
     auto* lc = local.scene().CreateObject("LevelController")->AddComponent<LevelController>();
     lc->isNewLevelSystem = newer;
     GameObject* finish = local.scene().Instantiate(kFinishTemplate, Vec3(4.f, 3.f, 20.f), Quat(1, 0, 0, 0));

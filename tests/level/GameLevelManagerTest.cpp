@@ -223,7 +223,8 @@ TEST(GameLevelManagerLoad, NavigationBakesOnlyTheFirstRegisteredSurface) {
   Session s;
   s.Start();
   GameLevelManager& loader = *GameLevelManager::instance.Get();
-  loader.BakeAllNavMeshes();  // nothing registered: nothing baked
+  loader.navMeshSurfaces.clear();  // forget the level's road, registered when it was built
+  loader.BakeAllNavMeshes();       // nothing registered: nothing baked
   auto* a = s.Add<Surface>("A");
   auto* b = s.Add<Surface>("B");
   loader.AddNavMesh(a);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/lib/DemoScene.h"
+#include "app/lib/GameRegistry.h"
 #include "core/GameContent.h"
 #include "platform/DataFolder.h"
 #include "platform/LaunchOptions.h"
@@ -64,7 +65,7 @@ void RegisterContent() {
   if (done) return;
   done = true;
   RegisterDemoScene();
-  // Game scenes register here as they arrive.
+  RegisterGame();
 }
 
 std::string StartSceneName(const AppOptions& o) {
@@ -122,6 +123,8 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
   Engine& engine = *s.engine;
   uint64_t frames = 0;
   while (!RunFinished(engine, o, frames)) {
+    // The level is built on the scene's first frame; the run starts with the tap after it.
+    if (frames >= 2 && GameWaitsForStart()) TapToStart();
     engine.Step(kHeadlessDelta);
     ++frames;
   }

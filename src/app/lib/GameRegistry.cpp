@@ -1,0 +1,74 @@
+#include "app/lib/GameRegistry.h"
+
+#include "army/ArmyTemplates.h"
+#include "army/CharacterParent.h"
+#include "combat/CombatTemplates.h"
+#include "core/GameManager.h"
+#include "core/GameScene.h"
+#include "core/GameSummary.h"
+#include "core/LevelController.h"
+#include "enemies/EnemyLinks.h"
+#include "enemies/EnemyTemplates.h"
+#include "obstacles/ObstacleTemplates.h"
+#include "platform/RunSummary.h"
+#include "platform/Scene.h"
+
+namespace hc::app {
+namespace {
+
+void ReportRun(RunReport& r) {
+  GameManager* game = GameManager::Instance.Get();
+  if (!game) return;
+  r.level = game->activeLevel + 1;
+  const LevelSummary level = CurrentLevelSummary();
+  r.levelId = level.hasLevel ? std::to_string(level.levelId) : "";
+  if (LevelController* lc = LevelController::instance.Get()) {
+    if (lc->isSuccess)
+      r.result = "won";
+    else if (lc->isFail)
+      r.result = "lost";
+  }
+  const CharacterParent* crowd = CharacterParent::instance.Get();
+  r.headCount = crowd ? crowd->characterCount : CharacterParent::LastRun().headCount;
+  r.enemiesKilled = EnemyLinks::Get().deathEnemyCounter;
+  r.extra["itemsBuilt"] = level.itemsBuilt;
+  r.extra["itemsSkipped"] = level.itemsSkipped;
+  r.extra["roadLength"] = level.roadLength;
+  r.extra["bends"] = level.bends;
+  r.extra["spawners"] = level.spawners;
+  r.extra["finishReached"] = CharacterParent::FinishReached();
+  r.extra["arrivedCount"] = CharacterParent::ArrivedCount();
+  r.extra["playing"] = game->isPlaying;
+}
+
+}  // namespace
+
+void RegisterGame() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Level placeholders first: the real templates registered after them replace them by name.
+  RegisterGameScene();
+  RegisterArmyTemplates();
+  RegisterCombat();
+  RegisterEnemies();
+  RegisterObstacles();
+  // The crowd rides the path follower that the scene recipe created.
+  AddGameScenePart("Crowd", [](Scene& scene) {
+    if (GameObject* follower = scene.Find("PathFollower")) BuildCrowd(scene, follower->transform());
+  });
+  RunSummary::SetProvider("game", ReportRun);
+}
+
+bool GameWaitsForStart() {
+  const GameManager* game = GameManager::Instance.Get();
+  const LevelController* lc = LevelController::instance.Get();
+  return game && lc && game->gameObject().activeInHierarchy() && !game->isPlaying && !lc->isSuccess && !lc->isFail &&
+         CharacterParent::instance;
+}
+
+void TapToStart() {
+  if (GameManager* game = GameManager::Instance.Get()) game->StartGame();
+}
+
+}  // namespace hc::app
