@@ -82,9 +82,9 @@ void main() {
   float hemi = 0.5 + 0.5 * n.y;
   vec3 amb = uAmbient * mix(vec3(0.75, 0.72, 0.7), uSky * 0.6 + vec3(0.45), hemi);
   vec3 c = vColor.rgb * (amb + diff * uLightColor * (1.0 - uAmbient * 0.6));
-  float spec = pow(max(dot(reflect(-L, n), V), 0.0), 24.0) * vParams.y * 0.6;
+  float shine = pow(max(dot(reflect(-L, n), V), 0.0), 24.0) * vParams.y * 0.6;
   float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.12;
-  c += vec3(spec + rim);
+  c += vec3(shine + rim);
   float d = length(uEye - vWorld);
   float fog = smoothstep(uFog.x, uFog.y, d);
   frag = vec4(mix(c, uHorizon, fog), vColor.a);
