@@ -22,11 +22,17 @@ class Component : public Object {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const { return owner_->transform(); }
   template <typename T>
-  T* GetComponent() const { return owner_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return owner_->GetComponent<T>();
+  }
   template <typename T>
-  T* GetComponentInChildren(bool includeInactive = false) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+  }
   template <typename T>
-  T* GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+  T* GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+  }
   bool CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 
   bool enabled() const { return enabled_; }
@@ -74,7 +80,7 @@ class Component : public Object {
   bool enableHookRan_ = false;  // OnEnable ran without a matching OnDisable
   bool removed_ = false;
   bool pendingStart_ = false;
-  size_t sceneIndex_ = 0;  // position in the scene's creation-order list
+  size_t sceneIndex_ = 0;               // position in the scene's creation-order list
   std::vector<uint32_t> routineSlots_;  // running routines owned by this component
 };
 

@@ -18,7 +18,7 @@ namespace hc {
 namespace {
 Engine* gEngine = nullptr;
 bool gEngineOwnsLogFile = false;  // the engine opened the data folder's log
-}
+}  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), routines_(time_) {
   if (gEngine) {

@@ -49,9 +49,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-}
+Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 float Angle(const Vec3& a, const Vec3& b) {
   const float la = glm::length(a), lb = glm::length(b);

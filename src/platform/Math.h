@@ -30,7 +30,7 @@ float Angle(const Vec3& a, const Vec3& b);
 // Signed angle in degrees from a to b around axis.
 float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis);
 float DeltaAngle(float current, float target);  // shortest difference in degrees, in (-180, 180]
-float Repeat(float t, float length);             // t wrapped into [0, length)
+float Repeat(float t, float length);            // t wrapped into [0, length)
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);

@@ -42,7 +42,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     list.pop_back();
     return p;
   }
-  return ::operator new(c * kClass);
+  return ::operator new(c* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
@@ -222,11 +222,16 @@ bool RoutineScheduler::Ready(const Entry& e, bool fixedPass) const {
   if (fixedPass) return e.kind == WaitKind::FixedStep && e.since < time_.fixedStepCount();
   if (e.since >= time_.frameCount()) return false;  // waits begun this frame resume next frame
   switch (e.kind) {
-    case WaitKind::Seconds: return time_.time() >= e.until;
-    case WaitKind::RealSeconds: return time_.unscaledTime() >= e.until;
-    case WaitKind::Frame: return true;
-    case WaitKind::Condition: return e.pred(e.ctx);
-    default: return false;
+    case WaitKind::Seconds:
+      return time_.time() >= e.until;
+    case WaitKind::RealSeconds:
+      return time_.unscaledTime() >= e.until;
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::Condition:
+      return e.pred(e.ctx);
+    default:
+      return false;
   }
 }
 

@@ -193,8 +193,12 @@ struct WaitCondition {
 };
 // Waits until pred() is true (tested once per frame from the next frame on).
 template <typename F>
-WaitCondition<F> WaitUntil(F pred) { return {std::move(pred), true}; }
+WaitCondition<F> WaitUntil(F pred) {
+  return {std::move(pred), true};
+}
 template <typename F>
-WaitCondition<F> WaitWhile(F pred) { return {std::move(pred), false}; }
+WaitCondition<F> WaitWhile(F pred) {
+  return {std::move(pred), false};
+}
 
 }  // namespace hc
