@@ -14,24 +14,14 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
+#include "support/TempDir.h"
 
 namespace hc {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hc-data-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (fs::path(path) / name).string(); }
-};
+using test::LogCapture;
+using test::TempDir;
 
 // Sets (or unsets) an environment variable for the scope of a test.
 class ScopedEnv {

@@ -9,50 +9,14 @@
 
 #include "platform/Log.h"
 #include "platform/RemoteSettings.h"
+#include "support/TempDir.h"
 
 namespace hc {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hc-remote-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (fs::path(path) / name).string(); }
-};
-
-struct LogCapture {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  LogCapture() {
-    Log::SetObserver([this](LogLevel, std::string_view line) {
-      std::lock_guard lock(mutex);
-      lines.emplace_back(line);
-    });
-  }
-  ~LogCapture() { Log::SetObserver(nullptr); }
-  int Count(std::initializer_list<std::string> parts) {
-    std::lock_guard lock(mutex);
-    int n = 0;
-    for (const std::string& l : lines) {
-      bool all = true;
-      for (const std::string& p : parts) all = all && l.find(p) != std::string::npos;
-      n += all ? 1 : 0;
-    }
-    return n;
-  }
-  size_t size() {
-    std::lock_guard lock(mutex);
-    return lines.size();
-  }
-};
+using test::LogCapture;
+using test::TempDir;
 
 const char* kSettings = R"({
   "level_funnel_v1": "1,2,3",
