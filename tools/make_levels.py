@@ -202,16 +202,19 @@ def bend_angles(b, turn_point, destination, previous_anchor):
 
 
 # ---- the level -----------------------------------------------------------------------------------------
+FIRST_SPAWNER_AHEAD = 40.0
+
+
 def spawner_record(n):
     t = (n - 1) / (LEVEL_COUNT - 1)
     return {
-        "enemySpawnRate": num(1.6 - 0.8 * t),
+        "enemySpawnRate": num(2.4 - 1.6 * t),
         "enemySpeed": num(5.0 + 2.0 * t),
         "bigEnemyPercent": num(20 + 50 * t),
         "bossPercent": num(0 if n < 8 else 5 + 20 * t),
         "bomberPercent": num(0 if n < 15 else 3 + 12 * t),
         "ninjaPercent": num(0 if n < 25 else 2 + 6 * t),
-        "maxEnemyCount": int(10 + 20 * t),
+        "maxEnemyCount": int(6 + 24 * t),
         "enemyLifeCount": 1 + int(3 * t),
     }
 
@@ -252,7 +255,8 @@ def make_level(n):
     gates_per_run = 1 + (1 if n > 20 else 0)
     spawner = spawner_record(n)
     if not newer:
-        items.append(item(ENEMY_SPAWNER, (0.0, 0.0, 10.0), 180.0, enemySpawnerData=spawner))
+        # Far enough ahead that the crowd meets its first gate before the first enemies.
+        items.append(item(ENEMY_SPAWNER, (0.0, 0.0, FIRST_SPAWNER_AHEAD), 180.0, enemySpawnerData=spawner))
     for r, run in enumerate(runs):
         slots = gates_per_run + hazards_per_run + 1
         step = (run.length - 12.0) / slots

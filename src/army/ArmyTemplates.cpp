@@ -72,7 +72,7 @@ void BuildSoldier(GameObject& root, bool boss) {
     g.gunObject = model;
     g.bulletSpawnT = muzzle;
     g.bulletType = i;
-    g.fireRate = 60 + 10 * i;
+    g.fireRate = 120 + 10 * i;  // shots a minute
     soldier->guns.push_back(g);
   }
   // Stored inactive like every pooled soldier: its agent joins the crowd's group only once the crowd
@@ -172,15 +172,22 @@ namespace {
 // The crowd's sight: as wide as the road and its verges, reaching well ahead of the crowd.
 constexpr float kSightWidth = 16.f;
 constexpr float kSightLength = 20.f;
+// How far behind the crowd's frame the enemy killer stands.
+constexpr float kKillerBehind = 10.f;
 }  // namespace
 
 CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
-  GameObject* crowdObject = scene.CreateObject("CharacterParent", &follower);
+  // The follower faces back along the road; the crowd's frame turns it round so that the crowd, its
+  // soldiers and their guns face the way the road runs, local +X is the player's right and local +Z
+  // is ahead.
+  GameObject* frame = scene.CreateObject("CrowdFrame", &follower);
+  frame->transform().SetLocalRotation(AngleAxis(180.f, kUp));
+  GameObject* crowdObject = scene.CreateObject("CharacterParent", &frame->transform());
   GameObject* collector = scene.CreateObject("CharacterCollector", &crowdObject->transform());
   collector->AddComponent<NavMeshAgentGroup>();
   GameObject* label = scene.CreateObject("CountCanvas", &crowdObject->transform());
-  GameObject* left = scene.CreateObject("LeftEdge", &follower);
-  GameObject* right = scene.CreateObject("RightEdge", &follower);
+  GameObject* left = scene.CreateObject("LeftEdge", &frame->transform());
+  GameObject* right = scene.CreateObject("RightEdge", &frame->transform());
   left->transform().SetLocalPosition(Vec3(-edgeX, 0, 0));
   right->transform().SetLocalPosition(Vec3(edgeX, 0, 0));
   auto* rb = crowdObject->AddComponent<Rigidbody>();
@@ -203,6 +210,16 @@ CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
   sightBody->SetKinematic(true);
   sightBody->SetUseGravity(false);
   sight->AddComponent<BoxCollider>(Vec3(0, 1, kSightLength * 0.5f - 4.f), Vec3(kSightWidth, 4.f, kSightLength), true);
+
+  // Behind the crowd: enemies that ran past the army die here instead of running on down the road
+  // for ever (the level is won only once every listed enemy is gone).
+  GameObject* killer = scene.CreateObject("EnemyKiller", &frame->transform());
+  killer->SetTag(StringConstants::EnemyKiller);
+  killer->transform().SetLocalPosition(Vec3(0, 0, -kKillerBehind));
+  auto* killerBody = killer->AddComponent<Rigidbody>();
+  killerBody->SetKinematic(true);
+  killerBody->SetUseGravity(false);
+  killer->AddComponent<BoxCollider>(Vec3(0, 1, 0), Vec3(kSightWidth * 2.f, 4.f, 3.f), true);
   return *crowd;
 }
 

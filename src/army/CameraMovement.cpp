@@ -84,7 +84,9 @@ void CameraMovement::Follow() {
   if (!target) return;
   const Transform& t = target->transform();
   transform().SetPosition(FollowPosition(t.position(), t.forward(), forwardDistance, upwardDistance, rightDistance));
-  transform().SetRotation(FollowRotation(t.localEulerAngles(), rotationXValue, rotationYValue));
+  // The target's heading on the road: its world yaw (the same as its local yaw for a target at the
+  // top of the scene; a target riding the path follower turns with the road's bends).
+  transform().SetRotation(FollowRotation(EulerFromQuat(t.rotation()), rotationXValue, rotationYValue));
 }
 
 void CameraMovement::Glide(const Vec3& authoredPoint, bool going) {

@@ -103,8 +103,8 @@ CameraMovement* CharacterParent::Camera() const {
 }
 
 Vec3 CharacterParent::RunDirection() const {
-  // The follower faces back along the road, so the road runs along its backward axis.
-  if (const Transform* p = transform().parent()) return -p->forward();
+  // The crowd's frame faces the way the road runs.
+  if (const Transform* p = transform().parent()) return p->forward();
   return transform().forward();
 }
 
@@ -569,7 +569,9 @@ void CharacterParent::ReachFinish() {
   Outcome().arrivedCount = characterCount;
   SyncOutcome();
   ArmyBody::SetKinematic(gameObject(), true);
+  // The follower is the top of the rig the crowd rides on (the crowd's frame sits under it).
   Transform* follower = transform().parent();
+  while (follower && follower->parent()) follower = follower->parent();
   transform().SetParent(nullptr, true);
   if (GameObject* label = countCanvas.Get()) label->SetActive(false);
   links.setFollowerMoving(false);

@@ -12,6 +12,7 @@
 #include "level/GameLevelManager.h"
 #include "level/PathFollower.h"
 #include "platform/Engine.h"
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
@@ -82,6 +83,9 @@ void GameManager::Start() {
     activeLevel = 0;
   }
   if (isDebugConsoleRunning && debugCustomLevel > 0) activeLevel = debugCustomLevel - 1;
+  // A level asked for on the command line (a developer's or a test's choice) plays instead of the
+  // saved one; the saved counter itself is left alone until the level is won.
+  if (const int asked = LaunchOptions::Get().level; asked > 0) activeLevel = asked - 1;
   // 7. Build it.
   if (LevelController::instance && isGameScene) {
     if (GameLevelManager* loader = GameLevelManager::instance.Get())

@@ -49,7 +49,10 @@ void EnemySpawner::OnEnable() { instance = this; }
 
 void EnemySpawner::Update() {
   if (!isMove) return;
-  transform().Translate(transform().forward() * (kMoveSpeed * Engine::Get().time().deltaTime()));
+  // A spawner faces the army (its enemies run the way it faces) and drifts the other way, down the
+  // road ahead of the army, so the stream keeps coming from ahead instead of the spawner running
+  // into the army and releasing enemies behind it.
+  transform().Translate(-transform().forward() * (kMoveSpeed * Engine::Get().time().deltaTime()));
 }
 
 void EnemySpawner::Prune(std::vector<Ref<GameObject>>& list) {

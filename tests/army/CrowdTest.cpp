@@ -122,9 +122,9 @@ TEST_F(ArmyTest, ShrinkingLeavesVisiblyAndKeepsTheCountTrue) {
 
 TEST_F(ArmyTest, TheSoldiersFarthestBackLeaveFirst) {
   MakeCrowd(4);
-  // The follower faces back along the road: its +Z is behind the crowd.
+  // The crowd faces the way the road runs: its -Z is behind it.
   for (size_t i = 0; i < crowd->charList.size(); ++i)
-    crowd->charList[i]->transform().SetLocalPosition(Vec3(0, 0, static_cast<float>(i)));
+    crowd->charList[i]->transform().SetLocalPosition(Vec3(0, 0, -static_cast<float>(i)));
   Ref<CharacterController> last = crowd->charList[3];
   crowd->StartDoorSpawnCoroutine(-1);
   EXPECT_TRUE(last->isLeaving);

@@ -55,6 +55,8 @@ class EnemyTest : public ::testing::Test {
   CharacterParent& MakeCrowd(int soldiers, bool run = true) {
     engine.prefs().SetInt("upgrade0_level", soldiers);
     follower = engine.scene().CreateObject("Follower");
+    // As on the road: the follower faces back along a road that runs along +Z, so the crowd faces +Z.
+    follower->transform().SetRotation(AngleAxis(180.f, kUp));
     crowd = &BuildCrowd(engine.scene(), follower->transform());
     Frame(2);
     if (run) crowd->StartMovement();

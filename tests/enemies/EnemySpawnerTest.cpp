@@ -53,13 +53,14 @@ TEST_F(SpawnerTest, ReleasesUpToTheCapAtTheRecordsRate) {
   EXPECT_EQ(s.LivingEnemyCount(), 3);
 }
 
-TEST_F(SpawnerTest, MovesForwardAtFiveUnitsPerSecond) {
+TEST_F(SpawnerTest, DriftsDownTheRoadAheadOfTheArmyAtFiveUnitsPerSecond) {
   MakeCrowd(1);
   EnemySpawner& s = MakeSpawner(Vec3(0, 0, 60));
   s.maxEnemyCount = 0;
   s.StartSpawn();
   Seconds(2.f);
-  EXPECT_NEAR(s.transform().position().z, 50.f, 0.2f) << "it faces the army";
+  EXPECT_NEAR(s.transform().position().z, 70.f, 0.2f) << "it faces the army and drifts away from it";
+  EXPECT_LT(s.transform().forward().z, -0.99f) << "its enemies still run at the army";
 }
 
 TEST_F(SpawnerTest, ZeroRateStillYieldsEveryFrame) {

@@ -1,6 +1,7 @@
 #include "app/lib/GameRegistry.h"
 
 #include "army/ArmyTemplates.h"
+#include "army/CameraMovement.h"
 #include "army/CharacterParent.h"
 #include "combat/CombatTemplates.h"
 #include "core/GameManager.h"
@@ -12,6 +13,7 @@
 #include "obstacles/ObstacleTemplates.h"
 #include "platform/RunSummary.h"
 #include "platform/Scene.h"
+#include "platform/render/Camera.h"
 
 namespace hc::app {
 namespace {
@@ -55,7 +57,16 @@ void RegisterGame() {
   RegisterObstacles();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
-    if (GameObject* follower = scene.Find("PathFollower")) BuildCrowd(scene, follower->transform());
+    GameObject* follower = scene.Find("PathFollower");
+    if (!follower) return;
+    CharacterParent& crowd = BuildCrowd(scene, follower->transform());
+    // The run camera follows the crowd's frame: the middle of the road where the crowd is, facing
+    // the way the road runs, so both panels of a gate stay in view wherever the crowd steers.
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->fieldOfView = 55.f;
+    auto* follow = cam->AddComponent<CameraMovement>();
+    if (Transform* frame = crowd.transform().parent()) follow->characterT = &frame->gameObject();
   });
   RunSummary::SetProvider("game", ReportRun);
 }

@@ -32,6 +32,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
       ->check(CLI::Range(0, 100000000))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   cli.add_flag("--until-end", o.untilEnd, "Run until the level is won or lost (or --max-seconds)");
+  cli.add_flag("--bot", o.bot, "Let the autopilot play: it taps to start and steers by dragging");
   cli.add_option("--max-seconds", o.maxSeconds, "Game seconds --until-end runs at most")->check(CLI::Range(0.0, 1e7));
   cli.add_option("--seed", o.seed, "Random seed")->check(CLI::NonNegativeNumber);
   cli.add_flag("--json", o.json, "Print the run summary as one JSON object");

@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/lib/Autopilot.h"
 #include "app/lib/DemoScene.h"
 #include "app/lib/GameRegistry.h"
 #include "core/GameContent.h"
 #include "platform/DataFolder.h"
+#include "platform/Input.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RunSummary.h"
 #include "platform/Scene.h"
+#include "platform/ui/UIEventRouter.h"
 
 #ifndef HC_SOURCE_DIR
 #define HC_SOURCE_DIR ""
@@ -122,9 +125,12 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
   }
   Engine& engine = *s.engine;
   uint64_t frames = 0;
+  UIEventRouter router(engine.scene(), engine.input().screenSize());
+  Autopilot autopilot;
   while (!RunFinished(engine, o, frames)) {
     // The level is built on the scene's first frame; the run starts with the tap after it.
     if (frames >= 2 && GameWaitsForStart()) TapToStart();
+    if (o.bot) autopilot.Play(engine.scene(), router, kHeadlessDelta);
     engine.Step(kHeadlessDelta);
     ++frames;
   }

@@ -14,6 +14,8 @@
 #include <map>
 #include <vector>
 
+#include "app/lib/Autopilot.h"
+#include "app/lib/GameRegistry.h"
 #include "app/lib/Runner.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/Screenshot.h"
@@ -228,6 +230,7 @@ int RunWindow(const AppOptions& o) {
       Input& input = engine.input();
       UIEventRouter router(engine.scene());
       FlyCamera fly;
+      Autopilot autopilot;
       bool overlay = false, paused = false, running = true;
       const bool fixedFrames = o.frames >= 0 || !o.screenshot.empty();
       const int frameLimit = o.frames >= 0 ? o.frames : (!o.screenshot.empty() ? 60 : -1);
@@ -359,6 +362,10 @@ int RunWindow(const AppOptions& o) {
         if (fly.active) fly.Update(input, std::min(dt, 0.1f));
 
         router.UpdateLayout();
+        if (o.bot) {  // the autopilot taps to start and steers with the same pointer a player uses
+          if (framesRun >= 2 && GameWaitsForStart()) TapToStart();
+          autopilot.Play(engine.scene(), router, dt);
+        }
         const auto stepStart = Clock::now();
         engine.Step(dt);
         ++framesRun;

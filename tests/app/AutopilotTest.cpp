@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "app/lib/Autopilot.h"
+
+namespace hc::app {
+namespace {
+
+RoadView::Gate Gate(float z, RoadView::Panel left, RoadView::Panel right) {
+  left.x = -2.5f;
+  right.x = 2.5f;
+  return {z, {left, right}};
+}
+
+TEST(AutopilotTest, PanelResultsFollowTheirArithmetic) {
+  struct Case {
+    const char* kind;
+    float value;
+    int count;
+    float result;
+  } cases[] = {
+      {"Add", 5, 3, 8},      {"Subtract", 4, 3, -1}, {"Multiply", 2, 7, 14},   {"Divide", 3, 10, 3},
+      {"Divide", 0, 10, 10}, {"Power", 9, 4, 4},     {"Multiply", 1.5f, 3, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Autopilot::PanelResult({0, c.kind, c.value}, c.count), c.result) << c.kind << " " << c.value;
+}
+
+TEST(AutopilotTest, PicksThePanelWithTheBetterResult) {
+  RoadView v;
+  v.headCount = 3;
+  v.minX = -4.5f, v.maxX = 4.5f;
+  // x2 (6) beats +2 (5) for three soldiers; for one soldier +2 (3) beats x2 (2).
+  v.gates = {Gate(12, {0, "Add", 2}, {0, "Multiply", 2})};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 2.5f);
+  v.headCount = 1;
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), -2.5f);
+  // A bad panel on the left and a worse one on the right: the lesser loss.
+  v.headCount = 10;
+  v.gates = {Gate(12, {0, "Subtract", 3}, {0, "Divide", 2})};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), -2.5f);
+}
+
+TEST(AutopilotTest, TheNearestGateAheadDecidesAndPassedGatesDoNot) {
+  RoadView v;
+  v.headCount = 5;
+  v.gates = {Gate(25, {0, "Add", 50}, {0, "Add", 1}), Gate(8, {0, "Add", 1}, {0, "Multiply", 3}),
+             Gate(-3, {0, "Add", 90}, {0, "Add", 0})};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 2.5f);
+}
+
+TEST(AutopilotTest, ThePanelIsClampedToTheRoadItMayReach) {
+  RoadView v;
+  v.headCount = 5;
+  v.minX = -1.f, v.maxX = 1.f;
+  v.gates = {Gate(10, {0, "Add", 1}, {0, "Add", 9})};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 1.f);
+}
+
+TEST(AutopilotTest, SteersAroundAHazardInItsLane) {
+  RoadView v;
+  v.minX = -4.f, v.maxX = 4.f;
+  v.hazards = {{0.f, 10.f, 1.5f}};
+  const float lane = Autopilot::ChooseLane(v);
+  EXPECT_GE(std::abs(lane), 3.f) << lane;
+  EXPECT_LE(std::abs(lane), 4.f);
+  // A hazard far to the side, or behind, leaves the middle alone.
+  v.hazards = {{-4.f, 10.f, 0.5f}, {0.f, -5.f, 1.5f}};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 0.f);
+}
+
+TEST(AutopilotTest, AHazardBeforeTheGateMovesItOffThePanelCentre) {
+  RoadView v;
+  v.headCount = 2;
+  v.minX = -4.5f, v.maxX = 4.5f;
+  v.gates = {Gate(20, {0, "Multiply", 3}, {0, "Add", 1})};
+  v.hazards = {{-2.5f, 10.f, 1.f}};
+  const float lane = Autopilot::ChooseLane(v);
+  EXPECT_GE(std::abs(lane + 2.5f), 2.5f) << "clear of the hazard: " << lane;
+  // A hazard past the gate does not matter yet.
+  v.hazards = {{-2.5f, 28.f, 1.f}};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), -2.5f);
+}
+
+TEST(AutopilotTest, WithNowhereFreeItKeepsToItsChoice) {
+  RoadView v;
+  v.minX = -1.f, v.maxX = 1.f;
+  v.hazards = {{0.f, 10.f, 3.f}};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 0.f);
+}
+
+}  // namespace
+}  // namespace hc::app
