@@ -202,13 +202,13 @@ def bend_angles(b, turn_point, destination, previous_anchor):
 
 
 # ---- the level -----------------------------------------------------------------------------------------
-FIRST_SPAWNER_AHEAD = 40.0
+FIRST_SPAWNER_AHEAD = 55.0
 
 
 def spawner_record(n):
     t = (n - 1) / (LEVEL_COUNT - 1)
     return {
-        "enemySpawnRate": num(2.4 - 1.6 * t),
+        "enemySpawnRate": num(3.2 - 2.4 * t),
         "enemySpeed": num(5.0 + 2.0 * t),
         "bigEnemyPercent": num(20 + 50 * t),
         "bossPercent": num(0 if n < 8 else 5 + 20 * t),

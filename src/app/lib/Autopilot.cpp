@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "army/CharacterParent.h"
 #include "core/StringConstants.h"
