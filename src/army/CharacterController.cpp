@@ -131,6 +131,7 @@ void CharacterController::SetFireSystem(int gunIndex, bool isScaleAnimation) {
   activeGunIndex = gunIndex;
   Trigger(CrowdRules::RunTriggerForGun(gunIndex));
   SwapModels(old, gunIndex, isScaleAnimation);
+  // The upgrade is taken from the weapon's authored rate each time (it never compounds).
   const int level = Engine::Get().prefs().GetInt("FireRateLevel", 0);
   if (level != 0)
     if (Gun* g = activeGun()) {

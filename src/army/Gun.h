@@ -11,9 +11,12 @@ struct Gun {
   int bulletType = 0;            // 0 to 12, the child number in a bullet base
   Ref<GameObject> bulletSpawnT;  // the muzzle
   int fireRate = 60;             // shots per minute before difficulty and boss factors
+  int baseFireRate = 0;          // the authored rate; 0: taken from fireRate at the first take-up
 
-  // The fire-rate upgrade, applied in place each time a soldier takes the weapon up:
-  // fireRate += level x (fireRate div percent). A percent that is not positive raises nothing.
+  // The fire-rate upgrade, applied each time a soldier takes the weapon up, always from the
+  // authored base (taking the same weapon up again does not raise it further):
+  // fireRate = base + level x (base div percent). A level of 0 or a percent that is not positive
+  // leaves the base.
   void RaiseFireRate(int level, int increasePercent);
 };
 
