@@ -57,6 +57,8 @@ void RegisterGame() {
   RegisterObstacles();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
+    // A new run counts its own kills.
+    EnemyLinks::Get().deathEnemyCounter = 0;
     GameObject* follower = scene.Find("PathFollower");
     if (!follower) return;
     CharacterParent& crowd = BuildCrowd(scene, follower->transform());

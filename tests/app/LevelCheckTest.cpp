@@ -1,0 +1,117 @@
+// Plays every shipped level headless with the autopilot, from a fresh data folder at a fixed seed,
+// and prints the table that docs/levels.md records. Under AddressSanitizer (slow) only a spread of
+// levels is played; HC_LEVEL_CHECK=all forces every level there too.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/lib/Options.h"
+#include "app/lib/Runner.h"
+#include "platform/LaunchOptions.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HC_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HC_UNDER_SANITIZER 1
+#endif
+#endif
+
+namespace hc::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kShippedLevels = 60;
+constexpr double kGameSecondsBound = 240;  // a run longer than this counts as hung
+
+struct Played {
+  int level = 0;
+  std::string id, result;
+  int soldiers = 0, killed = 0, skipped = 0;
+  double seconds = 0;
+};
+
+Played Play(int level, bool bot) {
+  AppOptions o;
+  o.headless = true;
+  o.level = level;
+  o.untilEnd = true;
+  o.maxSeconds = kGameSecondsBound;
+  o.seed = 1;
+  o.bot = bot;
+  const fs::path data = fs::temp_directory_path() / ("headcount-level-check-" + std::to_string(level));
+  std::error_code ec;
+  fs::remove_all(data, ec);  // a fresh data folder: first run, no upgrades
+  o.dataDir = data.string();
+  std::string error;
+  const nlohmann::json s = RunHeadless(o, &error);
+  LaunchOptions::Get().level = 0;
+  fs::remove_all(data, ec);
+  Played p;
+  p.level = level;
+  if (s.is_null()) {
+    p.result = "error: " + error;
+    return p;
+  }
+  p.id = s.value("levelId", "");
+  p.result = s.value("result", "");
+  p.soldiers = s.value("arrivedCount", 0);
+  p.killed = s.value("enemiesKilled", 0);
+  p.skipped = s.value("itemsSkipped", -1);
+  p.seconds = s.value("gameSeconds", 0.0);
+  if (p.result == "won") p.soldiers = s.value("headCount", p.soldiers);
+  return p;
+}
+
+std::vector<int> LevelsToPlay() {
+  std::vector<int> levels;
+  bool all = true;
+#ifdef HC_UNDER_SANITIZER
+  all = false;
+#endif
+  if (const char* env = std::getenv("HC_LEVEL_CHECK"); env && std::string(env) == "all") all = true;
+  for (int n = 1; n <= kShippedLevels; ++n)
+    if (all || n <= 3 || n % 10 == 0) levels.push_back(n);
+  return levels;
+}
+
+TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
+  std::vector<Played> rows;
+  for (int n : LevelsToPlay()) rows.push_back(Play(n, true));
+  std::printf("| Level | Id | Result | Soldiers at the finish | Enemies killed | Game seconds |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  for (const Played& p : rows)
+    std::printf("| %d | %s | %s | %d | %d | %.1f |\n", p.level, p.id.c_str(), p.result.c_str(), p.soldiers, p.killed,
+                p.seconds);
+  int won = 0;
+  for (const Played& p : rows) {
+    SCOPED_TRACE("level " + std::to_string(p.level));
+    EXPECT_EQ(p.skipped, 0) << "every item of the level is built";
+    EXPECT_TRUE(p.result == "won" || p.result == "lost")
+        << "the run ends within " << kGameSecondsBound << " game seconds: " << p.result;
+    if (p.result == "won") {
+      ++won;
+      EXPECT_GT(p.soldiers, 0);
+    }
+    if (p.level <= 3) {
+      EXPECT_EQ(p.result, "won") << "the first levels are won by a decent player";
+    }
+  }
+  EXPECT_GT(won, 0);
+}
+
+TEST(LevelCheck, WithoutSteeringARunStillEnds) {
+  for (int n : {1, 20, 51}) {
+    const Played p = Play(n, false);
+    EXPECT_TRUE(p.result == "won" || p.result == "lost") << "level " << n << ": " << p.result;
+  }
+}
+
+}  // namespace
+}  // namespace hc::app
