@@ -46,7 +46,9 @@ void RegisterLevelTemplates() {
     root.AddComponent<PathCreator>();
     root.AddComponent<PathGenerator>();
     root.AddComponent<RoadMeshBuilder>();
-    root.AddComponent<MeshRenderer>(MeshNames::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)));
+    // Drawn a little above the ground plates under it, so the two never fight for the same depth.
+    root.AddComponent<MeshRenderer>(MeshNames::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)))
+        ->meshOffset = Vec3(0.f, 0.04f, 0.f);
     root.AddComponent<RoadSurface>();
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kEnemySpawner), [](GameObject& root) {
