@@ -265,6 +265,7 @@ TEST_F(SpawnerTest, BendsHandTheLivingEnemiesToTheNextSpawner) {
   MakeCrowd(5);
   // Enemies that see the crowd chase it into a fight; these ones only need to stay alive.
   crowd->transform().Find("FollowerTrigger")->gameObject().SetActive(false);
+  crowd->transform().parent()->Find("EnemyKiller")->gameObject().SetActive(false);  // nor the one behind
   GameObject* first = engine.scene().Instantiate("LevelItem.EnemySpawner");
   GameObject* second = engine.scene().Instantiate("LevelItem.EnemySpawner");
   LevelItemData record;
