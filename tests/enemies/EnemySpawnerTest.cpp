@@ -272,6 +272,7 @@ TEST_F(SpawnerTest, BendsHandTheLivingEnemiesToTheNextSpawner) {
   record.enemySpawnerData = EnemyRules::DefaultSpawnerData();
   first->GetComponent<EnemySpawner>()->LoadData(record);
   second->GetComponent<EnemySpawner>()->LoadData(record);
+  first->transform().SetPosition(Vec3(40, 0, 0));  // off to the side: its stream never meets the crowd
   EnemySpawner* a = first->GetComponent<EnemySpawner>();
   a->StartSpawn();
   Seconds(2.2f);
