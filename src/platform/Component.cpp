@@ -19,8 +19,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   auto* s = RoutineScheduler::Current();
   if (!s || removed_ || !owner_ || !owner_->activeInHierarchy()) return {};

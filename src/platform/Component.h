@@ -39,8 +39,9 @@ class Component : public Object {
   // Enabling or disabling runs OnEnable / OnDisable when the object is active. Disabling a
   // component does not stop its routines; deactivating its object does.
   void SetEnabled(bool enabled);
-  // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and on an object that is active in the hierarchy. Inline: the frame passes ask every
+  // component.
+  bool isActiveAndEnabled() const { return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy(); }
 
   // Starts a routine owned by this component. It runs at once up to its first wait, so a routine
   // whose work needs no wait finishes inside this call. Returns an empty handle when its object is

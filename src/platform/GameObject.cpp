@@ -9,20 +9,25 @@ namespace hc {
 
 // ---- Transform --------------------------------------------------------------------------------
 
+// A dirty transform's children are always dirty (a child recomputes its parent first), so marking
+// stops at the first dirty one.
 void Transform::MarkDirty() {
-  ++version_;
-  if (dirty_) {
-    // Children of a dirty node are dirty already, but their versions must still move on.
-    for (Transform* c : children_) c->MarkDirty();
-    return;
-  }
+  // Children's versions follow from this stamp (version() looks up the chain).
+  stamp_ = ++clock_;
+  if (dirty_) return;
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_) c->MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkWorldDirty();
 }
 
 void Transform::Recompute() const {
-  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.f), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
   if (parent_) {
     world_ = parent_->localToWorld() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -116,7 +121,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
       localPosition_ = Vec3(parent_->worldToLocal() * Vec4(wp, 1.f));
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
       const Vec3 ps = parent_->lossyScale();
-      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+      localScale_ =
+          Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     } else {
       localPosition_ = wp;
       localRotation_ = wr;

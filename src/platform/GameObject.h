@@ -74,13 +74,20 @@ class Transform {
   void SetAsLastSibling();
   bool IsChildOf(const Transform& other) const;
 
-  // Bumped whenever the world placement may have changed (used by physics to sync bodies).
-  uint32_t version() const { return version_; }
+  // Changes whenever the world placement may have changed: this transform or one of its parents
+  // moved, turned, scaled or was re-parented (used by physics to sync bodies). Only comparisons
+  // for equality mean anything.
+  uint64_t version() const {
+    uint64_t v = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = p->stamp_ > v ? p->stamp_ : v;
+    return v;
+  }
 
  private:
   friend class GameObject;
   friend class Scene;
-  void MarkDirty();
+  void MarkDirty();       // own placement or parent changed
+  void MarkWorldDirty();  // a parent's placement changed
   void Recompute() const;
 
   GameObject& owner_;
@@ -93,7 +100,10 @@ class Transform {
   mutable bool dirty_ = true;
   mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  uint32_t version_ = 0;
+  // When this transform's own placement or parent last changed, on a clock shared by every
+  // transform; version() is the latest stamp up the parent chain.
+  uint64_t stamp_ = 0;
+  static inline uint64_t clock_ = 0;
 };
 
 class GameObject final : public Object {
@@ -155,8 +165,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents<T>(out);
-    for (Transform* child : transform_.children())
-      child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

@@ -3,6 +3,7 @@
 // their object is gone. A handle stores the object's slot and generation; once the object is freed
 // the slot's generation moves on and every old handle reads as null.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +19,19 @@ class Object {
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
 
-  // True while the object exists; a handle to it reads as null afterwards.
-  static bool IsAlive(uint32_t slot, uint32_t generation);
+  // True while the object exists; a handle to it reads as null afterwards. Inline: every handle
+  // read comes through here.
+  static bool IsAlive(uint32_t slot, uint32_t generation) {
+    return slot != 0 && slot < generationCount_ && generations_[slot] == generation;
+  }
 
  private:
+  // The slot table's generations (owned by Object.cpp; constant-initialised, so handles read safely
+  // at any point of start-up).
+  static inline constinit const uint32_t* generations_ = nullptr;
+  static inline constinit size_t generationCount_ = 0;
+  friend struct ObjectSlots;
+
   uint32_t slot_;
   uint32_t generation_;
 };

@@ -49,6 +49,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
   cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
+  cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
+      ->check(CLI::IsMember({"peak", "levels", "startup"}));
+  cli.add_option("--soldiers", o.soldiers, "Starting soldiers of --bench peak (default 2000)")
+      ->check(CLI::Range(1, 100000));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

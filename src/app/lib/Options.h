@@ -27,6 +27,8 @@ struct AppOptions {
   bool msaa = true;  // multisampling on a graphics card (never on a software renderer)
   bool fullscreen = false;
   bool quiet = false;
+  std::string bench;    // --bench NAME: run that benchmark instead of the game
+  int soldiers = 2000;  // the peak fight's starting head-count
 };
 
 struct ParseResult {

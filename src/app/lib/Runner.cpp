@@ -7,6 +7,7 @@
 #include "app/lib/Autopilot.h"
 #include "app/lib/DemoScene.h"
 #include "app/lib/GameRegistry.h"
+#include "app/lib/PeakBench.h"
 #include "core/GameContent.h"
 #include "platform/DataFolder.h"
 #include "platform/Input.h"
@@ -142,6 +143,7 @@ int RunMain(int argc, const char* const* argv, WindowRunner window) {
   const ParseResult parsed = ParseCommandLine(argc, argv, o);
   if (!parsed.run) return parsed.exitCode;
   if (o.quiet) Log::SetQuiet(true);
+  if (!o.bench.empty()) return RunBench(o);
   if (o.editor && !Scene::HasScene("Editor")) {
     RegisterContent();
     if (!Scene::HasScene("Editor")) {

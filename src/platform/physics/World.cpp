@@ -369,7 +369,7 @@ void WorldImpl::RebuildShape(ColliderEntry& e) {
 
 void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
   const int layer = e.go->layer();
-  const uint32_t version = e.tf->version();
+  const uint64_t version = e.tf->version();
   if (!force && e.synced && version == e.version && layer == e.layer) return;
   const bool layerChanged = layer != e.layer;
   e.layer = layer;
@@ -869,12 +869,14 @@ void WorldImpl::Deliver(const Event& ev) {
 void WorldImpl::DeliverContacts() {
   // Exits of colliders that left the world first, then this step's contacts in key order. Hooks
   // may disable or destroy anything: every call re-checks both colliders.
+  // The step's events are delivered where they are (nothing adds to them before the next step), so a
+  // step with many contacts does not hold a second copy of them.
   delivering_.clear();
   delivering_.swap(pending_);
-  delivering_.insert(delivering_.end(), events_.begin(), events_.end());
-  events_.clear();
   for (const Event& ev : delivering_) Deliver(ev);
   delivering_.clear();
+  for (size_t i = 0; i < events_.size(); ++i) Deliver(events_[i]);
+  events_.clear();
 }
 
 // ---- Queries ----------------------------------------------------------------------------------

@@ -49,7 +49,7 @@ struct ColliderEntry {
   bool aabbStale = false;
   bool inBullet = false;
   bool bodyOnSelf = false;
-  uint32_t version = 0;
+  uint64_t version = 0;
   int layer = 0;
   int contacts = 0;           // trigger pairs it is in
   BodyState* body = nullptr;  // attached rigid body
@@ -70,7 +70,7 @@ struct BodyState {
   bool inBullet = false;
   bool compoundDirty = false;  // queued in dirtyBodies_ while set
   bool written = false;
-  uint32_t writtenVersion = 0;
+  uint64_t writtenVersion = 0;
   int layer = 0;
   Vec3 velocityBefore{0.f};                   // velocity going into the last step (impact speed of its contacts)
   std::vector<ColliderEntry*> attached;       // colliders reporting through this body

@@ -1,0 +1,467 @@
+#include "app/lib/PeakBench.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/lib/GameRegistry.h"
+#include "app/lib/Runner.h"
+#include "army/CharacterParent.h"
+#include "combat/PoolController.h"
+#include "core/GameContent.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyGroupSpawner.h"
+#include "enemies/EnemySpawner.h"
+#include "level/GameLevelManager.h"
+#include "platform/Engine.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+// ---- Heap allocation counter ----------------------------------------------------------------------
+//
+// The game binary's operator new counts every allocation (one relaxed atomic add), so the benchmarks
+// can tell whether a frame allocated. Sanitizer builds keep their own allocator.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HC_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HC_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef HC_COUNT_ALLOCATIONS
+#define HC_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<long long> gHeapAllocations{0};
+}
+
+#if HC_COUNT_ALLOCATIONS
+namespace {
+void* CountedAlloc(std::size_t size) {
+  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+  const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
+
+namespace hc::app {
+
+long long HeapAllocationCount() { return HC_COUNT_ALLOCATIONS ? gHeapAllocations.load(std::memory_order_relaxed) : -1; }
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.f / 60.f;
+// The shipped level the peak fight plays unless --level names another.
+constexpr int kPeakLevel = 48;
+constexpr double kStartScreenSeconds = 3.0;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double PeakMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+struct Stats {
+  double median = 0, p99 = 0, max = 0, mean = 0;
+};
+Stats StatsOf(std::vector<double> v) {
+  Stats s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)]; };
+  s.median = at(0.5);
+  s.p99 = at(0.99);
+  s.max = v.back();
+  double sum = 0;
+  for (double x : v) sum += x;
+  s.mean = sum / static_cast<double>(v.size());
+  return s;
+}
+
+// A data folder for the run: the one --data-dir names, else a fresh temporary folder removed at
+// the end.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& given) {
+    if (!given.empty()) {
+      path_ = given;
+      return;
+    }
+    std::error_code ec;
+    std::string templ = (fs::temp_directory_path(ec) / "headcount-bench-XXXXXX").string();
+    if (ec) templ = "/tmp/headcount-bench-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) {
+      path_ = buf.data();
+      owned_ = true;
+    }
+  }
+  ~BenchFolder() {
+    if (!owned_) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool owned_ = false;
+};
+
+// An engine on the game's content, with `prefs` written before the scene loads.
+template <typename PrefsFn>
+std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDir, int level, PrefsFn&& prefs) {
+  RegisterContent();
+  if (const std::string root = FindContentRoot(); !root.empty()) GameContent::SetRoot(root);
+  LaunchOptions& launch = LaunchOptions::Get();
+  launch.level = level;
+  launch.headless = true;
+  launch.editor = false;
+  AppOptions effective = o;
+  effective.headless = true;
+  effective.dataDir = dataDir;
+  auto engine = std::make_unique<Engine>(MakeEngineOptions(effective));
+  // A player past the first run on level `level` (the session reads the level counter).
+  Preferences& p = engine->prefs();
+  p.SetInt("LevelCounter", std::max(0, level - 1));
+  p.SetInt("GoldCounter", 0);
+  p.SetInt("Sound", 1);
+  p.SetInt("Vibration", 1);
+  p.SetString("WeaponItem_0", "Selected");
+  p.SetString("WeaponItem_1", "Obtained");
+  p.SetString("WeaponItem_2", "Obtained");
+  p.SetString("CharacterItem_0", "Selected");
+  prefs(p);
+  if (!engine->scene().LoadSceneNow("Game")) return nullptr;
+  return engine;
+}
+
+// ---- peak -------------------------------------------------------------------------------------------
+
+struct Census {
+  int enemies = 0;
+  int bullets = 0;
+};
+
+Census Count() {
+  Census c;
+  if (PoolController* pool = PoolController::instance.Get()) {
+    c.bullets = pool->bulletBasesMade() - static_cast<int>(pool->bulletPool.size());
+    for (const auto& [kind, list] : pool->zombiePool)
+      for (const Ref<GameObject>& r : list)
+        if (GameObject* go = r.Get(); go && go->activeInHierarchy())
+          if (const Enemy* e = go->GetComponent<Enemy>(); e && !e->isDie) ++c.enemies;
+  }
+  return c;
+}
+
+int RunPeak(const AppOptions& o) {
+  BenchFolder folder(o.dataDir);
+  const int soldiers = o.soldiers;
+  const int level = o.level > 0 ? o.level : kPeakLevel;
+  auto engine = StartGame(o, folder.path(), level, [soldiers](Preferences& p) {
+    // The army's starting head-count (the idle base's count when its level end is active).
+    p.SetInt("upgrade0_level", soldiers);
+    p.SetInt("StickmanStartCount", soldiers);
+  });
+  if (!engine) {
+    std::fprintf(stderr, "headcount: the game scene is not available\n");
+    return 2;
+  }
+  // The level is built on the scene's first frame; the run starts with the tap after it.
+  for (int i = 0; i < 600 && !GameWaitsForStart(); ++i) engine->Step(kFrame);
+  if (!GameWaitsForStart()) {
+    std::fprintf(stderr, "headcount: the start screen did not come up\n");
+    return 2;
+  }
+  // The player looks at the start screen for a moment while the crowd settles (the soldiers start
+  // on one spot and spread out), then taps.
+  engine->RunSeconds(kStartScreenSeconds, kFrame);
+  TapToStart();
+  engine->Step(kFrame);
+  CharacterParent* crowd = CharacterParent::instance.Get();
+  // Whatever the run start did, every soldier runs and fires and the spawners release (the peak
+  // fight is about load, not about how the run got there).
+  if (crowd) {
+    if (!crowd->isMoving) crowd->StartMovement();
+    for (const Ref<CharacterController>& r : crowd->charList)
+      if (CharacterController* c = r.Get(); c && !c->isMoving) c->StartSystem(crowd->activeGunIndex, false);
+  }
+  for (EnemySpawner* s : engine->scene().FindObjectsOfType<EnemySpawner>())
+    if (s == EnemySpawner::instance.Get() && !s->isMove) s->StartSpawn();
+  for (EnemyGroupSpawner* g : engine->scene().FindObjectsOfType<EnemyGroupSpawner>())
+    if (!g->isTriggered) g->StartSpawn();
+
+  const int frames = o.frames >= 0 ? o.frames : 60 * 60;  // 60 game seconds
+  const int steadyFrom = std::min(frames, 5 * 60);
+  std::vector<double> ms, steadyMs;
+  std::vector<long long> allocs;
+  ms.reserve(static_cast<size_t>(frames));
+  allocs.reserve(static_cast<size_t>(frames));
+  int enemiesPeak = 0, bulletsPeak = 0, soldiersPeak = 0;
+  double enemiesSum = 0, bulletsSum = 0;
+  int sampled = 0;
+  for (int f = 0; f < frames; ++f) {
+    const long long a0 = HeapAllocationCount();
+    const auto t0 = Clock::now();
+    // Soldiers lost to the enemies, hazards and the road's edges come back once a second through
+    // the crowd's own spawner (as an add gate would bring them), so the fight keeps its size. The
+    // spawn is part of the frame's time.
+    if (f % 60 == 59)
+      if (CharacterParent* crowd = CharacterParent::instance.Get(); crowd && crowd->characterCount < soldiers)
+        crowd->CharacterSpawner(soldiers - crowd->characterCount, false);
+    engine->Step(kFrame);
+    const auto t1 = Clock::now();
+    const long long a1 = HeapAllocationCount();
+    ms.push_back(Ms(t1 - t0));
+    if (f >= steadyFrom) {
+      allocs.push_back(a1 - a0);
+      steadyMs.push_back(ms.back());
+    }
+    if (f % 10 == 0) {
+      const Census c = Count();
+      enemiesPeak = std::max(enemiesPeak, c.enemies);
+      bulletsPeak = std::max(bulletsPeak, c.bullets);
+      if (f >= steadyFrom) {
+        enemiesSum += c.enemies;
+        bulletsSum += c.bullets;
+        ++sampled;
+      }
+      if (const CharacterParent* crowd = CharacterParent::instance.Get())
+        soldiersPeak = std::max(soldiersPeak, crowd->characterCount);
+      if (!o.json && !o.quiet && f % 60 == 0)
+        std::fprintf(stderr, "t=%5.1f frame %6.2f ms  soldiers %4d  enemies %3d  bullets %5d  trigger pairs %zu\n",
+                     f / 60.0, ms.back(), CharacterParent::instance ? CharacterParent::instance->characterCount : -1,
+                     c.enemies, c.bullets, engine->physics().triggerPairCount());
+    }
+  }
+  const Stats all = StatsOf(ms), steady = StatsOf(steadyMs);
+  long long allocTotal = 0, framesWithAllocs = 0;
+  for (long long a : allocs) {
+    allocTotal += a;
+    framesWithAllocs += a > 0;
+  }
+  nlohmann::json j;
+  j["bench"] = "peak";
+  j["soldiers"] = soldiers;
+  j["soldiersPeak"] = soldiersPeak;
+  j["soldiersEnd"] = CharacterParent::instance ? CharacterParent::instance->characterCount : 0;
+  j["level"] = level;
+  j["enemiesPeak"] = enemiesPeak;
+  j["bulletsPeak"] = bulletsPeak;
+  j["enemiesMean"] = sampled ? enemiesSum / sampled : 0.0;
+  j["bulletsMean"] = sampled ? bulletsSum / sampled : 0.0;
+  j["frames"] = frames;
+  j["medianMs"] = all.median;
+  j["p99Ms"] = all.p99;
+  j["maxMs"] = all.max;
+  j["meanMs"] = all.mean;
+  j["steadyMedianMs"] = steady.median;
+  j["steadyP99Ms"] = steady.p99;
+  j["medianOfFrame"] = all.median / (1000.0 / 60.0);
+  j["p99OfFrame"] = all.p99 / (1000.0 / 60.0);
+  if (HC_COUNT_ALLOCATIONS && !allocs.empty()) {
+    j["allocsPerFrame"] = static_cast<double>(allocTotal) / static_cast<double>(allocs.size());
+    j["framesWithAllocs"] = framesWithAllocs;
+  } else {
+    j["allocsPerFrame"] = nullptr;
+  }
+  j["peakMB"] = PeakMB();
+  j["seed"] = o.seed;
+  engine.reset();
+  if (o.json) {
+    std::printf("%s\n", j.dump().c_str());
+  } else {
+    std::printf(
+        "peak fight, %d soldiers: median %.2f ms, p99 %.2f ms, max %.2f ms over %d frames; %d enemies, %d "
+        "bullets at peak; %s allocations per frame; %.0f MB\n",
+        soldiers, all.median, all.p99, all.max, frames, enemiesPeak, bulletsPeak,
+        j["allocsPerFrame"].is_null() ? "?" : std::to_string(j["allocsPerFrame"].get<double>()).c_str(),
+        j["peakMB"].get<double>());
+  }
+  return 0;
+}
+
+// ---- levels -----------------------------------------------------------------------------------------
+
+int RunLevels(const AppOptions& o) {
+  BenchFolder folder(o.dataDir);
+  auto engine = StartGame(o, folder.path(), 1, [](Preferences&) {});
+  if (!engine) {
+    std::fprintf(stderr, "headcount: the game scene is not available\n");
+    return 2;
+  }
+  for (int i = 0; i < 600 && !GameWaitsForStart(); ++i) engine->Step(kFrame);
+  GameLevelManager* loader = GameLevelManager::instance.Get();
+  if (!loader) {
+    std::fprintf(stderr, "headcount: the game scene has no level loader\n");
+    return 2;
+  }
+  const int count = static_cast<int>(loader->Levels.size());
+  const int rounds = 3;
+  std::vector<double> perLevel(static_cast<size_t>(count), 1e30), all;
+  nlohmann::json levels = nlohmann::json::array();
+  for (int round = 0; round < rounds; ++round)
+    for (int id = 1; id <= count; ++id) {
+      const auto t0 = Clock::now();
+      loader->LoadLevel(id);
+      const double t = Ms(Clock::now() - t0);
+      engine->Step(kFrame);  // the old level goes at the end of the frame
+      all.push_back(t);
+      perLevel[static_cast<size_t>(id - 1)] = std::min(perLevel[static_cast<size_t>(id - 1)], t);
+      if (round == 0) {
+        const LevelBuildReport& r = loader->lastBuild();
+        levels.push_back({{"id", id}, {"built", r.built}, {"items", r.itemsBuilt}, {"roadLength", r.roadLength}});
+      }
+    }
+  double longest = 0;
+  int longestId = 0;
+  for (int i = 0; i < count; ++i) {
+    levels[static_cast<size_t>(i)]["ms"] = perLevel[static_cast<size_t>(i)];
+    const float len = levels[static_cast<size_t>(i)]["roadLength"].get<float>();
+    if (len > longest) {
+      longest = len;
+      longestId = i + 1;
+    }
+  }
+  const Stats best = StatsOf(perLevel), every = StatsOf(all);
+  nlohmann::json j;
+  j["bench"] = "levels";
+  j["levels"] = count;
+  j["rounds"] = rounds;
+  j["medianMs"] = best.median;  // per level, the best of its rounds
+  j["maxMs"] = best.max;
+  j["medianAllMs"] = every.median;
+  j["p99AllMs"] = every.p99;
+  j["longestLevel"] = longestId;
+  j["longestRoad"] = longest;
+  j["perLevel"] = levels;
+  engine.reset();
+  if (o.json)
+    std::printf("%s\n", j.dump().c_str());
+  else
+    std::printf("level build over %d levels: median %.2f ms, max %.2f ms; longest road %.0f (level %d)\n", count,
+                best.median, best.max, longest, longestId);
+  return 0;
+}
+
+// ---- startup ----------------------------------------------------------------------------------------
+
+// Time from the start of the process to the end of the first frame that shows the start screen.
+int RunStartup(const AppOptions& o) {
+  const auto t0 = Clock::now();
+  BenchFolder folder(o.dataDir);
+  auto engine = StartGame(o, folder.path(), std::max(1, o.level), [](Preferences&) {});
+  if (!engine) {
+    std::fprintf(stderr, "headcount: the game scene is not available\n");
+    return 2;
+  }
+  const auto loaded = Clock::now();
+  int frames = 0;
+  // At least one frame: the start screen is shown by a frame, not by the load.
+  do {
+    engine->Step(kFrame);
+    ++frames;
+  } while (frames < 600 && !GameWaitsForStart());
+  const auto shown = Clock::now();
+  // Process start: the kernel's start time of this process, in clock ticks since boot.
+  double sinceExec = -1;
+  if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    const std::string stat(buf, n);
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos) {
+      // Field 22 (starttime); fields after the command name start at 3.
+      size_t pos = close + 2;
+      for (int field = 3; field < 22 && pos != std::string::npos; ++field) pos = stat.find(' ', pos) + 1;
+      const double startTicks = std::strtod(stat.c_str() + pos, nullptr);
+      double uptime = 0;
+      if (FILE* u = std::fopen("/proc/uptime", "r")) {
+        if (std::fscanf(u, "%lf", &uptime) != 1) uptime = 0;
+        std::fclose(u);
+      }
+      if (uptime > 0) sinceExec = (uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+    }
+  }
+  nlohmann::json j;
+  j["bench"] = "startup";
+  j["sceneLoadMs"] = Ms(loaded - t0);
+  j["firstFrameMs"] = Ms(shown - t0);
+  j["framesToStartScreen"] = frames;
+  j["sinceExecMs"] = sinceExec;  // 10 ms resolution (clock ticks)
+  j["peakMB"] = PeakMB();
+  engine.reset();
+  if (o.json)
+    std::printf("%s\n", j.dump().c_str());
+  else
+    std::printf("start-up: start screen after %.1f ms (%d frames; %.0f ms since exec)\n", Ms(shown - t0), frames,
+                sinceExec);
+  return 0;
+}
+
+}  // namespace
+
+int RunBench(const AppOptions& o) {
+  if (o.quiet || o.json) Log::SetQuiet(true);
+  if (o.bench == "peak") return RunPeak(o);
+  if (o.bench == "levels") return RunLevels(o);
+  if (o.bench == "startup") return RunStartup(o);
+  std::fprintf(stderr, "headcount: --bench: unknown benchmark \"%s\" (peak, levels, startup)\n", o.bench.c_str());
+  return 2;
+}
+
+}  // namespace hc::app
