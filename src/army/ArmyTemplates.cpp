@@ -10,6 +10,7 @@
 #include "army/DoorSystem.h"
 #include "core/StringConstants.h"
 #include "level/TransformSaver.h"
+#include "obstacles/PlatformButton.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/NavMeshAgent.h"
@@ -29,6 +30,10 @@ constexpr int kCollectableStickmanId = 12;
 constexpr int kArithmeticGateId = 14;
 constexpr int kHalfMergeGateId = 15;
 constexpr int kFullMergeGateId = 73;
+
+// The player's team colour: every soldier (and every stickman waiting to join) shares this material,
+// so a troop colour choice recolours the whole army at once.
+MaterialPtr TroopMaterial() { return Material::Get("Troop", Color::FromBytes(46, 134, 222)); }
 
 std::vector<PoseRule> SoldierPoseRules() {
   return {
@@ -52,7 +57,7 @@ void BuildSoldier(GameObject& root, bool boss) {
   auto* anim = root.AddComponent<Animator>();
   anim->poseRules = SoldierPoseRules();
   soldier->charAC = anim;
-  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure);
+  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, TroopMaterial());
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -142,15 +147,22 @@ void BuildMergeGate(GameObject& root, bool full) {
   merge->counterTextObject = counter;
   if (full) {
     box->SetEnabled(false);  // closed until the floor button opens it
+    // The floor button before the gate: the first soldier to step on it opens the gate.
     GameObject* button = scene.CreateObject("Button", &root.transform());
     button->transform().SetLocalPosition(Vec3(0, 0, -6));
+    auto* plate = button->AddComponent<MeshRenderer>(MeshNames::kCylinder,
+                                                     Material::Get("MergeGateButton", Color::FromBytes(255, 196, 0)));
+    plate->meshScale = Vec3(1.6f, 0.15f, 1.6f);
+    plate->meshOffset = Vec3(0, 0.15f, 0);
+    button->AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.6f, 1.f, 1.6f), true);
+    button->AddComponent<PlatformButton>();
     merge->activateButton = button;
   }
 }
 
 void BuildCollectable(GameObject& root) {
   root.AddComponent<TransformSaver>(kCollectableStickmanId);
-  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure);
+  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, TroopMaterial());
   root.AddComponent<Animator>();
   root.AddComponent<CapsuleCollider>(0.4f, 2.f, CapsuleCollider::kY, Vec3(0, 1, 0), true);
   root.AddComponent<CollectableCharacter>();

@@ -4,10 +4,13 @@
 #include "army/ArmyTemplates.h"
 #include "army/CharacterParent.h"
 #include "level/PathFollower.h"
+#include "obstacles/ObstacleTemplates.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/PathCreator.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hc {
 namespace {
@@ -51,6 +54,53 @@ TEST(RunScene, CrowdDoublesThroughAnX2Gate) {
   engine.RunSeconds(3.0);
   EXPECT_EQ(crowd.characterCount, 10);
   EXPECT_NEAR(gate->transform().position().y, gateY - 5.f, 1e-3f);
+  ArmyLinks::Reset();
+}
+
+// A full merge gate stays shut until the crowd steps on its floor button, 6 units before it; then
+// the door slides aside. Soldiers and the stickmen waiting to join wear the team's blue.
+TEST(RunScene, CrowdOnTheFloorButtonOpensTheFullMergeGate) {
+  ArmyLinks::Reset();
+  Engine engine;
+  RegisterArmyTemplates();
+  RegisterObstacles();
+  engine.prefs().SetInt("upgrade0_level", 3);
+  Scene& scene = engine.scene();
+
+  auto* road = scene.CreateObject("Road")->AddComponent<PathCreator>();
+  BezierPath path({Vec3(0, 0, 0), Vec3(0, 0, 60), Vec3(0, 0, 120)});
+  path.SetAutoControlLength(0.01f);
+  road->SetBezierPath(std::move(path));
+  auto* follower = scene.CreateObject("Follower")->AddComponent<PathFollower>();
+  follower->pathCreator = road;
+  follower->speed = 10.f;
+  ArmyLinks::Get().setFollowerMoving = [](bool moving) {
+    if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
+  };
+  CharacterParent& crowd = BuildCrowd(scene, follower->transform());
+
+  GameObject* gate = scene.Instantiate("LevelItem.FullMergeGate", Vec3(0, 0, 40), Quat(1, 0, 0, 0));
+  ASSERT_NE(gate, nullptr);
+  Transform* door = gate->transform().Find("GateDoor");
+  ASSERT_NE(door, nullptr);
+  Transform* button = gate->transform().Find("Button");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->gameObject().GetComponent<Collider>(), nullptr) << "the button needs a trigger to be stepped on";
+
+  engine.Run(2);
+  ASSERT_EQ(crowd.characterCount, 3);
+  crowd.StartMovement();
+  engine.RunSeconds(2.0);  // 20 units: still short of the button at 34
+  EXPECT_NEAR(door->localPosition().x, 0.f, 1e-4f) << "opened before the crowd reached the button";
+  engine.RunSeconds(1.0);  // past the button
+  engine.RunSeconds(2.0);  // the door's slide takes 1 s
+  EXPECT_NEAR(door->localPosition().x, -2.5f, 1e-3f) << "the crowd stepped on the button but the gate stayed shut";
+
+  const MeshRenderer* body =
+      crowd.charList.empty() ? nullptr : crowd.charList.front().Get()->GetComponent<MeshRenderer>();
+  ASSERT_NE(body, nullptr);
+  const Color c = body->color();
+  EXPECT_GT(c.b, c.r + 0.3f) << "soldiers must read as the blue team";
   ArmyLinks::Reset();
 }
 
