@@ -1,0 +1,69 @@
+// A transform's version tells physics (and anything else that caches a world placement) that the
+// placement may have moved. Marking stops at transforms that are already dirty, so these cases
+// check that a deep child still sees every change above it.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace hc {
+namespace {
+
+class TransformVersionTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  Scene& scene = engine.scene();
+  Transform& root = scene.CreateObject("Root")->transform();
+  Transform& mid = scene.CreateObject("Mid", &root)->transform();
+  Transform& leaf = scene.CreateObject("Leaf", &mid)->transform();
+};
+
+TEST_F(TransformVersionTest, EveryChangeAboveALeafChangesItsVersionEvenWhenNothingWasRead) {
+  std::set<uint64_t> seen{leaf.version()};
+  auto changed = [&](const char* what) {
+    EXPECT_TRUE(seen.insert(leaf.version()).second) << what << " did not give the leaf a new version";
+  };
+  root.SetPosition(Vec3(1, 0, 0));  // the whole chain is dirty now and nothing reads it
+  changed("moving the root");
+  root.SetPosition(Vec3(2, 0, 0));
+  changed("moving the dirty root again");
+  mid.SetLocalRotation(QuatFromEuler(0, 30, 0));
+  changed("turning the middle");
+  EXPECT_NEAR(leaf.position().x, 2.f, 1e-5f);  // reading cleans the chain
+  root.SetLocalScale(Vec3(2.f));
+  changed("scaling the root after a read");
+  EXPECT_NEAR(leaf.lossyScale().x, 2.f, 1e-6f);
+
+  // Re-parenting under a transform that has not changed for a long time.
+  Transform& old = scene.CreateObject("Old")->transform();
+  for (int i = 0; i < 5; ++i) root.SetPosition(Vec3(static_cast<float>(i), 0, 0));
+  changed("moving the root five times");
+  leaf.SetParent(&old, true);
+  changed("re-parenting the leaf");
+  old.SetPosition(Vec3(0, 3, 0));
+  changed("moving the new parent");
+  const uint64_t settled = leaf.version();
+  root.SetPosition(Vec3(9, 0, 0));
+  EXPECT_EQ(leaf.version(), settled) << "the old parent no longer moves the leaf";
+  EXPECT_NEAR(leaf.position().y, 3.f, 1e-5f);
+}
+
+TEST_F(TransformVersionTest, ReadingDoesNotChangeVersionsAndSiblingsAreIndependent) {
+  Transform& sibling = scene.CreateObject("Sibling", &root)->transform();
+  (void)leaf.position();
+  const uint64_t leafBefore = leaf.version(), rootBefore = root.version();
+  (void)leaf.rotation();
+  (void)root.localToWorld();
+  EXPECT_EQ(leaf.version(), leafBefore);
+  EXPECT_EQ(root.version(), rootBefore);
+  sibling.SetLocalPosition(Vec3(0, 0, 4));
+  EXPECT_EQ(leaf.version(), leafBefore) << "a sibling's move does not touch the leaf";
+  EXPECT_EQ(root.version(), rootBefore) << "a child's move does not touch its parent";
+  EXPECT_NEAR(sibling.position().z, 4.f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace hc
