@@ -69,7 +69,9 @@ void BuildSoldier(GameObject& root, bool boss) {
   for (int i = 0; i < kGunCount; ++i) {
     GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
     model->transform().SetLocalPosition(Vec3(0.25f, 1.1f, 0.3f));
-    model->AddComponent<MeshRenderer>(MeshNames::kBox)->transform().SetLocalScale(Vec3(1.f));
+    // A small dark gun held at the hip, not a unit box around the soldier.
+    auto* gun = model->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("Gun", Color::FromBytes(48, 52, 60)));
+    gun->meshScale = Vec3(0.1f, 0.14f, 0.55f);
     GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
     muzzle->transform().SetLocalPosition(Vec3(0, 0, 0.4f));
     model->SetActive(false);

@@ -21,7 +21,12 @@ class GameLevelManager : public Component {
   // Levels from this id on derive their spawners and bends from the road and are moved forward.
   static constexpr int kFirstNewLevelId = 51;
   static constexpr float kNewLevelOffset = 19.72f;
-  static constexpr float kFirstSpawnerAhead = 10.f;
+  // Where a newer level's first spawner stands, ahead of the crowd. Spawners keep pace with the
+  // crowd (they drift down the road as fast as it runs), so this is the distance the first enemies
+  // are released at for the whole first run: at 10 units the first enemy reached a lone soldier in
+  // under a second, before a single gate. The same head start the stored first spawners of the
+  // older levels have.
+  static constexpr float kFirstSpawnerAhead = 55.f;
 
   // Level id N is entry N - 1; an empty entry is a level that does not exist.
   std::vector<std::shared_ptr<const NewLevelData>> Levels;
