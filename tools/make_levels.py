@@ -207,25 +207,44 @@ FIRST_SPAWNER_AHEAD = 55.0
 
 def spawner_record(n):
     t = (n - 1) / (LEVEL_COUNT - 1)
+    hard = max(0.0, (n - 20) / (LEVEL_COUNT - 20))  # past level 20 the waves toughen faster
     return {
-        "enemySpawnRate": num(3.2 - 2.4 * t),
+        "enemySpawnRate": num(3.6 - 2.6 * t - 0.5 * hard),
         "enemySpeed": num(5.0 + 2.0 * t),
-        "bigEnemyPercent": num(20 + 50 * t),
+        # No big enemies in the first levels: a lone soldier cannot stop one.
+        "bigEnemyPercent": num(0 if n < 4 else 10 + 55 * t),
         "bossPercent": num(0 if n < 8 else 5 + 20 * t),
         "bomberPercent": num(0 if n < 15 else 3 + 12 * t),
         "ninjaPercent": num(0 if n < 25 else 2 + 6 * t),
-        "maxEnemyCount": int(6 + 24 * t),
-        "enemyLifeCount": 1 + int(3 * t),
+        "maxEnemyCount": int(4 + 26 * t + 20 * hard),
+        "enemyLifeCount": 1 + int(2 * t) + int(10 * hard),
     }
 
 
-def gate_record(rng, tier):
-    """A pair of panels: one good, one bad (which side is which is drawn)."""
+def gate_record(rng, tier, n):
+    """A pair of panels: one good, one bad (which side is which is drawn). Past level 20 more and more
+    gates offer only the lesser of two losses."""
+    hard = max(0.0, (n - 20) / (LEVEL_COUNT - 20))
     good = rng.choice([(0, float(rng.int(5, 10 + 10 * tier))), (2, float(rng.choice([2, 2, 3])))])
     bad = rng.choice([(1, float(rng.int(3, 5 + 5 * tier))), (3, 2.0)])
+    if rng.uniform(0.0, 1.0) < 0.7 * hard:
+        good = (1, float(rng.int(2, 4 + 4 * tier)))
     panels = [good, bad] if rng.int(0, 1) == 0 else [bad, good]
     glyphs = ["+", "-", "x", "\u00f7"]
     return {"singleDoors": [{"doorType": k, "doorValue": num(v), "operatorString": glyphs[k]} for k, v in panels]}
+
+
+def opening_gate_record(rng, n):
+    """The first gate of every level: two good panels, so the crowd has grown before the first fight."""
+    panels = [(0, float(4 + rng.int(0, 2))), (2, 2.0)]
+    if rng.int(0, 1) == 0:
+        panels.reverse()
+    glyphs = ["+", "-", "x", "\u00f7"]
+    return {"singleDoors": [{"doorType": k, "doorValue": num(v), "operatorString": glyphs[k]} for k, v in panels]}
+
+
+OPENING_GATE_AT = 10.0  # along the first run: reached before the first enemies arrive
+FIRST_ITEMS_AT = 16.0  # the run's other items stand from here on
 
 
 def make_level(n):
@@ -257,17 +276,19 @@ def make_level(n):
     if not newer:
         # Far enough ahead that the crowd meets its first gate before the first enemies.
         items.append(item(ENEMY_SPAWNER, (0.0, 0.0, FIRST_SPAWNER_AHEAD), 180.0, enemySpawnerData=spawner))
+    items.append(item(ARITHMETIC_GATE, runs[0].at(OPENING_GATE_AT), runs[0].yaw, doorData=opening_gate_record(rng, n)))
     for r, run in enumerate(runs):
         slots = gates_per_run + hazards_per_run + 1
-        step = (run.length - 12.0) / slots
+        first = FIRST_ITEMS_AT if r == 0 else 8.0
+        step = (run.length - 4.0 - first) / slots
         kinds = ["gate"] * gates_per_run + ["hazard"] * hazards_per_run + ["pickup"]
         order = []
         while kinds:  # a drawn order of what stands along this run
             order.append(kinds.pop(rng.int(0, len(kinds) - 1)))
         for s, kind in enumerate(order):
-            d = 8.0 + step * (s + 0.5)
+            d = first + step * (s + 0.5)
             if kind == "gate":
-                items.append(item(ARITHMETIC_GATE, run.at(d), run.yaw, doorData=gate_record(rng, tier)))
+                items.append(item(ARITHMETIC_GATE, run.at(d), run.yaw, doorData=gate_record(rng, tier, n)))
             elif kind == "hazard" and hazards:
                 name, hid, records, _ = rng.choice(hazards)
                 rec = records(rng, tier)
