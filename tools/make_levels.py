@@ -221,14 +221,14 @@ def spawner_record(n):
     }
 
 
-def gate_record(rng, tier, n):
+def gate_record(rng, tier, n, first_run):
     """A pair of panels: one good, one bad (which side is which is drawn). Past level 20 more and more
     gates offer only the lesser of two losses."""
     hard = max(0.0, (n - 20) / (LEVEL_COUNT - 20))
     good = rng.choice([(0, float(rng.int(5, 10 + 10 * tier))), (2, float(rng.choice([2, 2, 3])))])
     bad = rng.choice([(1, float(rng.int(3, 5 + 5 * tier))), (3, 2.0)])
-    if rng.uniform(0.0, 1.0) < 0.7 * hard:
-        good = (1, float(rng.int(2, 4 + 4 * tier)))
+    if rng.uniform(0.0, 1.0) < 0.7 * hard and not first_run:  # the first run lets the crowd grow
+        good = (1, float(rng.int(1, 2 + 3 * tier)))
     panels = [good, bad] if rng.int(0, 1) == 0 else [bad, good]
     glyphs = ["+", "-", "x", "\u00f7"]
     return {"singleDoors": [{"doorType": k, "doorValue": num(v), "operatorString": glyphs[k]} for k, v in panels]}
@@ -288,7 +288,7 @@ def make_level(n):
         for s, kind in enumerate(order):
             d = first + step * (s + 0.5)
             if kind == "gate":
-                items.append(item(ARITHMETIC_GATE, run.at(d), run.yaw, doorData=gate_record(rng, tier, n)))
+                items.append(item(ARITHMETIC_GATE, run.at(d), run.yaw, doorData=gate_record(rng, tier, n, r == 0)))
             elif kind == "hazard" and hazards:
                 name, hid, records, _ = rng.choice(hazards)
                 rec = records(rng, tier)

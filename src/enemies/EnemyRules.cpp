@@ -128,12 +128,14 @@ StreamSpeed StreamSpeedFor(float distance, int soldiers, float difficulty) {
 
 EnemySpawnerData DefaultSpawnerData() {
   EnemySpawnerData d;
-  d.enemySpawnRate = 1.f;
+  // Newer levels' spawners are derived from the road and keep these: waves as tough as the late
+  // stored levels', with the bosses rare enough that a young crowd is not met by one at once.
+  d.enemySpawnRate = 1.5f;
   d.enemySpeed = 6.5f;
-  d.bigEnemyPercent = 57.f;
-  d.bossPercent = 20.f;
-  d.bomberPercent = 12.f;
-  d.ninjaPercent = 6.5f;
+  d.bigEnemyPercent = 50.f;
+  d.bossPercent = 12.f;
+  d.bomberPercent = 10.f;
+  d.ninjaPercent = 5.f;
   d.maxEnemyCount = 24;
   d.enemyLifeCount = 3;
   return d;
