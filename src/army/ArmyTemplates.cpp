@@ -13,6 +13,7 @@
 #include "obstacles/PlatformButton.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
+#include "platform/Layers.h"
 #include "platform/NavMeshAgent.h"
 #include "platform/NavMeshAgentGroup.h"
 #include "platform/Rigidbody.h"
@@ -62,6 +63,7 @@ void BuildSoldier(GameObject& root, bool boss) {
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
   root.AddComponent<CapsuleCollider>(0.3f, 2.f, CapsuleCollider::kY, Vec3(0, 1, 0), true);
+  if (const int layer = Layers::NameToLayer(StringConstants::Character); layer >= 0) root.SetLayer(layer);
   auto* agent = root.AddComponent<NavMeshAgent>();
   agent->SetRadius(0.4f);
   agent->SetSpeed(3.5f);
@@ -220,6 +222,7 @@ CharacterParent& BuildCrowd(Scene& scene, Transform& follower, float edgeX) {
   // hazards never reach the crowd's own trigger reactions.
   GameObject* sight = scene.CreateObject("FollowerTrigger", &crowdObject->transform());
   sight->SetTag(StringConstants::Follower);
+  if (const int layer = Layers::NameToLayer("Sight"); layer >= 0) sight->SetLayer(layer);
   auto* sightBody = sight->AddComponent<Rigidbody>();
   sightBody->SetKinematic(true);
   sightBody->SetUseGravity(false);

@@ -4,6 +4,7 @@
 #include "army/CameraMovement.h"
 #include "army/CharacterParent.h"
 #include "combat/CombatTemplates.h"
+#include "core/GameLayers.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/GameSummary.h"
@@ -49,6 +50,9 @@ void RegisterGame() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Layer names first: templates look their layers up as they are built.
+  GameLayers::NameLayers();
+  AddGameScenePart("PhysicsLayers", [](Scene&) { GameLayers::ApplyCollisionMatrix(); });
   // Level placeholders first: the real templates registered after them replace them by name.
   RegisterGameScene();
   RegisterArmyTemplates();
