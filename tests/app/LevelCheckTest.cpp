@@ -89,7 +89,7 @@ TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
   for (const Played& p : rows)
     std::printf("| %d | %s | %s | %d | %d | %.1f |\n", p.level, p.id.c_str(), p.result.c_str(), p.soldiers, p.killed,
                 p.seconds);
-  int won = 0;
+  int won = 0, firstTwentyWon = 0;
   for (const Played& p : rows) {
     SCOPED_TRACE("level " + std::to_string(p.level));
     EXPECT_EQ(p.skipped, 0) << "every item of the level is built";
@@ -99,11 +99,16 @@ TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
       ++won;
       EXPECT_GT(p.soldiers, 0);
     }
-    if (p.level <= 3) {
+    if (p.level <= 10) {
       EXPECT_EQ(p.result, "won") << "the first levels are won by a decent player";
     }
+    if (p.level <= 20) firstTwentyWon += p.result == "won";
   }
   EXPECT_GT(won, 0);
+  // The ramp: the first twenty levels are mostly won without any upgrade.
+  if (rows.size() == static_cast<size_t>(kShippedLevels)) {
+    EXPECT_GE(firstTwentyWon, 16);
+  }
 }
 
 TEST(LevelCheck, WithoutSteeringARunStillEnds) {
