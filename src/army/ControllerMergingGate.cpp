@@ -39,13 +39,17 @@ void ControllerMergingGate::OnEnable() {
   if (removed_ || !isFullGate) return;
   if (GameObject* button = activateButton.Get()) {
     buttonEvent_ = ArmyLinks::Get().platformButtonEvent(*button);
+    buttonOwner_ = button;
     if (buttonEvent_) buttonToken_ = buttonEvent_->Subscribe([this] { OpenGate(); });
   }
 }
 
 void ControllerMergingGate::OnDisable() {
-  if (buttonEvent_) buttonEvent_->Unsubscribe(buttonToken_);
+  // The button's notification lives on the button: a button destroyed first (a child goes before
+  // its gate) took its subscribers with it.
+  if (buttonEvent_ && buttonOwner_) buttonEvent_->Unsubscribe(buttonToken_);
   buttonEvent_ = nullptr;
+  buttonOwner_ = nullptr;
 }
 
 void ControllerMergingGate::OpenGate() {

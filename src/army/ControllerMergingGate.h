@@ -37,6 +37,7 @@ class ControllerMergingGate : public Component {
  private:
   bool removed_ = false;
   Notification<>* buttonEvent_ = nullptr;
+  Ref<GameObject> buttonOwner_;  // the object that carries buttonEvent_
   Notification<>::Token buttonToken_ = 0;
 };
 
