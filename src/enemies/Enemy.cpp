@@ -235,25 +235,16 @@ void Enemy::Flash(GameObject* piece) {
 void Enemy::Die(bool) {
   if (isFinished || isDie) return;
   EnemyLinks::Get().countDeadEnemy();
-  Tween::Kill(transform());
-  isMoving = false;
-  isPlayerChasing = false;
-  isDashActive = false;
-  isDie = true;
-  StopMotion();
-  Paint(deathColor);
-  SetAnimTrigger(SC::isDie);
-  RemoveFromSpawner();
-  Haptic();
-  reposTween.Kill();
-  StopRoutine(reposCor_);
-  StopRoutine(dashCor_);
-  StopRoutine(stuckCor_);
+  Collapse();
   if (isPoolable) StartRoutine(ReturnToPool());
 }
 
 void Enemy::TruckDie() {
   if (isFinished || isDie) return;
+  Collapse();  // not counted, and it stays where it lies
+}
+
+void Enemy::Collapse() {
   Tween::Kill(transform());
   isMoving = false;
   isPlayerChasing = false;

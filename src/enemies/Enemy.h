@@ -117,6 +117,8 @@ class Enemy : public Component {
   void OnTriggerEnter(Collider& other) override;
 
  private:
+  // What every death does: stop, fall, turn the death colour and leave the spawner's lists.
+  void Collapse();
   void TypeSettings();
   void ArmorReaction();
   void Flash(GameObject* piece);
