@@ -107,9 +107,10 @@ void BuildArithmeticGate(GameObject& root) {
     GameObject* panel = scene.CreateObject(names[i], &root.transform());
     panel->SetTag(StringConstants::Door);
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel);
+    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))->meshScale =
+        DoorSystem::kPanelSize;
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
-    panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 40.f)->offset = Vec3(0, 2.f, 0);
+    panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 40.f)->offset = Vec3(0, 3.4f, 0);
   }
 }
 
@@ -121,14 +122,15 @@ void BuildDoorControllerGate(GameObject& root) {
   for (int i = 0; i < 2; ++i) {
     GameObject* panel = scene.CreateObject("Panel" + std::to_string(i), &root.transform());
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel);
+    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel, DoorSystem::PanelMaterial(types[i]))->meshScale =
+        DoorSystem::kPanelSize;
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
     auto* door = panel->AddComponent<DoorController>();
     door->doorType = types[i];
     door->doorValue = values[i];
     door->doorSystem = gate;
     auto* label = panel->AddComponent<WorldLabel>("", 40.f);
-    label->offset = Vec3(0, 2.f, 0);
+    label->offset = Vec3(0, 3.4f, 0);
     door->text = label;
     gate->doors.emplace_back(panel);
   }

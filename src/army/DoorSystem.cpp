@@ -3,6 +3,7 @@
 #include "army/ArmyBody.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldLabel.h"
 #include "platform/ui/UIText.h"
 
@@ -17,6 +18,7 @@ void DoorSystem::LoadData(const LevelItemData& data) {
   for (size_t i = 0; i < panels.size() && i < transform().childCount(); ++i) {
     GameObject& child = transform().GetChild(i)->gameObject();
     child.SetName(panels[i].ToDoorName());
+    if (MeshRenderer* r = child.GetComponent<MeshRenderer>()) r->SetMaterial(PanelMaterial(panels[i].doorType));
     if (WorldLabel* label = child.GetComponentInChildren<WorldLabel>(true)) {
       label->SetText(panels[i].ToDoorText());
     } else if (UIText* text = child.GetComponentInChildren<UIText>(true)) {
@@ -24,6 +26,12 @@ void DoorSystem::LoadData(const LevelItemData& data) {
     }
     doors.emplace_back(&child);
   }
+}
+
+MaterialPtr DoorSystem::PanelMaterial(DoorType type) {
+  const bool adds = type == DoorType::Add || type == DoorType::Multiply;
+  return adds ? Material::Get("GatePanelGood", Color::FromBytes(64, 160, 255, 150))
+              : Material::Get("GatePanelBad", Color::FromBytes(255, 80, 80, 150));
 }
 
 void DoorSystem::SaveData(LevelItemData& data) { data.doorData = Door(transform()); }

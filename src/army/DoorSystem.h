@@ -8,6 +8,7 @@
 #include "level/LevelItemScript.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/render/Material.h"
 
 namespace hc {
 
@@ -20,6 +21,11 @@ class DoorSystem : public Component, public ILevelItemScript {
   void SaveData(LevelItemData& data) override;
   // Disables every panel's collider and sinks the gate 5 units in 2 s (once).
   void SetDisable();
+
+  // The look of a panel: translucent blue for the kinds that add soldiers, red for the others.
+  static MaterialPtr PanelMaterial(DoorType type);
+  // Size of a drawn panel (half the road wide, taller than a soldier).
+  static constexpr Vec3 kPanelSize{4.6f, 3.f, 1.f};
 };
 
 }  // namespace hc
