@@ -15,6 +15,21 @@
 namespace hc {
 namespace {
 
+// A straight road of 120 units with the crowd on its follower (10 units a second).
+CharacterParent& CrowdOnStraightRoad(Scene& scene, PathFollower*& follower) {
+  auto* road = scene.CreateObject("Road")->AddComponent<PathCreator>();
+  BezierPath path({Vec3(0, 0, 0), Vec3(0, 0, 60), Vec3(0, 0, 120)});
+  path.SetAutoControlLength(0.01f);
+  road->SetBezierPath(std::move(path));
+  follower = scene.CreateObject("Follower")->AddComponent<PathFollower>();
+  follower->pathCreator = road;
+  follower->speed = 10.f;
+  ArmyLinks::Get().setFollowerMoving = [](bool moving) {
+    if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
+  };
+  return BuildCrowd(scene, follower->transform());
+}
+
 // A crowd of five rides a straight road into an x2 gate: at the gate the head-count doubles, the
 // gate sinks, and the second panel can no longer be taken.
 TEST(RunScene, CrowdDoublesThroughAnX2Gate) {
@@ -23,18 +38,8 @@ TEST(RunScene, CrowdDoublesThroughAnX2Gate) {
   RegisterArmyTemplates();
   engine.prefs().SetInt("upgrade0_level", 5);
   Scene& scene = engine.scene();
-
-  auto* road = scene.CreateObject("Road")->AddComponent<PathCreator>();
-  BezierPath path({Vec3(0, 0, 0), Vec3(0, 0, 60), Vec3(0, 0, 120)});
-  path.SetAutoControlLength(0.01f);
-  road->SetBezierPath(std::move(path));
-  auto* follower = scene.CreateObject("Follower")->AddComponent<PathFollower>();
-  follower->pathCreator = road;
-  follower->speed = 10.f;
-  ArmyLinks::Get().setFollowerMoving = [](bool moving) {
-    if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
-  };
-  CharacterParent& crowd = BuildCrowd(scene, follower->transform());
+  PathFollower* follower = nullptr;
+  CharacterParent& crowd = CrowdOnStraightRoad(scene, follower);
 
   // The x2 panel stands across the road's middle, the +5 panel beside it.
   GameObject* gate = scene.Instantiate("LevelItem.ArithmeticGate", Vec3(2.5f, 0, 30), Quat(1, 0, 0, 0));
@@ -66,18 +71,8 @@ TEST(RunScene, CrowdOnTheFloorButtonOpensTheFullMergeGate) {
   RegisterObstacles();
   engine.prefs().SetInt("upgrade0_level", 3);
   Scene& scene = engine.scene();
-
-  auto* road = scene.CreateObject("Road")->AddComponent<PathCreator>();
-  BezierPath path({Vec3(0, 0, 0), Vec3(0, 0, 60), Vec3(0, 0, 120)});
-  path.SetAutoControlLength(0.01f);
-  road->SetBezierPath(std::move(path));
-  auto* follower = scene.CreateObject("Follower")->AddComponent<PathFollower>();
-  follower->pathCreator = road;
-  follower->speed = 10.f;
-  ArmyLinks::Get().setFollowerMoving = [](bool moving) {
-    if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
-  };
-  CharacterParent& crowd = BuildCrowd(scene, follower->transform());
+  PathFollower* follower = nullptr;
+  CharacterParent& crowd = CrowdOnStraightRoad(scene, follower);
 
   GameObject* gate = scene.Instantiate("LevelItem.FullMergeGate", Vec3(0, 0, 40), Quat(1, 0, 0, 0));
   ASSERT_NE(gate, nullptr);
