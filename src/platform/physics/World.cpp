@@ -246,15 +246,22 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
   MarkCompoundDirty(*b);
   b->activeIndex = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
-  auto [it, inserted] = bodyByObject_.try_emplace(b->go, b);
-  if (!inserted) {
+  if (PrimaryBodyOf(*b->go)) {
     Log::Warning("Physics: a second Rigidbody on \"" + b->go->name() + "\" is ignored");
     return;
   }
-  std::vector<Collider*> colliders;
-  b->go->GetComponentsInChildren<Collider>(colliders, true);
-  for (Collider* c : colliders)
+  b->primary = true;
+  scratchColliders_.clear();
+  b->go->GetComponentsInChildren<Collider>(scratchColliders_, true);
+  for (Collider* c : scratchColliders_)
     if (c->entry_ && c->entry_->registered) Sync(*c->entry_, true, true);
+}
+
+BodyState* WorldImpl::PrimaryBodyOf(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->body_ && rb->body_->registered && rb->body_->primary)
+      return rb->body_;
+  return nullptr;
 }
 
 void WorldImpl::UnregisterBody(Rigidbody& rb) {
@@ -266,19 +273,20 @@ void WorldImpl::UnregisterBody(Rigidbody& rb) {
   bodies_[idx]->activeIndex = static_cast<int>(idx);
   bodies_.pop_back();
   b->activeIndex = -1;
-  if (auto it = bodyByObject_.find(b->go); it != bodyByObject_.end() && it->second == b) bodyByObject_.erase(it);
+  b->primary = false;
   if (b->inBullet) {
     world_.removeRigidBody(b->body.get());
     std::erase(bulletBodies_, b);
   }
   b->inBullet = false;
-  std::vector<ColliderEntry*> attached;
-  attached.swap(b->attached);
-  for (ColliderEntry* e : attached) {
+  // The body keeps its list's room for the next registration (pooled bullets come back often).
+  scratchAttached_.assign(b->attached.begin(), b->attached.end());
+  b->attached.clear();
+  for (ColliderEntry* e : scratchAttached_) {
     e->body = nullptr;
     e->bodyKey = 0;
   }
-  for (ColliderEntry* e : attached)
+  for (ColliderEntry* e : scratchAttached_)
     if (e->registered) Sync(*e, true, true);
   b->parts.clear();
   b->compoundParts.clear();
@@ -315,9 +323,8 @@ bool WorldImpl::ResolveAttachment(ColliderEntry& e) {
   BodyState* found = nullptr;
   bool onSelf = false;
   for (const Transform* t = e.tf; t; t = t->parent()) {
-    auto it = bodyByObject_.find(&t->gameObject());
-    if (it != bodyByObject_.end()) {
-      found = it->second;
+    if (BodyState* body = PrimaryBodyOf(t->gameObject())) {
+      found = body;
       onSelf = t == e.tf;
       break;
     }

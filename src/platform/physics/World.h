@@ -67,6 +67,7 @@ struct BodyState {
   size_t allIndex = 0;
   int activeIndex = -1;
   bool registered = false;
+  bool primary = false;  // the body its object's colliders report through (a second one is ignored)
   bool inBullet = false;
   bool compoundDirty = false;  // queued in dirtyBodies_ while set
   bool written = false;
@@ -87,6 +88,8 @@ class WorldImpl {
 
   void Step(float dt);
   void DeliverContacts();
+  // The registered body that an object's colliders report through, if it has one.
+  static BodyState* PrimaryBodyOf(const GameObject& go);
 
   void SetLayerCollision(int a, int b, bool collide);
   uint32_t CollisionMask(int layer) const { return layerMasks_[static_cast<size_t>(layer)]; }
@@ -189,10 +192,12 @@ class WorldImpl {
   std::vector<ColliderEntry*> active_;  // registered, in registration order
   std::vector<ColliderEntry*> stale_;   // Bullet boxes to refresh before the next query
   std::vector<std::unique_ptr<BodyState>> allBodies_;
-  std::vector<BodyState*> bodies_;                                  // registered
-  std::vector<BodyState*> dirtyBodies_;                             // compound to rebuild at the next step
-  std::vector<BodyState*> bulletBodies_;                            // simulated by Bullet
-  std::unordered_map<const GameObject*, BodyState*> bodyByObject_;  // lookup only, never iterated
+  std::vector<BodyState*> bodies_;        // registered
+  std::vector<BodyState*> dirtyBodies_;   // compound to rebuild at the next step
+  std::vector<BodyState*> bulletBodies_;  // simulated by Bullet
+  // Scratch lists reused by body registration, so pooled objects that come and go allocate nothing.
+  std::vector<Collider*> scratchColliders_;
+  std::vector<ColliderEntry*> scratchAttached_;
   std::vector<std::unique_ptr<btCollisionShape>> retired_;
   uint32_t nextToken_ = 0;
   uint32_t nextBodyKey_ = 0;
