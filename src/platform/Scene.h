@@ -118,7 +118,7 @@ class Scene {
   void CompactComponents();
 
   std::vector<std::unique_ptr<GameObject>> owned_;  // each object knows its index (sceneIndex_)
-  std::vector<Component*> components_;  // creation order; null once removed, compacted per frame
+  std::vector<Component*> components_;              // creation order; null once removed, compacted per frame
   bool componentsDirty_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;

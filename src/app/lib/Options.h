@@ -11,7 +11,7 @@ struct AppOptions {
   int level = 0;    // 0: the saved progress
   int frames = -1;  // -1: not given (a window runs until closed, headless runs 600 frames)
   bool untilEnd = false;
-  bool bot = false;  // the autopilot plays (taps to start, steers by dragging)
+  bool bot = false;         // the autopilot plays (taps to start, steers by dragging)
   double maxSeconds = 600;  // game seconds, with --until-end
   uint64_t seed = 1;
   bool json = false;
