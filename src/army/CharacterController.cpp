@@ -230,27 +230,30 @@ void CharacterController::FireOnce() {
   ++shotsFired;
 }
 
-void CharacterController::ThrowGrenade() {
+GameObject* CharacterController::TakeThrownBullet(GameObject*& model) {
   Gun* g = activeGun();
-  if (!g || !gameObject().activeInHierarchy()) return;
-  GameObject* model = g->gunObject.Get();
-  if (model) model->SetActive(false);
+  model = nullptr;
+  if (!g || !gameObject().activeInHierarchy()) return nullptr;
+  model = g->gunObject.Get();
+  if (model) model->SetActive(false);  // the weapon leaves the hand
   GameObject* b = ArmyLinks::Get().getBullet(g->bulletType);
+  if (b) b->transform().SetPosition(model ? model->transform().position() : transform().position());
+  return b;
+}
+
+void CharacterController::ThrowGrenade() {
+  GameObject* model = nullptr;
+  GameObject* b = TakeThrownBullet(model);
   if (!b) return;
-  b->transform().SetPositionAndRotation(model ? model->transform().position() : transform().position(),
-                                        transform().rotation());
+  b->transform().SetRotation(transform().rotation());
   b->SetActive(true);
   ++shotsFired;
 }
 
 void CharacterController::ThrowAxe() {
-  Gun* g = activeGun();
-  if (!g || !gameObject().activeInHierarchy()) return;
-  GameObject* model = g->gunObject.Get();
-  if (model) model->SetActive(false);
-  GameObject* b = ArmyLinks::Get().getBullet(g->bulletType);
+  GameObject* model = nullptr;
+  GameObject* b = TakeThrownBullet(model);
   if (!b) return;
-  b->transform().SetPosition(model ? model->transform().position() : transform().position());
   b->SetActive(true);
   const Vec3 own = b->transform().eulerAngles();
   b->transform().SetEulerAngles(Vec3(own.x, transform().eulerAngles().y, own.z));

@@ -83,6 +83,8 @@ class CharacterController : public Component {
   void OnTriggerEnter(Collider& other) override;
 
  private:
+  // Hides the weapon model and hands out its bullet at the hand (null when none can be thrown).
+  GameObject* TakeThrownBullet(GameObject*& model);
   Routine FireRoutine();
   void FireOnce();
   void WalkNextLeg();
