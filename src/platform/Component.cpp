@@ -15,6 +15,7 @@ void Component::SetEnabled(bool enabled) {
     owner_->scene().Activate(*this);
   else if (enableHookRan_) {
     enableHookRan_ = false;
+    owner_->scene().NoteStopped(*this);
     OnDisable();
   }
 }

@@ -58,9 +58,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   // Once, before the first Update after the component became active and enabled.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The frame hooks. The defaults note that the kind does not have the hook, so the scene stops
+  // calling it; an override must not call these defaults.
+  virtual void Update() { hooksAbsent_ |= kHookUpdate; }
+  virtual void FixedUpdate() { hooksAbsent_ |= kHookFixedUpdate; }
+  virtual void LateUpdate() { hooksAbsent_ |= kHookLateUpdate; }
   // When the component or its object is destroyed (only if Awake ran).
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -74,7 +76,13 @@ class Component : public Object {
   friend class PhysicsWorld;
   friend class RoutineScheduler;
 
+  // Frame hooks, as bits of hooksAbsent_ and listed_.
+  static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
+
   GameObject* owner_ = nullptr;
+  uint64_t order_ = 0;       // creation serial in the scene (the frame passes' order)
+  uint8_t hooksAbsent_ = 0;  // frame hooks the kind turned out not to have
+  uint8_t listed_ = 0;       // frame hooks whose pass list holds this component
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

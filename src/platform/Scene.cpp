@@ -111,6 +111,7 @@ void Scene::AwakeHierarchy(GameObject& root) {
 }
 
 void Scene::Register(Component* c) {
+  c->order_ = nextOrder_++;
   c->sceneIndex_ = components_.size();
   components_.push_back(c);
   if (buildDepth_ == 0 && c->owner_->activeInHierarchy()) Activate(*c);
@@ -126,7 +127,9 @@ void Scene::Activate(Component& c) {
   if (c.enabled_ && !c.enableHookRan_) {
     c.enableHookRan_ = true;
     c.OnEnable();
-    if (!c.started_ && !c.pendingStart_) {
+    if (c.started_) {
+      NoteRunning(c);
+    } else if (!c.pendingStart_) {
       c.pendingStart_ = true;
       pendingStart_.push_back(&c);
     }
@@ -136,6 +139,7 @@ void Scene::Activate(Component& c) {
 void Scene::Deactivate(Component& c) {
   if (c.enableHookRan_) {
     c.enableHookRan_ = false;
+    NoteStopped(c);
     c.OnDisable();
   }
   if (auto* s = RoutineScheduler::Current()) s->StopAllOf(&c);
@@ -162,6 +166,7 @@ void Scene::RemoveComponent(Component& c) {
   Deactivate(c);
   if (c.awoken_) c.OnDestroy();
   c.removed_ = true;
+  Unlist(c);
   if (onComponentRemoved) onComponentRemoved(c);
   components_[c.sceneIndex_] = nullptr;
   componentsDirty_ = true;
@@ -203,33 +208,95 @@ void Scene::RunStarts() {
     c->started_ = true;
     c->pendingStart_ = false;
     c->Start();
+    // Start may have removed it (its entry is null then) or stopped it.
+    if (Component* still = pendingStart_[i]; still && still->enableHookRan_ && !still->removed_) NoteRunning(*still);
   }
   // Keep the ones that were not active yet; they start once they are.
   std::erase_if(pendingStart_, [](Component* c) { return !c || c->started_; });
 }
 
-void Scene::RunFixedUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+// ---- Frame passes ------------------------------------------------------------------------------
+
+namespace {
+constexpr uint8_t kPassBit[3] = {1, 2, 4};  // Component::kHookFixedUpdate, kHookUpdate, kHookLateUpdate
+}
+
+void Scene::NoteRunning(Component& c) {
+  for (int p = 0; p < 3; ++p) {
+    const uint8_t bit = kPassBit[p];
+    if ((c.hooksAbsent_ & bit) || (c.listed_ & bit)) continue;
+    c.listed_ |= bit;
+    passes_[p].incoming.push_back({c.order_, &c});
   }
+}
+
+void Scene::Unlist(Component& c) {
+  for (int p = 0; p < 3; ++p) {
+    const uint8_t bit = kPassBit[p];
+    if (!(c.listed_ & bit)) continue;
+    PassList& list = passes_[p];
+    auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c.order_,
+                               [](const PassEntry& e, uint64_t order) { return e.order < order; });
+    if (it != list.entries.end() && it->order == c.order_ && it->component == &c) {
+      it->component = nullptr;
+    } else {
+      for (PassEntry& e : list.incoming)
+        if (e.component == &c) e.component = nullptr;
+    }
+  }
+  c.listed_ = 0;
+  passesDirty_ = kAllPasses;
+}
+
+void Scene::PreparePass(int pass) {
+  PassList& list = passes_[pass];
+  const uint8_t bit = kPassBit[pass];
+  // Keeps an entry whose component still runs this pass; a dropped one may join again later.
+  auto keep = [bit](const PassEntry& e) {
+    Component* c = e.component;
+    if (!c) return false;
+    if (c->enableHookRan_ && !c->removed_ && !(c->hooksAbsent_ & bit)) return true;
+    c->listed_ &= static_cast<uint8_t>(~bit);
+    return false;
+  };
+  if (passesDirty_ & bit) std::erase_if(list.entries, [&](const PassEntry& e) { return !keep(e); });
+  if (list.incoming.empty()) return;
+  std::erase_if(list.incoming, [&](const PassEntry& e) { return !keep(e); });
+  std::sort(list.incoming.begin(), list.incoming.end(),
+            [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  list.scratch.resize(list.entries.size() + list.incoming.size());
+  std::merge(list.entries.begin(), list.entries.end(), list.incoming.begin(), list.incoming.end(),
+             list.scratch.begin(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  list.entries.swap(list.scratch);
+  list.incoming.clear();
+}
+
+template <typename Hook>
+void Scene::RunPass(int pass, Hook hook) {
+  PreparePass(pass);
+  PassList& list = passes_[pass];
+  const uint8_t bit = kPassBit[pass];
+  passesDirty_ &= static_cast<uint8_t>(~bit);
+  const size_t n = list.entries.size();  // components joining during the pass run from the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.entries[i].component;
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    hook(*c);
+    // The hook may have removed the component (its entry is null then).
+    if (Component* after = list.entries[i].component; after && (after->hooksAbsent_ & bit)) passesDirty_ |= bit;
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  RunPass(0, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  RunPass(1, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  RunPass(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::FlushDestroys() {
@@ -310,6 +377,10 @@ void Scene::Clear() {
   componentDestroyQueue_.clear();
   components_.clear();
   pendingStart_.clear();
+  for (PassList& list : passes_) {
+    list.entries.clear();
+    list.incoming.clear();
+  }
 }
 
 GameObject* Scene::Find(std::string_view name) const {

@@ -107,6 +107,26 @@ class Scene {
   };
 
   void Register(Component* c);
+  // The frame passes walk lists of the components that run them, in creation order: a component
+  // joins when it is started and enabled on an active object, and leaves when it stops, when it
+  // is removed, or once its kind turns out not to have the hook.
+  struct PassEntry {
+    uint64_t order;
+    Component* component;  // null once removed
+  };
+  struct PassList {
+    std::vector<PassEntry> entries;    // sorted by order
+    std::vector<PassEntry> incoming;   // joined since the last pass
+    std::vector<PassEntry> scratch;    // merge room, kept between passes
+  };
+  void NoteRunning(Component& c);  // c is started and its enable hook ran
+  void NoteStopped(Component& c) {
+    if (c.listed_) passesDirty_ = kAllPasses;
+  }
+  void Unlist(Component& c);
+  void PreparePass(int pass);
+  template <typename Hook>
+  void RunPass(int pass, Hook hook);
   void Activate(Component& c);  // Awake (once) then OnEnable when active and enabled
   void Deactivate(Component& c);
   void AwakeHierarchy(GameObject& root);
@@ -120,6 +140,10 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> owned_;  // each object knows its index (sceneIndex_)
   std::vector<Component*> components_;              // creation order; null once removed, compacted per frame
   bool componentsDirty_ = false;
+  static constexpr uint8_t kAllPasses = 7;
+  PassList passes_[3];        // FixedUpdate, Update, LateUpdate
+  uint8_t passesDirty_ = 0;   // per pass: some listed component stopped, left or lacks the hook
+  uint64_t nextOrder_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

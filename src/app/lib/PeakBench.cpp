@@ -256,11 +256,12 @@ int RunPeak(const AppOptions& o) {
   for (int f = 0; f < frames; ++f) {
     const long long a0 = HeapAllocationCount();
     const auto t0 = Clock::now();
-    // Soldiers lost to the enemies, hazards and the road's edges come back once a second through
-    // the crowd's own spawner (as an add gate would bring them), so the fight keeps its size. The
-    // spawn is part of the frame's time.
+    // Once a second the crowd's own spawner brings the head-count back to its size: soldiers lost to
+    // the enemies, hazards and the road's edges come back (as an add gate would bring them), and
+    // the surplus of the gates the run passes leaves (as a subtract gate would take it). The
+    // correction is part of the frame's time.
     if (f % 60 == 59)
-      if (CharacterParent* crowd = CharacterParent::instance.Get(); crowd && crowd->characterCount < soldiers)
+      if (CharacterParent* crowd = CharacterParent::instance.Get(); crowd && crowd->characterCount != soldiers)
         crowd->CharacterSpawner(soldiers - crowd->characterCount, false);
     engine->Step(kFrame);
     const auto t1 = Clock::now();
