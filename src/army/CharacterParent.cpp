@@ -137,7 +137,12 @@ void CharacterParent::ReCalculateEdges() {
 // ---- Spawning -----------------------------------------------------------------------------------
 
 void CharacterParent::ApplyScalingCorrection(CharacterController& soldier) {
-  if (!isScalingActive) return;
+  if (!isScalingActive) {
+    // A soldier from the pool may still carry the squeeze of an earlier run.
+    soldier.transform().SetLocalScale(Vec3(1.f));
+    ArmyBody::SetAgentRadius(soldier.gameObject(), CrowdRules::kAgentRadius);
+    return;
+  }
   float radius = CrowdRules::kAgentRadius;
   for (const Ref<CharacterController>& r : charList)
     if (CharacterController* first = r.Get()) {
@@ -394,6 +399,10 @@ void CharacterParent::DistanceScalingPass() {
     return;
   }
   const float k = CrowdRules::ScalingFactor(transform().localPosition().x, scalingStartPos.x);
+  // Soldiers that join meanwhile get the current squeeze from ApplyScalingCorrection.
+  if (!scalesAtRest_ && k == appliedScalingK_) return;
+  scalesAtRest_ = false;
+  appliedScalingK_ = k;
   Transform* collector = Collector();
   const float sx = 1.f - 0.75f * k;
   collector->SetLocalScale(Vec3(sx, 1.f, 1.f));
@@ -405,6 +414,9 @@ void CharacterParent::DistanceScalingPass() {
 }
 
 void CharacterParent::ResetScales() {
+  if (scalesAtRest_) return;
+  scalesAtRest_ = true;
+  appliedScalingK_ = -1.f;
   if (GameObject* c = characterCollector.Get()) c->transform().SetLocalScale(Vec3(1.f));
   for (const Ref<CharacterController>& r : charList)
     if (CharacterController* c = r.Get()) {

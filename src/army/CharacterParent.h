@@ -130,6 +130,9 @@ class CharacterParent : public Component, public IArmy {
 
   bool failReported_ = false;
   bool wasScalingTriggered_ = false;
+  // The scaling pass runs every frame; it touches the soldiers only when its factor changed.
+  bool scalesAtRest_ = true;
+  float appliedScalingK_ = -1.f;
 };
 
 }  // namespace hc

@@ -38,15 +38,21 @@ void Transform::Recompute() const {
   dirty_ = false;
 }
 
+// Setting what a transform already holds changes nothing, so it neither dirties the subtree nor
+// makes physics and rendering look at it again.
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (n == localRotation_) return;
+  localRotation_ = n;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }

@@ -31,25 +31,25 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::SetRadius(float radius) {
-  if (!Valid(radius)) return;
+  if (!Valid(radius) || radius == radius_) return;
   radius_ = radius;
   if (crowd_) World()->ApplyParams(*this);
 }
 
 void NavMeshAgent::SetHeight(float height) {
-  if (!Valid(height) || height <= 0.f) return;
+  if (!Valid(height) || height <= 0.f || height == height_) return;
   height_ = height;
   if (crowd_) World()->ApplyParams(*this);
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
-  if (!Valid(speed)) return;
+  if (!Valid(speed) || speed == speed_) return;
   speed_ = speed;
   if (crowd_) World()->ApplyParams(*this);
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration) {
-  if (!Valid(acceleration)) return;
+  if (!Valid(acceleration) || acceleration == acceleration_) return;
   acceleration_ = acceleration;
   if (crowd_) World()->ApplyParams(*this);
 }

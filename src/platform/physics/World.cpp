@@ -85,6 +85,9 @@ WorldImpl::WorldImpl() {
   dispatcher_.world = this;
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
   world_.setForceUpdateAllAabbs(false);
+  // Pairs are found once per step, not whenever an object enters the broadphase: a pooled bullet
+  // fired inside a packed crowd would otherwise test its box against the whole tree on the spot.
+  broadphase_.m_deferedcollide = true;
   world_.setGravity(ToBt(gravity_));
 }
 
@@ -669,6 +672,15 @@ void WorldImpl::Step(float dt) {
   }
   retired_.clear();
   FindTriggerPairs();
+  if (getenv("HC_PHYS_STATS")) {
+    static int step = 0;
+    if (++step % 50 == 0) {
+      int k[8] = {};
+      for (ColliderEntry* e : active_) k[static_cast<int>(e->kind)]++;
+      fprintf(stderr, "phys: active %zu kinds %d %d %d %d %d bulletObjs %d bulletBodies %zu pairs %d manifolds %d\n", active_.size(), k[0], k[1], k[2], k[3], k[4],
+              world_.getNumCollisionObjects(), bulletBodies_.size(), world_.getPairCache()->getNumOverlappingPairs(), dispatcher_.getNumManifolds());
+    }
+  }
 }
 
 void WorldImpl::CollectCollisions() {
