@@ -296,6 +296,12 @@ TEST_F(PhysicsTest, OverlapSphereAndRaycastHonourMasks) {
   EXPECT_EQ(hit.collider->gameObject().name(), "ground");
   EXPECT_NEAR(hit.distance, 5.f, 1e-3f);
   EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, -1, 0}, 2.f, LayerMask::Everything(), &hit)) << "too short";
+  // The trigger e1, now at x 30: hit by default, passed through when triggers are left out.
+  ASSERT_TRUE(Physics::Raycast({30, 5, 0}, {0, -1, 0}, 100.f, LayerMask::Everything(), &hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "e1");
+  EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({30, 5, 0}, {0, -1, 0}, 100.f, LayerMask::Everything(), &hit, false));
+  EXPECT_EQ(hit.collider->gameObject().name(), "ground");
   EXPECT_FALSE(Physics::Raycast({0, 5, 3}, {0, 0, 0}, 100.f, LayerMask::Everything(), &hit)) << "no direction";
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(Physics::Raycast({nan, 5, 3}, {0, -1, 0}, 100.f, LayerMask::Everything(), &hit));

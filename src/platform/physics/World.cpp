@@ -455,6 +455,10 @@ void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
   e.object.setCollisionFlags(flags);
   e.object.setCollisionShape(e.shape.get());
   e.object.setWorldTransform(PoseOf(e));
+  // With the grid finding trigger pairs, Bullet never needs a trigger: queries test them one by one
+  // (ForGridTriggers). Pooled bullets come and go by the hundred a second; keeping them out of
+  // Bullet's tree saves an insert and a removal (and their allocations) each time.
+  if (kind == Kind::Trigger && mode_ == TriggerBroadphase::Grid) return;
   world_.addCollisionObject(&e.object, GroupOf(e.layer), MaskOf(e.layer));
   e.object.forceActivationState(DISABLE_SIMULATION);
   e.inBullet = true;
@@ -470,7 +474,9 @@ void WorldImpl::MarkStale(ColliderEntry& e) {
   stale_.push_back(&e);
 }
 
+static long g_flushes = 0, g_flushed = 0;
 void WorldImpl::FlushStale() {
+  g_flushes++; g_flushed += stale_.size();
   for (ColliderEntry* e : stale_) {
     e->aabbStale = false;
     if (!e->inBullet) continue;
@@ -677,8 +683,8 @@ void WorldImpl::Step(float dt) {
     if (++step % 50 == 0) {
       int k[8] = {};
       for (ColliderEntry* e : active_) k[static_cast<int>(e->kind)]++;
-      fprintf(stderr, "phys: active %zu kinds %d %d %d %d %d bulletObjs %d bulletBodies %zu pairs %d manifolds %d\n", active_.size(), k[0], k[1], k[2], k[3], k[4],
-              world_.getNumCollisionObjects(), bulletBodies_.size(), world_.getPairCache()->getNumOverlappingPairs(), dispatcher_.getNumManifolds());
+      fprintf(stderr, "phys: active %zu kinds %d %d %d %d %d bulletObjs %d bulletBodies %zu pairs %d manifolds %d flushes %ld flushed %ld\n", active_.size(), k[0], k[1], k[2], k[3], k[4],
+              world_.getNumCollisionObjects(), bulletBodies_.size(), world_.getPairCache()->getNumOverlappingPairs(), dispatcher_.getNumManifolds(), g_flushes, g_flushed);
     }
   }
 }
@@ -900,6 +906,19 @@ void WorldImpl::DeliverContacts() {
 
 // ---- Queries ----------------------------------------------------------------------------------
 
+template <typename F>
+void WorldImpl::ForGridTriggers(const Vec3& min, const Vec3& max, uint32_t mask, F&& f) {
+  for (ColliderEntry* e : active_) {
+    if (e->kind != Kind::Trigger || e->inBullet || !((mask >> e->layer) & 1u)) continue;
+    if (e->world.max.x < min.x || e->world.min.x > max.x || e->world.max.y < min.y || e->world.min.y > max.y ||
+        e->world.max.z < min.z || e->world.min.z > max.z)
+      continue;
+    e->object.setCollisionShape(e->shape.get());
+    e->object.setWorldTransform(PoseOf(*e));
+    f(*e);
+  }
+}
+
 bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask, RaycastHit* hit,
                         bool includeTriggers) {
   if (!IsSane(origin) || !IsSane(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return false;
@@ -919,6 +938,13 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
   cb.mask = mask.value;
   cb.triggers = includeTriggers;
   world_.rayTest(ToBt(origin), ToBt(to), cb);
+  if (includeTriggers) {
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin)), toPose(btQuaternion::getIdentity(), ToBt(to));
+    ForGridTriggers(glm::min(origin, to), glm::max(origin, to), mask.value, [&](ColliderEntry& e) {
+      btCollisionWorld::rayTestSingle(from, toPose, &e.object, e.object.getCollisionShape(), e.object.getWorldTransform(),
+                                      cb);
+    });
+  }
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->collider = EntryOf(cb.m_collisionObject)->collider;
@@ -956,6 +982,12 @@ int WorldImpl::OverlapShape(btCollisionShape& shape, const btTransform& pose, La
   cb.triggers = includeTriggers;
   cb.query = &query;
   world_.contactTest(&query, cb);
+  if (includeTriggers) {
+    btVector3 lo, hi;
+    shape.getAabb(pose, lo, hi);
+    ForGridTriggers(FromBt(lo), FromBt(hi), mask.value,
+                    [&](ColliderEntry& e) { world_.contactPairTest(&query, &e.object, cb); });
+  }
   std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
     return x->collider->serial() < y->collider->serial();
   });

@@ -100,6 +100,10 @@ class WorldImpl {
                bool includeTriggers);
   int OverlapShape(btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>& out,
                    bool includeTriggers);
+  // Calls f for every trigger kept out of Bullet whose box meets [min, max] on a layer in mask, with
+  // its Bullet object placed where the trigger is.
+  template <typename F>
+  void ForGridTriggers(const Vec3& min, const Vec3& max, uint32_t mask, F&& f);
 
   void SetTriggerBroadphase(TriggerBroadphase mode);
   TriggerBroadphase triggerBroadphase() const { return mode_; }
