@@ -29,9 +29,10 @@ void FreezeRotation(GameObject& go, bool freeze) {
 }
 
 void SetCollidersEnabled(GameObject& go, bool enabled) {
-  std::vector<Collider*> colliders;
-  go.GetComponents<Collider>(colliders);
-  for (Collider* c : colliders) c->SetEnabled(enabled);
+  // By index: a pooled soldier comes back every few frames, and enabling adds no components.
+  const auto& components = go.components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (auto* c = dynamic_cast<Collider*>(components[i].get())) c->SetEnabled(enabled);
 }
 
 bool HasAgent(GameObject& go) { return go.GetComponent<NavMeshAgent>() != nullptr; }

@@ -289,10 +289,14 @@ int RunPeak(const AppOptions& o) {
     }
   }
   const Stats all = StatsOf(ms), steady = StatsOf(steadyMs);
-  long long allocTotal = 0, framesWithAllocs = 0;
-  for (long long a : allocs) {
-    allocTotal += a;
-    framesWithAllocs += a > 0;
+  // The pools grow on demand until they hold the most bullets and enemies ever out at once, which
+  // takes the fight's first half minute or so; the second half of the frames shows what is left once
+  // they have.
+  long long allocTotal = 0, framesWithAllocs = 0, lateTotal = 0;
+  for (size_t i = 0; i < allocs.size(); ++i) {
+    allocTotal += allocs[i];
+    framesWithAllocs += allocs[i] > 0;
+    if (i >= allocs.size() / 2) lateTotal += allocs[i];
   }
   nlohmann::json j;
   j["bench"] = "peak";
@@ -316,8 +320,11 @@ int RunPeak(const AppOptions& o) {
   if (HC_COUNT_ALLOCATIONS && !allocs.empty()) {
     j["allocsPerFrame"] = static_cast<double>(allocTotal) / static_cast<double>(allocs.size());
     j["framesWithAllocs"] = framesWithAllocs;
+    j["allocsPerFrameLateHalf"] =
+        static_cast<double>(lateTotal) / static_cast<double>(allocs.size() - allocs.size() / 2);
   } else {
     j["allocsPerFrame"] = nullptr;
+    j["allocsPerFrameLateHalf"] = nullptr;
   }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;

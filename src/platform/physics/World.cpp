@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -315,9 +316,13 @@ void WorldImpl::BodyChanged(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b || !b->registered) return;
   MarkCompoundDirty(*b);
-  std::vector<ColliderEntry*> attached = b->attached;
-  for (ColliderEntry* e : attached)
-    if (e->registered) Sync(*e, true);
+  // A syncing collider may leave the body's list, so walk a copy; the copies stack up in one
+  // reused list (a sync inside a sync appends and trims its own).
+  const size_t base = attachedScratch_.size();
+  attachedScratch_.insert(attachedScratch_.end(), b->attached.begin(), b->attached.end());
+  for (size_t i = base; i < attachedScratch_.size(); ++i)
+    if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, true);
+  attachedScratch_.resize(base);
 }
 
 // ---- Colliders --------------------------------------------------------------------------------
@@ -348,29 +353,49 @@ Kind WorldImpl::Classify(const ColliderEntry& e) const {
   return e.body->rb->isKinematic() ? Kind::Kinematic : Kind::BodyPart;
 }
 
+namespace {
+
+// Puts a T built from args into slot. A shape of the same kind is rebuilt where it lies (a pooled
+// collider coming back or a shrinking soldier then allocates nothing); one of another kind is
+// retired until the step ends and a new one takes its place.
+template <typename T, typename... Args>
+T* EmplaceShape(std::unique_ptr<btCollisionShape>& slot, std::vector<std::unique_ptr<btCollisionShape>>& retired,
+                Args&&... args) {
+  if (slot && typeid(*slot) == typeid(T)) {
+    T* shape = static_cast<T*>(slot.get());
+    shape->~T();
+    return new (shape) T(std::forward<Args>(args)...);
+  }
+  if (slot) retired.push_back(std::move(slot));
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  T* shape = made.get();
+  slot = std::move(made);
+  return shape;
+}
+
+}  // namespace
+
 void WorldImpl::RebuildShape(ColliderEntry& e) {
-  if (e.shape) retired_.push_back(std::move(e.shape));
   const WorldShape& w = e.world;
   switch (w.type) {
     case ShapeType::Box: {
-      auto box = std::make_unique<btBoxShape>(ToBt(w.half));
+      btBoxShape* box = EmplaceShape<btBoxShape>(e.shape, retired_, ToBt(w.half));
       const float smallest = std::min({w.half.x, w.half.y, w.half.z});
       box->setMargin(std::min(0.04f, smallest * 0.5f));
-      e.shape = std::move(box);
       break;
     }
     case ShapeType::Sphere:
-      e.shape = std::make_unique<btSphereShape>(w.radius);
+      EmplaceShape<btSphereShape>(e.shape, retired_, w.radius);
       break;
     case ShapeType::Capsule: {
       const float len = glm::length(w.p1 - w.p0);
       const int d = std::clamp(e.collider->localShape().direction, 0, 2);
       if (d == 0)
-        e.shape = std::make_unique<btCapsuleShapeX>(w.radius, len);
+        EmplaceShape<btCapsuleShapeX>(e.shape, retired_, w.radius, len);
       else if (d == 2)
-        e.shape = std::make_unique<btCapsuleShapeZ>(w.radius, len);
+        EmplaceShape<btCapsuleShapeZ>(e.shape, retired_, w.radius, len);
       else
-        e.shape = std::make_unique<btCapsuleShape>(w.radius, len);
+        EmplaceShape<btCapsuleShape>(e.shape, retired_, w.radius, len);
       break;
     }
   }

@@ -199,6 +199,7 @@ class WorldImpl {
   std::vector<BodyState*> bodies_;        // registered
   std::vector<BodyState*> dirtyBodies_;   // compound to rebuild at the next step
   std::vector<BodyState*> bulletBodies_;  // simulated by Bullet
+  std::vector<ColliderEntry*> attachedScratch_;
   // Scratch lists reused by body registration, so pooled objects that come and go allocate nothing.
   std::vector<Collider*> scratchColliders_;
   std::vector<ColliderEntry*> scratchAttached_;
