@@ -77,6 +77,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& rb) { impl_->RegisterBody(rb); }
 void PhysicsWorld::UnregisterBody(Rigidbody& rb) { impl_->UnregisterBody(rb); }
 void PhysicsWorld::ReleaseBody(Rigidbody& rb) { impl_->ReleaseBody(rb); }
 void PhysicsWorld::BodyChanged(Rigidbody& rb) { impl_->BodyChanged(rb); }
+void PhysicsWorld::BodyMoveQueued(Rigidbody& rb) { impl_->QueueMove(rb); }
 
 void PhysicsWorld::CallTriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
 void PhysicsWorld::CallTriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }

@@ -97,6 +97,7 @@ class PhysicsWorld {
   void UnregisterBody(Rigidbody& rb);
   void ReleaseBody(Rigidbody& rb);
   void BodyChanged(Rigidbody& rb);
+  void BodyMoveQueued(Rigidbody& rb);
 
   // The contact hooks are protected members of Component; only PhysicsWorld may call them.
   static void CallTriggerEnter(Component& c, Collider& other);

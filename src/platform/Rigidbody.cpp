@@ -99,11 +99,13 @@ void Rigidbody::MovePosition(const Vec3& position) {
   if (!IsSane(position)) return;
   movePosition_ = position;
   hasMovePosition_ = true;
+  if (body_ && Engine::Exists()) Engine::Get().physics().BodyMoveQueued(*this);
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
   moveRotation_ = glm::normalize(rotation);
   hasMoveRotation_ = true;
+  if (body_ && Engine::Exists()) Engine::Get().physics().BodyMoveQueued(*this);
 }
 
 }  // namespace hc

@@ -250,6 +250,8 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
   MarkCompoundDirty(*b);
   b->activeIndex = static_cast<int>(bodies_.size());
   bodies_.push_back(b);
+  UpdateFreeList(*b);
+  if (rb.hasMovePosition_ || rb.hasMoveRotation_) QueueMove(rb);
   if (PrimaryBodyOf(*b->go)) {
     Log::Warning("Physics: a second Rigidbody on \"" + b->go->name() + "\" is ignored");
     return;
@@ -278,6 +280,7 @@ void WorldImpl::UnregisterBody(Rigidbody& rb) {
   bodies_.pop_back();
   b->activeIndex = -1;
   b->primary = false;
+  UpdateFreeList(*b);
   if (b->inBullet) {
     world_.removeRigidBody(b->body.get());
     std::erase(bulletBodies_, b);
@@ -302,6 +305,7 @@ void WorldImpl::ReleaseBody(Rigidbody& rb) {
   if (!b) return;
   UnregisterBody(rb);
   if (b->compoundDirty) std::erase(dirtyBodies_, b);
+  if (b->moveQueued) std::erase(moveQueue_, b);
   const size_t idx = b->allIndex;
   std::unique_ptr<BodyState> holder = std::move(allBodies_[idx]);
   if (idx + 1 != allBodies_.size()) {
@@ -316,6 +320,7 @@ void WorldImpl::BodyChanged(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b || !b->registered) return;
   MarkCompoundDirty(*b);
+  UpdateFreeList(*b);
   // A syncing collider may leave the body's list, so walk a copy; the copies stack up in one
   // reused list (a sync inside a sync appends and trims its own).
   const size_t base = attachedScratch_.size();
@@ -323,6 +328,28 @@ void WorldImpl::BodyChanged(Rigidbody& rb) {
   for (size_t i = base; i < attachedScratch_.size(); ++i)
     if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, true);
   attachedScratch_.resize(base);
+}
+
+void WorldImpl::QueueMove(Rigidbody& rb) {
+  BodyState* b = rb.body_;
+  if (!b || b->moveQueued) return;
+  b->moveQueued = true;
+  moveQueue_.push_back(b);
+}
+
+void WorldImpl::UpdateFreeList(BodyState& b) {
+  const bool free = b.registered && !b.rb->isKinematic();
+  if (free == (b.freeIndex >= 0)) return;
+  if (free) {
+    b.freeIndex = static_cast<int>(freeBodies_.size());
+    freeBodies_.push_back(&b);
+    return;
+  }
+  const size_t idx = static_cast<size_t>(b.freeIndex);
+  freeBodies_[idx] = freeBodies_.back();
+  freeBodies_[idx]->freeIndex = static_cast<int>(idx);
+  freeBodies_.pop_back();
+  b.freeIndex = -1;
 }
 
 // ---- Colliders --------------------------------------------------------------------------------
@@ -672,17 +699,19 @@ void WorldImpl::Step(float dt) {
   events_.clear();
   if (matrixDirty_) ApplyMatrix();
 
-  // Queued moves, then bodies that need no collision response integrate on their own.
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    BodyState& b = *bodies_[i];
-    Rigidbody& rb = *b.rb;
-    if (rb.hasMovePosition_) b.tf->SetPosition(rb.movePosition_);
-    if (rb.hasMoveRotation_) b.tf->SetRotation(rb.moveRotation_);
+  // Queued moves (a body that left the world keeps its move for when it comes back), then bodies
+  // that need no collision response integrate on their own.
+  for (BodyState* b : moveQueue_) {
+    b->moveQueued = false;
+    if (!b->registered) continue;
+    Rigidbody& rb = *b->rb;
+    if (rb.hasMovePosition_) b->tf->SetPosition(rb.movePosition_);
+    if (rb.hasMoveRotation_) b->tf->SetRotation(rb.moveRotation_);
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
-    if (rb.isKinematic_) {
-      rb.pendingAccel_ = rb.pendingAngularAccel_ = Vec3(0.f);
-      continue;
-    }
+  }
+  moveQueue_.clear();
+  for (size_t i = 0; i < freeBodies_.size(); ++i) {
+    BodyState& b = *freeBodies_[i];
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
     if (b.parts.empty() && !b.inBullet) IntegrateFree(b, dt);
   }

@@ -66,6 +66,8 @@ struct BodyState {
   uint32_t key = 0;
   size_t allIndex = 0;
   int activeIndex = -1;
+  int freeIndex = -1;       // in freeBodies_
+  bool moveQueued = false;  // in moveQueue_
   bool registered = false;
   bool primary = false;  // the body its object's colliders report through (a second one is ignored)
   bool inBullet = false;
@@ -123,6 +125,7 @@ class WorldImpl {
   void UnregisterBody(Rigidbody& rb);
   void ReleaseBody(Rigidbody& rb);
   void BodyChanged(Rigidbody& rb);
+  void QueueMove(Rigidbody& rb);
 
   // Filter and dispatch rules (used by Bullet's callbacks).
   bool PairWanted(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -200,6 +203,11 @@ class WorldImpl {
   std::vector<BodyState*> dirtyBodies_;   // compound to rebuild at the next step
   std::vector<BodyState*> bulletBodies_;  // simulated by Bullet
   std::vector<ColliderEntry*> attachedScratch_;
+  // The step visits only the bodies that have something to do: queued moves, and bodies that are
+  // not kinematic (a kinematic body goes where its transform is).
+  std::vector<BodyState*> moveQueue_;
+  std::vector<BodyState*> freeBodies_;
+  void UpdateFreeList(BodyState& b);
   // Scratch lists reused by body registration, so pooled objects that come and go allocate nothing.
   std::vector<Collider*> scratchColliders_;
   std::vector<ColliderEntry*> scratchAttached_;
