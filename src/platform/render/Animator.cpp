@@ -71,6 +71,7 @@ int Animator::GetInteger(std::string_view name) const { return static_cast<int>(
 void Animator::SetFloat(std::string_view name, float value) {
   auto it = params_.find(name);
   if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
+  if (it->second.number != value) stale_ = true;
   it->second.number = value;
 }
 
@@ -83,11 +84,15 @@ void Animator::SetTrigger(std::string_view name) {
   auto it = params_.find(name);
   if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
   it->second.trigger = true;
+  stale_ = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   auto it = params_.find(name);
-  if (it != params_.end()) it->second.trigger = false;
+  if (it != params_.end() && it->second.trigger) {
+    it->second.trigger = false;
+    stale_ = true;
+  }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -99,6 +104,7 @@ void Animator::Play(std::string_view poseName) {
   for (int i = 0; i <= static_cast<int>(AnimPose::Shielding); ++i) {
     const auto p = static_cast<AnimPose>(i);
     if (poseName == AnimPoseName(p)) {
+      stale_ = true;
       oneShotLeft_ = 0;
       EnterPose(p);
       stateTime_ = 0;
@@ -163,7 +169,16 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Update() {
-  Evaluate();
+  const bool rulesChanged = poseRules.data() != seenPoseRules_ || poseRules.size() != seenPoseRuleCount_ ||
+                            upperBodyRules.data() != seenUpperRules_ || upperBodyRules.size() != seenUpperRuleCount_;
+  if (stale_ || rulesChanged || oneShotLeft_ != 0.f) {
+    stale_ = false;
+    seenPoseRules_ = poseRules.data();
+    seenPoseRuleCount_ = poseRules.size();
+    seenUpperRules_ = upperBodyRules.data();
+    seenUpperRuleCount_ = upperBodyRules.size();
+    Evaluate();
+  }
   Advance(Engine::Get().time().deltaTime());
 }
 

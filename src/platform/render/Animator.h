@@ -66,7 +66,8 @@ class Animator : public Component {
   float blend() const { return blend_; }
   static constexpr float kBlendSeconds = 0.15f;
 
-  // Re-evaluates the pose now (also done every frame). Public so tests and tools can step it.
+  // Re-evaluates the pose now. Update does it whenever a parameter or the rules changed, or while a
+  // one-shot pose plays out. Public so tests and tools can step it.
   void Evaluate();
   void Advance(float dt);
 
@@ -88,6 +89,13 @@ class Animator : public Component {
   float blend_ = 1;
   float cycleOffset_ = 0;
   float oneShotLeft_ = 0;  // a trigger pose playing
+  // Evaluation is skipped while nothing it reads changed: parameters, rules (their storage is
+  // compared, which catches assignment and insertion) and the one-shot.
+  bool stale_ = true;
+  const void* seenPoseRules_ = nullptr;
+  size_t seenPoseRuleCount_ = 0;
+  const void* seenUpperRules_ = nullptr;
+  size_t seenUpperRuleCount_ = 0;
   AnimPose oneShotPose_ = AnimPose::Idle;
 };
 
