@@ -61,7 +61,23 @@ const Mat4& Transform::localToWorld() const {
   if (dirty_) Recompute();
   return world_;
 }
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  // The last inverse is kept: a crowd placing its soldiers asks for the same parent's inverse
+  // thousands of times in a row. The version tells whether the world matrix is still the same.
+  struct Last {
+    const Transform* transform = nullptr;
+    uint64_t version = 0;
+    Mat4 inverse{1.f};
+  };
+  thread_local Last last;
+  const uint64_t v = version();
+  if (last.transform != this || last.version != v) {
+    last.inverse = glm::inverse(localToWorld());
+    last.transform = this;
+    last.version = v;
+  }
+  return last.inverse;
+}
 
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 Quat Transform::rotation() const {

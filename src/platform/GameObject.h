@@ -20,7 +20,8 @@ class Scene;
 // lazily when the transform or one of its parents changed.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  // A new transform takes a fresh stamp, so no two transforms alive at one address share a version.
+  explicit Transform(GameObject& owner) : owner_(owner), stamp_(++clock_) {}
 
   GameObject& gameObject() const { return owner_; }
 

@@ -170,6 +170,7 @@ void Scene::RemoveComponent(Component& c) {
   if (onComponentRemoved) onComponentRemoved(c);
   components_[c.sceneIndex_] = nullptr;
   componentsDirty_ = true;
+  ++removedSinceCompact_;
   if (c.pendingStart_) std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -326,8 +327,11 @@ void Scene::FlushDestroys() {
   CompactComponents();
 }
 
-void Scene::CompactComponents() {
-  if (!componentsDirty_) return;
+void Scene::CompactComponents(bool always) {
+  // Lookups skip the holes, so the list is only closed up once they are an eighth of it (the
+  // fight removes a few components a frame from a list of some 200,000).
+  if (!componentsDirty_ || (!always && removedSinceCompact_ * 8 < components_.size())) return;
+  removedSinceCompact_ = 0;
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r)
     if (Component* c = components_[r]) {
@@ -355,7 +359,7 @@ bool Scene::LoadSceneNow(const std::string& name) {
   delayed_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
-  CompactComponents();
+  CompactComponents(true);
   activeScene_ = name;
   ++loadCount_;
   SceneRecipe recipe = it->second;  // a copy: the recipe may register scenes
@@ -376,6 +380,8 @@ void Scene::Clear() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   components_.clear();
+  componentsDirty_ = false;
+  removedSinceCompact_ = 0;
   pendingStart_.clear();
   for (PassList& list : passes_) {
     list.entries.clear();

@@ -135,10 +135,11 @@ class Scene {
   void OwnObject(GameObject* object);
   void RunBuild(const std::function<void()>& build);
   GameObject* Build(const std::string& templateName, Transform* parent, const Vec3* position, const Quat* rotation);
-  void CompactComponents();
+  void CompactComponents(bool always = false);
 
   std::vector<std::unique_ptr<GameObject>> owned_;  // each object knows its index (sceneIndex_)
-  std::vector<Component*> components_;              // creation order; null once removed, compacted per frame
+  std::vector<Component*> components_;  // creation order; null once removed, closed up now and then
+  size_t removedSinceCompact_ = 0;
   bool componentsDirty_ = false;
   static constexpr uint8_t kAllPasses = 7;
   PassList passes_[3];        // FixedUpdate, Update, LateUpdate
