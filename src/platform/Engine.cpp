@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/Analytics.h"
@@ -80,29 +81,67 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
   haptics_ = haptics ? std::move(haptics) : std::make_unique<Haptics>();
 }
 
+namespace {
+
+// Adds the time since the last lap to a pass's sum; reads no clock when profiling is off.
+class PassTimer {
+ public:
+  explicit PassTimer(bool on) : on_(on) {
+    if (on_) mark_ = Clock::now();
+  }
+  void Lap(double& into) {
+    if (!on_) return;
+    const Clock::time_point now = Clock::now();
+    into += std::chrono::duration<double, std::milli>(now - mark_).count();
+    mark_ = now;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool on_;
+  Clock::time_point mark_{};
+};
+
+}  // namespace
+
 void Engine::Step(float unscaledDelta) {
+  PassTimer timer(profiling_);
+  StepProfile& p = profile_;
+  if (profiling_) ++p.frames;
   time_.BeginFrame(unscaledDelta);
   scene_->RunStarts();
+  timer.Lap(p.starts);
 
   const int steps = time_.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     time_.EnterFixedStep();
     scene_->RunFixedUpdate();
+    timer.Lap(p.fixedUpdate);
     physics_->Step(time_.fixedDeltaTime());
+    timer.Lap(p.physics);
     physics_->DeliverContacts();
+    timer.Lap(p.contacts);
     routines_.ResumeFixedPass();
     time_.LeaveFixedStep();
+    timer.Lap(p.fixedRoutines);
   }
 
   scene_->RunStarts();  // objects created by physics callbacks start before their first Update
+  timer.Lap(p.starts);
   scene_->RunUpdate();
+  timer.Lap(p.update);
   navigation_->Update(time_.deltaTime());
+  timer.Lap(p.navigation);
   routines_.ResumeFramePass();
+  timer.Lap(p.routines);
   tweens_->Update(time_.deltaTime(), time_.unscaledDeltaTime());
+  timer.Lap(p.tweens);
   scene_->RunLateUpdate();
+  timer.Lap(p.lateUpdate);
   scene_->FlushDestroys();
   scene_->ProcessPendingLoad();
   input_->EndFrame();
+  timer.Lap(p.destroys);
 }
 
 void Engine::Run(int frames, float delta) {

@@ -54,6 +54,16 @@ class Engine {
 
   // One frame of `unscaledDelta` real seconds (clamped to Time::kMaxDelta).
   void Step(float unscaledDelta);
+  // Where the frames' time goes, summed per pass while profiling is on (benchmarks); off by default,
+  // when Step reads no clock.
+  struct StepProfile {
+    double fixedUpdate = 0, physics = 0, contacts = 0, fixedRoutines = 0;
+    double starts = 0, update = 0, navigation = 0, routines = 0, tweens = 0, lateUpdate = 0, destroys = 0;
+    long long frames = 0;
+  };
+  void SetProfiling(bool on) { profiling_ = on; }
+  const StepProfile& profile() const { return profile_; }
+  void ResetProfile() { profile_ = StepProfile{}; }
   // Runs `frames` frames of a fixed delta (headless, tests).
   void Run(int frames, float delta = 1.f / 60.f);
   // Runs frames until `seconds` of scaled game time have passed.
@@ -97,6 +107,8 @@ class Engine {
   std::unique_ptr<Haptics> haptics_;
   DeviceInfo device_;
   bool quitRequested_ = false;
+  bool profiling_ = false;
+  StepProfile profile_;
 };
 
 }  // namespace hc

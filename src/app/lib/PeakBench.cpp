@@ -254,6 +254,10 @@ int RunPeak(const AppOptions& o) {
   double enemiesSum = 0, bulletsSum = 0;
   int sampled = 0;
   for (int f = 0; f < frames; ++f) {
+    if (f == steadyFrom) {
+      engine->ResetProfile();
+      engine->SetProfiling(true);  // where the steady frames' time goes, pass by pass
+    }
     const long long a0 = HeapAllocationCount();
     const auto t0 = Clock::now();
     // Once a second the crowd's own spawner brings the head-count back to its size: soldiers lost to
@@ -325,6 +329,16 @@ int RunPeak(const AppOptions& o) {
   } else {
     j["allocsPerFrame"] = nullptr;
     j["allocsPerFrameLateHalf"] = nullptr;
+  }
+  {
+    const Engine::StepProfile& p = engine->profile();
+    const double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
+    j["passMeanMs"] = {{"fixedUpdate", p.fixedUpdate / n},   {"physics", p.physics / n},
+                       {"contacts", p.contacts / n},         {"fixedRoutines", p.fixedRoutines / n},
+                       {"starts", p.starts / n},             {"update", p.update / n},
+                       {"navigation", p.navigation / n},     {"routines", p.routines / n},
+                       {"tweens", p.tweens / n},             {"lateUpdate", p.lateUpdate / n},
+                       {"destroys", p.destroys / n}};
   }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;
