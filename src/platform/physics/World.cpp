@@ -416,7 +416,7 @@ void WorldImpl::RebuildShape(ColliderEntry& e) {
       break;
     case ShapeType::Capsule: {
       const float len = glm::length(w.p1 - w.p0);
-      const int d = std::clamp(e.collider->localShape().direction, 0, 2);
+      const int d = std::clamp(e.local.direction, 0, 2);
       if (d == 0)
         EmplaceShape<btCapsuleShapeX>(e.shape, retired_, w.radius, len);
       else if (d == 2)
@@ -440,11 +440,16 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
   bool bodyChanged = false;
   if (resolve || !e.bodyOnSelf || e.tf->parent() != e.parent) bodyChanged = ResolveAttachment(e);
 
+  // What a collider's kind depends on (trigger flag, body, kinematic) only changes through calls
+  // that force a sync or resolve the body; a collider that merely moved keeps its kind. The local
+  // shape is copied whenever it changes, so a moving collider does not touch its component.
+  const bool reclassify = force || resolve || bodyChanged || layerChanged || e.shapeDirty || e.kind == Kind::None;
+  if (e.shapeDirty) e.local = e.collider->localShape();
   const char* why = nullptr;
   const Vec3 scale = e.tf->lossyScale();
   const Vec3 position = e.tf->position();
   const Quat rotation = e.tf->rotation();
-  if (!MakeWorldShape(e.collider->localShape(), position, rotation, scale, e.world, &why)) {
+  if (!MakeWorldShape(e.local, position, rotation, scale, e.world, &why)) {
     if (!e.loggedBad)
       Log::Warning("Physics: collider on \"" + e.go->name() + "\" left out of the world: " + (why ? why : "bad shape"));
     e.loggedBad = true;
@@ -462,7 +467,7 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
   e.center = e.world.type == ShapeType::Capsule ? (e.world.p0 + e.world.p1) * 0.5f : e.world.p0;
   e.rotation = rotation;
 
-  const Kind kind = Classify(e);
+  const Kind kind = reclassify ? Classify(e) : e.kind;
   if (kind != e.kind || layerChanged || (rebuilt && e.inBullet) || (bodyChanged && kind == Kind::BodyPart)) {
     SetKind(e, kind, true);
     return;
@@ -526,9 +531,7 @@ void WorldImpl::MarkStale(ColliderEntry& e) {
   stale_.push_back(&e);
 }
 
-static long g_flushes = 0, g_flushed = 0;
 void WorldImpl::FlushStale() {
-  g_flushes++; g_flushed += stale_.size();
   for (ColliderEntry* e : stale_) {
     e->aabbStale = false;
     if (!e->inBullet) continue;
@@ -732,15 +735,6 @@ void WorldImpl::Step(float dt) {
   }
   retired_.clear();
   FindTriggerPairs();
-  if (getenv("HC_PHYS_STATS")) {
-    static int step = 0;
-    if (++step % 50 == 0) {
-      int k[8] = {};
-      for (ColliderEntry* e : active_) k[static_cast<int>(e->kind)]++;
-      fprintf(stderr, "phys: active %zu kinds %d %d %d %d %d bulletObjs %d bulletBodies %zu pairs %d manifolds %d flushes %ld flushed %ld\n", active_.size(), k[0], k[1], k[2], k[3], k[4],
-              world_.getNumCollisionObjects(), bulletBodies_.size(), world_.getPairCache()->getNumOverlappingPairs(), dispatcher_.getNumManifolds(), g_flushes, g_flushed);
-    }
-  }
 }
 
 void WorldImpl::CollectCollisions() {

@@ -55,6 +55,7 @@ struct ColliderEntry {
   BodyState* body = nullptr;  // attached rigid body
   const Transform* parent = nullptr;
   Vec3 scale{0.f};
+  LocalShape local;  // the collider's shape, copied when it changes
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
 };
