@@ -706,11 +706,24 @@ void NavigationWorld::Impl::SyncOut(NavMeshAgent& a, float dt) {
 
 void NavigationWorld::Impl::Update(float dt) {
   if (!(dt > 0.f) || !std::isfinite(dt)) return;
-  for (size_t i = 0; i < agents.size(); ++i) SyncIn(*agents[i]);
+  // Each agent and its object live in their own allocations; fetching ahead hides part of the wait.
+  auto prefetch = [this](size_t i) {
+    if (i + 4 < agents.size()) {
+      __builtin_prefetch(agents[i + 4]);
+      __builtin_prefetch(&agents[i + 4]->gameObject());
+    }
+  };
+  for (size_t i = 0; i < agents.size(); ++i) {
+    prefetch(i);
+    SyncIn(*agents[i]);
+  }
   if (worldCrowd) worldCrowd->Update(dt);
   for (NavMeshAgentGroup* g : groups)
     if (g->crowd_) g->crowd_->Update(dt);
-  for (size_t i = 0; i < agents.size(); ++i) SyncOut(*agents[i], dt);
+  for (size_t i = 0; i < agents.size(); ++i) {
+    prefetch(i);
+    SyncOut(*agents[i], dt);
+  }
 }
 
 }  // namespace hc

@@ -280,6 +280,11 @@ void Scene::RunPass(int pass, Hook hook) {
   passesDirty_ &= static_cast<uint8_t>(~bit);
   const size_t n = list.entries.size();  // components joining during the pass run from the next one
   for (size_t i = 0; i < n; ++i) {
+    // Components and their objects are separate allocations: fetch a few ahead.
+    if (i + 4 < n)
+      if (Component* ahead = list.entries[i + 4].component) __builtin_prefetch(ahead);
+    if (i + 2 < n)
+      if (Component* ahead = list.entries[i + 2].component) __builtin_prefetch(ahead->owner_);
     Component* c = list.entries[i].component;
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     hook(*c);

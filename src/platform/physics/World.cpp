@@ -713,14 +713,25 @@ void WorldImpl::Step(float dt) {
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
   }
   moveQueue_.clear();
+  // Both loops below are bound by memory: every body, collider and transform lives in its own
+  // allocation. Fetching a few items ahead hides part of the wait.
   for (size_t i = 0; i < freeBodies_.size(); ++i) {
+    if (i + 8 < freeBodies_.size()) __builtin_prefetch(freeBodies_[i + 8]);
+    if (i + 4 < freeBodies_.size()) {
+      __builtin_prefetch(freeBodies_[i + 4]->rb);
+      __builtin_prefetch(freeBodies_[i + 4]->tf);
+    }
     BodyState& b = *freeBodies_[i];
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
     if (b.parts.empty() && !b.inBullet) IntegrateFree(b, dt);
   }
 
   // Everything moved by transforms, parents, routines, tweens or the step above.
-  for (size_t i = 0; i < active_.size(); ++i) Sync(*active_[i], false);
+  for (size_t i = 0; i < active_.size(); ++i) {
+    if (i + 8 < active_.size()) __builtin_prefetch(active_[i + 8]);
+    if (i + 4 < active_.size()) __builtin_prefetch(active_[i + 4]->tf);
+    Sync(*active_[i], false);
+  }
 
   for (size_t i = 0; i < dirtyBodies_.size(); ++i)
     if (dirtyBodies_[i]->compoundDirty) RebuildCompound(*dirtyBodies_[i]);
