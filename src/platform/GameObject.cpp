@@ -11,17 +11,20 @@ namespace hc {
 
 // A dirty transform's children are always dirty (a child recomputes its parent first), so marking
 // stops at the first dirty one.
+// A dirty transform's descendants are all dirty (a child is only recomputed through its parent),
+// so marking stops at the first dirty one; and a transform whose children were all marked since
+// none of them was recomputed skips them (a soldier's parts are rarely read in a headless run).
 void Transform::MarkDirty() {
   // Children's versions follow from this stamp (version() looks up the chain).
   stamp_ = ++clock_;
-  if (dirty_) return;
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkWorldDirty();
+  MarkWorldDirty();
 }
 
 void Transform::MarkWorldDirty() {
   if (dirty_) return;
   dirty_ = true;
+  if (!anyChildClean_) return;
+  anyChildClean_ = false;
   for (Transform* c : children_) c->MarkWorldDirty();
 }
 
@@ -36,6 +39,7 @@ void Transform::Recompute() const {
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
+  if (parent_) parent_->anyChildClean_ = true;
 }
 
 // Setting what a transform already holds changes nothing, so it neither dirties the subtree nor

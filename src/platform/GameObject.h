@@ -99,6 +99,7 @@ class Transform {
   Vec3 localScale_{1.f};
 
   mutable bool dirty_ = true;
+  mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
   mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   // When this transform's own placement or parent last changed, on a clock shared by every
