@@ -260,12 +260,12 @@ int RunPeak(const AppOptions& o) {
     }
     const long long a0 = HeapAllocationCount();
     const auto t0 = Clock::now();
-    // Once a second the crowd's own spawner brings the head-count back to its size: soldiers lost to
-    // the enemies, hazards and the road's edges come back (as an add gate would bring them), and
-    // the surplus of the gates the run passes leaves (as a subtract gate would take it). The
+    // The crowd's own spawner holds the head-count at its size: the surplus of a gate the run passes
+    // leaves at once (as a subtract gate would take it), and once a second the soldiers lost to the
+    // enemies, hazards and the road's edges come back (as an add gate would bring them). The
     // correction is part of the frame's time.
-    if (f % 60 == 59)
-      if (CharacterParent* crowd = CharacterParent::instance.Get(); crowd && crowd->characterCount != soldiers)
+    if (CharacterParent* crowd = CharacterParent::instance.Get())
+      if (crowd->characterCount > soldiers || (f % 60 == 59 && crowd->characterCount < soldiers))
         crowd->CharacterSpawner(soldiers - crowd->characterCount, false);
     engine->Step(kFrame);
     const auto t1 = Clock::now();
