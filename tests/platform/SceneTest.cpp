@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Engine.h"
 #include "support/Recorder.h"
 
@@ -71,6 +73,105 @@ TEST(Scene, DeactivationAndDestroyHooks) {
   // Children are destroyed first.
   EXPECT_EQ(log.back(), "p.OnDestroy");
   EXPECT_NE(std::find(log.begin(), log.end(), "c.OnDestroy"), log.end());
+}
+
+// The frame passes walk lists of the components that run them. These cases move components in
+// and out of those lists in the ways the game does (pooled objects, enabling during a pass,
+// destroying a neighbour) and check that every running component is called once per pass, in
+// creation order, and that nothing removed is called.
+namespace {
+
+// Updates only, and runs an action on its Update (the action may touch other components).
+class Actor : public Component {
+ public:
+  Actor(std::vector<std::string>* log, std::string id) : log_(log), id_(std::move(id)) {}
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    log_->push_back(id_);
+    if (onUpdate) onUpdate();
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string id_;
+};
+
+// A kind with only a LateUpdate: the scene stops asking it for Update and FixedUpdate.
+class LateOnly : public Component {
+ public:
+  int lateUpdates = 0;
+
+ protected:
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+}  // namespace
+
+TEST(Scene, FramePassesFollowJoiningAndLeavingComponents) {
+  std::vector<std::string> log;
+  Engine engine;
+  Scene& scene = engine.scene();
+  auto make = [&](const char* id) { return scene.CreateObject(id)->AddComponent<Actor>(&log, id); };
+  Actor* a = make("a");
+  Actor* b = make("b");
+  Actor* c = make("c");
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+
+  // Leaving and coming back in one frame (a pooled object): called once, in creation order.
+  log.clear();
+  b->gameObject().SetActive(false);
+  b->gameObject().SetActive(true);
+  a->SetEnabled(false);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
+  log.clear();
+  a->SetEnabled(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"})) << "a joins again at its creation place";
+
+  // Enabled during the pass by an earlier component: from the next pass on.
+  c->SetEnabled(false);
+  engine.Step(1 / 60.f);
+  log.clear();
+  a->onUpdate = [&] { c->SetEnabled(true); };
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  log.clear();
+  a->onUpdate = nullptr;
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+
+  // Disabled, or destroyed on the spot, by an earlier component during the pass: not called.
+  log.clear();
+  a->onUpdate = [&] { b->SetEnabled(false); };
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+  log.clear();
+  a->onUpdate = [&] {
+    scene.DestroyImmediate(&c->gameObject());
+    a->onUpdate = nullptr;
+  };
+  b->SetEnabled(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Scene, AKindWithoutAHookStillGetsTheHooksItHas) {
+  Engine engine;
+  LateOnly* late = engine.scene().CreateObject("late")->AddComponent<LateOnly>();
+  engine.Run(3);
+  EXPECT_EQ(late->lateUpdates, 3);
+  late->gameObject().SetActive(false);
+  engine.Run(2);
+  late->gameObject().SetActive(true);
+  engine.Run(2);
+  EXPECT_EQ(late->lateUpdates, 5);
 }
 
 TEST(Scene, DelayedDestroyAndSceneLoadKeepsMarkedObjects) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/Engine.h"
@@ -63,6 +64,41 @@ TEST_F(TransformVersionTest, ReadingDoesNotChangeVersionsAndSiblingsAreIndepende
   EXPECT_EQ(leaf.version(), leafBefore) << "a sibling's move does not touch the leaf";
   EXPECT_EQ(root.version(), rootBefore) << "a child's move does not touch its parent";
   EXPECT_NEAR(sibling.position().z, 4.f, 1e-6f);
+}
+
+// Marking skips the children of a transform when none of them was read since they were last
+// marked. Whatever was read in between, every world position must follow every move.
+TEST_F(TransformVersionTest, WorldPlacementsFollowEveryMoveWhateverWasReadBefore) {
+  Transform& sibling = scene.CreateObject("Sibling", &root)->transform();
+  Transform& other = scene.CreateObject("Other")->transform();
+  mid.SetLocalPosition(Vec3(0, 1, 0));
+  leaf.SetLocalPosition(Vec3(0, 0, 1));
+  sibling.SetLocalPosition(Vec3(0, 2, 0));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"read the leaf only", [&] { (void)leaf.position(); }},
+      {"move the root", [&] { root.SetPosition(Vec3(1, 0, 0)); }},
+      {"read the sibling only", [&] { (void)sibling.position(); }},
+      {"move the root again", [&] { root.SetPosition(Vec3(2, 0, 0)); }},
+      {"read the middle only", [&] { (void)mid.position(); }},
+      {"move the root a third time", [&] { root.SetPosition(Vec3(3, 0, 0)); }},
+      {"re-parent the middle under a clean transform", [&] {
+         (void)other.position();
+         mid.SetParent(&other, false);
+       }},
+      {"read the leaf", [&] { (void)leaf.position(); }},
+      {"move the new parent", [&] { other.SetPosition(Vec3(0, 0, 5)); }},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    const Vec3 midWorld = mid.parent()->position() + Vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(mid.position(), midWorld), 0.f, 1e-5f) << "after: " << s.what;
+    EXPECT_NEAR(glm::distance(leaf.position(), midWorld + Vec3(0, 0, 1)), 0.f, 1e-5f) << "after: " << s.what;
+    EXPECT_NEAR(glm::distance(sibling.position(), root.position() + Vec3(0, 2, 0)), 0.f, 1e-5f) << "after: " << s.what;
+  }
 }
 
 }  // namespace
