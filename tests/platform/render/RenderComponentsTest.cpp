@@ -38,6 +38,24 @@ TEST(Material, SharedMaterialRecoloursEveryUserButNotOverrides) {
   EXPECT_EQ(engine.scene().CreateObject("x")->AddComponent<MeshRenderer>()->color(), Colors::kWhite);
 }
 
+// The pose is only re-evaluated when something it reads changed; new rules are such a change.
+TEST(Animator, NewRulesTakeEffectWithoutAParameterChange) {
+  Engine engine;
+  auto* a = engine.scene().CreateObject("fig")->AddComponent<Animator>();
+  a->SetBool("isRun", true);
+  engine.Run(3);
+  ASSERT_EQ(a->pose(), AnimPose::Running);
+  a->poseRules = {{"isRun", AnimPose::Dancing}};
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(a->pose(), AnimPose::Dancing);
+  a->SetBool("isRun", true);  // the same value: nothing to re-evaluate, nothing changes
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(a->pose(), AnimPose::Dancing);
+  a->SetBool("isRun", false);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(a->pose(), AnimPose::Idle);
+}
+
 TEST(Animator, ParametersPickThePose) {
   Engine engine;
   auto* a = engine.scene().CreateObject("fig")->AddComponent<Animator>();
