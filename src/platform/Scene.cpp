@@ -266,8 +266,8 @@ void Scene::PreparePass(int pass) {
   std::sort(list.incoming.begin(), list.incoming.end(),
             [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
   list.scratch.resize(list.entries.size() + list.incoming.size());
-  std::merge(list.entries.begin(), list.entries.end(), list.incoming.begin(), list.incoming.end(),
-             list.scratch.begin(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  std::merge(list.entries.begin(), list.entries.end(), list.incoming.begin(), list.incoming.end(), list.scratch.begin(),
+             [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
   list.entries.swap(list.scratch);
   list.incoming.clear();
 }

@@ -115,9 +115,9 @@ class Scene {
     Component* component;  // null once removed
   };
   struct PassList {
-    std::vector<PassEntry> entries;    // sorted by order
-    std::vector<PassEntry> incoming;   // joined since the last pass
-    std::vector<PassEntry> scratch;    // merge room, kept between passes
+    std::vector<PassEntry> entries;   // sorted by order
+    std::vector<PassEntry> incoming;  // joined since the last pass
+    std::vector<PassEntry> scratch;   // merge room, kept between passes
   };
   void NoteRunning(Component& c);  // c is started and its enable hook ran
   void NoteStopped(Component& c) {
@@ -138,12 +138,12 @@ class Scene {
   void CompactComponents(bool always = false);
 
   std::vector<std::unique_ptr<GameObject>> owned_;  // each object knows its index (sceneIndex_)
-  std::vector<Component*> components_;  // creation order; null once removed, closed up now and then
+  std::vector<Component*> components_;              // creation order; null once removed, closed up now and then
   size_t removedSinceCompact_ = 0;
   bool componentsDirty_ = false;
   static constexpr uint8_t kAllPasses = 7;
-  PassList passes_[3];        // FixedUpdate, Update, LateUpdate
-  uint8_t passesDirty_ = 0;   // per pass: some listed component stopped, left or lacks the hook
+  PassList passes_[3];       // FixedUpdate, Update, LateUpdate
+  uint8_t passesDirty_ = 0;  // per pass: some listed component stopped, left or lacks the hook
   uint64_t nextOrder_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;

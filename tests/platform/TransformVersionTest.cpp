@@ -85,7 +85,8 @@ TEST_F(TransformVersionTest, WorldPlacementsFollowEveryMoveWhateverWasReadBefore
       {"move the root again", [&] { root.SetPosition(Vec3(2, 0, 0)); }},
       {"read the middle only", [&] { (void)mid.position(); }},
       {"move the root a third time", [&] { root.SetPosition(Vec3(3, 0, 0)); }},
-      {"re-parent the middle under a clean transform", [&] {
+      {"re-parent the middle under a clean transform",
+       [&] {
          (void)other.position();
          mid.SetParent(&other, false);
        }},

@@ -333,12 +333,11 @@ int RunPeak(const AppOptions& o) {
   {
     const Engine::StepProfile& p = engine->profile();
     const double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
-    j["passMeanMs"] = {{"fixedUpdate", p.fixedUpdate / n},   {"physics", p.physics / n},
-                       {"contacts", p.contacts / n},         {"fixedRoutines", p.fixedRoutines / n},
-                       {"starts", p.starts / n},             {"update", p.update / n},
-                       {"navigation", p.navigation / n},     {"routines", p.routines / n},
-                       {"tweens", p.tweens / n},             {"lateUpdate", p.lateUpdate / n},
-                       {"destroys", p.destroys / n}};
+    j["passMeanMs"] = {
+        {"fixedUpdate", p.fixedUpdate / n},     {"physics", p.physics / n},   {"contacts", p.contacts / n},
+        {"fixedRoutines", p.fixedRoutines / n}, {"starts", p.starts / n},     {"update", p.update / n},
+        {"navigation", p.navigation / n},       {"routines", p.routines / n}, {"tweens", p.tweens / n},
+        {"lateUpdate", p.lateUpdate / n},       {"destroys", p.destroys / n}};
   }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;

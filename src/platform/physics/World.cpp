@@ -1000,8 +1000,8 @@ bool WorldImpl::Raycast(const Vec3& origin, const Vec3& direction, float maxDist
   if (includeTriggers) {
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin)), toPose(btQuaternion::getIdentity(), ToBt(to));
     ForGridTriggers(glm::min(origin, to), glm::max(origin, to), mask.value, [&](ColliderEntry& e) {
-      btCollisionWorld::rayTestSingle(from, toPose, &e.object, e.object.getCollisionShape(), e.object.getWorldTransform(),
-                                      cb);
+      btCollisionWorld::rayTestSingle(from, toPose, &e.object, e.object.getCollisionShape(),
+                                      e.object.getWorldTransform(), cb);
     });
   }
   if (!cb.hasHit()) return false;
