@@ -30,10 +30,7 @@ TweenData* NewTween(Object* target, TweenKind kind, TweenProperty property, floa
   d.kind = kind;
   d.property = property;
   d.duration = Seconds(duration);
-  if (target) {
-    d.target.Reset(target);
-    d.hasTarget = true;
-  }
+  if (target) Engine::Get().tweens().SetTarget(d, target);
   return &d;
 }
 
@@ -188,8 +185,7 @@ Self& TweenOptions<Self>::SetTarget(Object* target) {
     if (d->transform) {
       Log::Warning("Tweens: a transform tween keeps its transform's object as its target");
     } else {
-      d->target.Reset(target);
-      d->hasTarget = target != nullptr;
+      Engine::Get().tweens().SetTarget(*d, target);
     }
   }
   return static_cast<Self&>(*this);

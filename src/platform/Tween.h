@@ -196,6 +196,8 @@ class TweenManager {
   // Internals used by the handles and the Tween:: helpers.
   TweenData* Resolve(uint32_t index, uint32_t serial) const;
   TweenData& Create();
+  // Sets (or clears, with null) the object a tween belongs to.
+  void SetTarget(TweenData& d, Object* target);
   void KillTween(TweenData& d, bool complete);
   // Places `child` at `time` seconds in `sequence`; false (with a log line) when either cannot take
   // part any more.
@@ -220,6 +222,13 @@ class TweenManager {
   std::vector<std::unique_ptr<TweenData[]>> chunks_;  // stable addresses; never shrinks
   std::vector<uint32_t> free_;
   std::vector<uint32_t> roots_;  // top-level tweens in creation order (dead ones until the sweep)
+  // Tweens not yet freed per target object slot. The target calls (kill, pause, play, ask) look
+  // through every tween only for an object that has some: a spawning soldier kills the tweens of
+  // each of its weapon models, and most have none.
+  std::vector<uint32_t> perTargetSlot_;
+  bool MayHaveTweens(const Object* target) const {
+    return target && target->slot() < perTargetSlot_.size() && perTargetSlot_[target->slot()] != 0;
+  }
   bool updating_ = false;
   bool needsSweep_ = false;  // something died or was nested since the last sweep
 };

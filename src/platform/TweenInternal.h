@@ -64,6 +64,7 @@ struct TweenData {
   int stepsFired = 0;  // OnStepComplete calls in the current pass
   TweenId id;
   Ref<Object> target;
+  uint32_t targetSlot = 0;         // the target's slot while hasTarget (counted in perTargetSlot_)
   Transform* transform = nullptr;  // valid while `target` (its GameObject) is alive
 
   // Start and end values (up to four floats: a Vec3, a Color or a Quat as w, x, y, z). Before the

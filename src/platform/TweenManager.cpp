@@ -218,8 +218,19 @@ TweenData& TweenManager::Create() {
   return d;
 }
 
+void TweenManager::SetTarget(TweenData& d, Object* target) {
+  if (d.hasTarget) --perTargetSlot_[d.targetSlot];
+  d.target.Reset(target);
+  d.hasTarget = target != nullptr;
+  if (!target) return;
+  d.targetSlot = target->slot();
+  if (d.targetSlot >= perTargetSlot_.size()) perTargetSlot_.resize(d.targetSlot + 1024, 0);
+  ++perTargetSlot_[d.targetSlot];
+}
+
 void TweenManager::Free(TweenData& d) {
   if (d.serial == 0) return;
+  if (d.hasTarget) --perTargetSlot_[d.targetSlot];
   for (const TweenChild& c : d.children) {
     TweenData& child = At(c.index);
     if (child.serial == c.serial) Free(child);
@@ -660,7 +671,7 @@ void TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
-  if (!target) return 0;
+  if (!MayHaveTweens(target)) return 0;
   int killed = 0;
   const size_t count = roots_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -690,6 +701,7 @@ int TweenManager::KillById(TweenId id, bool complete) {
 }
 
 int TweenManager::PauseTarget(const Object* target) {
+  if (!MayHaveTweens(target)) return 0;
   int n = 0;
   for (uint32_t index : roots_) {
     TweenData& d = At(index);
@@ -702,6 +714,7 @@ int TweenManager::PauseTarget(const Object* target) {
 }
 
 int TweenManager::PlayTarget(const Object* target) {
+  if (!MayHaveTweens(target)) return 0;
   int n = 0;
   for (uint32_t index : roots_) {
     TweenData& d = At(index);
@@ -714,7 +727,7 @@ int TweenManager::PlayTarget(const Object* target) {
 }
 
 bool TweenManager::IsTweening(const Object* target) const {
-  if (!target) return false;
+  if (!MayHaveTweens(target)) return false;
   for (uint32_t index : roots_) {
     const TweenData& d = At(index);
     if (d.alive && !d.nested && d.hasTarget && d.target.Raw() == target && d.target.Get()) return true;

@@ -431,6 +431,30 @@ TEST_F(TweenTest, KillByTargetAndById) {
   EXPECT_EQ(engine.tweens().ActiveCount(), 0);
 }
 
+// The target calls only look through the tweens of objects that have some; that bookkeeping must
+// follow a tween moved to another target, a tween that ended, and a new tween on the same object.
+TEST_F(TweenTest, TargetCallsFollowRetargetedEndedAndNewTweens) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  Dial* dial = a->AddComponent<Dial>();
+  auto moved = Tween::Float([dial] { return dial->value; }, [dial](float v) { dial->Set(v); }, 1.f, 1.f, dial);
+  moved.SetTarget(b);
+  EXPECT_FALSE(engine.tweens().IsTweening(dial)) << "no longer the dial's";
+  EXPECT_EQ(Tween::Kill(dial), 0);
+  EXPECT_TRUE(engine.tweens().IsTweening(b));
+  EXPECT_EQ(engine.tweens().PauseTarget(b), 1);
+  EXPECT_EQ(engine.tweens().PlayTarget(b), 1);
+  EXPECT_EQ(Tween::Kill(b), 1);
+
+  Tween::MoveX(a->transform(), 1.f, 0.1f);
+  Frames(30);  // ends and is swept
+  EXPECT_FALSE(engine.tweens().IsTweening(a));
+  Tween::MoveX(a->transform(), 2.f, 1.f);
+  Frames(1);
+  EXPECT_TRUE(engine.tweens().IsTweening(a)) << "a new tween on an object whose last one ended";
+  EXPECT_EQ(Tween::Kill(a->transform()), 1);
+}
+
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
   GameObject* go = Make("enemy");
   Dial* dial = go->AddComponent<Dial>();
