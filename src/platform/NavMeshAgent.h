@@ -117,6 +117,7 @@ class NavMeshAgent : public Component {
   bool stopped_ = false;
   bool halted_ = false;  // within the stopping distance: the crowd holds it still
   Vec3 destinationLocal_{0.f};
+  Vec3 askedLocal_{0.f};                           // the point last asked for, before it was put on the mesh
   NavMeshAgentGroup* destinationGroup_ = nullptr;  // frame the destination was given in
 
   // Crowd membership (kept by NavigationWorld).

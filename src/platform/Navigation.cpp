@@ -544,6 +544,12 @@ bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) 
     p = Vec3(local.x, 0.f, local.z);
   }
   if (!IsSane(p)) return false;
+  // The same point again (a walker re-aiming every frame): keep the path being walked, without
+  // looking for the point on the mesh again.
+  if (a.hasDestination_ && a.destinationGroup_ == a.group_ && Dist2(p, a.askedLocal_) < kMoveEpsilonSq) {
+    const unsigned char state = a.crowd_->agent(a.slot_)->targetState;
+    if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) return true;
+  }
   const float ext[3] = {kDestinationExtent, kDestinationExtent, kDestinationExtent};
   dtPolyRef ref = 0;
   float nearest[3];
@@ -552,9 +558,13 @@ bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) 
   const Vec3 dest(nearest[0], nearest[1], nearest[2]);
   if (a.hasDestination_ && a.destinationGroup_ == a.group_ && Dist2(dest, a.destinationLocal_) < kMoveEpsilonSq) {
     const unsigned char state = a.crowd_->agent(a.slot_)->targetState;
-    // The same destination again (a walker re-aiming every frame): keep the path being walked.
-    if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) return true;
+    // Another point that lands on the same destination: keep the path being walked.
+    if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) {
+      a.askedLocal_ = p;
+      return true;
+    }
   }
+  a.askedLocal_ = p;
   a.hasDestination_ = true;
   a.destinationLocal_ = dest;
   a.destinationGroup_ = a.group_;
