@@ -29,8 +29,10 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::Recompute() const {
-  Mat4 local =
-      glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.f), localScale_);
+  // T * R * S written out: the rotation's columns scaled, the position as the last column.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Mat4 local(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f), Vec4(r[2] * localScale_.z, 0.f),
+                   Vec4(localPosition_, 1.f));
   if (parent_) {
     world_ = parent_->localToWorld() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
