@@ -9,8 +9,6 @@ namespace hc {
 
 // ---- Transform --------------------------------------------------------------------------------
 
-// A dirty transform's children are always dirty (a child recomputes its parent first), so marking
-// stops at the first dirty one.
 // A dirty transform's descendants are all dirty (a child is only recomputed through its parent),
 // so marking stops at the first dirty one; and a transform whose children were all marked since
 // none of them was recomputed skips them (a soldier's parts are rarely read in a headless run).
