@@ -89,8 +89,10 @@ class Animator : public Component {
   float blend_ = 1;
   float cycleOffset_ = 0;
   float oneShotLeft_ = 0;  // a trigger pose playing
-  // Evaluation is skipped while nothing it reads changed: parameters, rules (their storage is
-  // compared, which catches assignment and insertion) and the one-shot.
+  // Evaluation is skipped while nothing it reads changed: parameters, the one-shot and the rules.
+  // For the rules only their storage and count are compared: a list that grows, shrinks or moves is
+  // noticed, a rule edited in place (or a list of the same length assigned into the same storage)
+  // is not; call Evaluate after such a change. Templates set the rules before the first frame.
   bool stale_ = true;
   const void* seenPoseRules_ = nullptr;
   size_t seenPoseRuleCount_ = 0;
