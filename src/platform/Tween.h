@@ -222,13 +222,19 @@ class TweenManager {
   std::vector<std::unique_ptr<TweenData[]>> chunks_;  // stable addresses; never shrinks
   std::vector<uint32_t> free_;
   std::vector<uint32_t> roots_;  // top-level tweens in creation order (dead ones until the sweep)
-  // Tweens not yet freed per target object slot. The target calls (kill, pause, play, ask) look
-  // through every tween only for an object that has some: a spawning soldier kills the tweens of
-  // each of its weapon models, and most have none.
-  std::vector<uint32_t> perTargetSlot_;
-  bool MayHaveTweens(const Object* target) const {
-    return target && target->slot() < perTargetSlot_.size() && perTargetSlot_[target->slot()] != 0;
+  // The tweens not yet freed of each target object slot, as lists through the tweens themselves:
+  // the target calls (kill, pause, play, ask) visit only those, not every tween. A spawning soldier
+  // kills the tweens of each of its weapon models, and every hit on an enemy restarts its flash.
+  static constexpr uint32_t kNoTween = UINT32_MAX;
+  std::vector<uint32_t> firstOfTarget_;  // per object slot
+  std::vector<uint32_t> scratch_;        // tweens to kill, stacked when a kill's callback kills again
+  uint32_t FirstOfTarget(const Object* target) const {
+    return target && target->slot() < firstOfTarget_.size() ? firstOfTarget_[target->slot()] : kNoTween;
   }
+  void Unlink(TweenData& d);
+  // Calls f on each live top-level tween whose target is `target`, in no particular order.
+  template <typename F>
+  void ForEachOfTarget(const Object* target, F&& f) const;
   bool updating_ = false;
   bool needsSweep_ = false;  // something died or was nested since the last sweep
 };

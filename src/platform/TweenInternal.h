@@ -64,7 +64,10 @@ struct TweenData {
   int stepsFired = 0;  // OnStepComplete calls in the current pass
   TweenId id;
   Ref<Object> target;
-  uint32_t targetSlot = 0;         // the target's slot while hasTarget (counted in perTargetSlot_)
+  uint32_t targetSlot = 0;  // the target's slot while hasTarget
+  // Neighbours in the list of tweens of the same target slot (pool indices; kNoTween ends it).
+  uint32_t prevOfTarget = UINT32_MAX;
+  uint32_t nextOfTarget = UINT32_MAX;
   Transform* transform = nullptr;  // valid while `target` (its GameObject) is alive
 
   // Start and end values (up to four floats: a Vec3, a Color or a Quat as w, x, y, z). Before the

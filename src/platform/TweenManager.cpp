@@ -218,19 +218,41 @@ TweenData& TweenManager::Create() {
   return d;
 }
 
+void TweenManager::Unlink(TweenData& d) {
+  if (!d.hasTarget) return;
+  if (d.prevOfTarget != kNoTween)
+    At(d.prevOfTarget).nextOfTarget = d.nextOfTarget;
+  else
+    firstOfTarget_[d.targetSlot] = d.nextOfTarget;
+  if (d.nextOfTarget != kNoTween) At(d.nextOfTarget).prevOfTarget = d.prevOfTarget;
+  d.prevOfTarget = d.nextOfTarget = kNoTween;
+}
+
 void TweenManager::SetTarget(TweenData& d, Object* target) {
-  if (d.hasTarget) --perTargetSlot_[d.targetSlot];
+  Unlink(d);
   d.target.Reset(target);
   d.hasTarget = target != nullptr;
   if (!target) return;
   d.targetSlot = target->slot();
-  if (d.targetSlot >= perTargetSlot_.size()) perTargetSlot_.resize(d.targetSlot + 1024, 0);
-  ++perTargetSlot_[d.targetSlot];
+  if (d.targetSlot >= firstOfTarget_.size()) firstOfTarget_.resize(d.targetSlot + 1024, kNoTween);
+  d.prevOfTarget = kNoTween;
+  d.nextOfTarget = firstOfTarget_[d.targetSlot];
+  if (d.nextOfTarget != kNoTween) At(d.nextOfTarget).prevOfTarget = d.index;
+  firstOfTarget_[d.targetSlot] = d.index;
+}
+
+template <typename F>
+void TweenManager::ForEachOfTarget(const Object* target, F&& f) const {
+  for (uint32_t i = FirstOfTarget(target); i != kNoTween;) {
+    TweenData& d = At(i);
+    i = d.nextOfTarget;
+    if (d.alive && !d.nested && d.target.Raw() == target && d.target.Get()) f(d);
+  }
 }
 
 void TweenManager::Free(TweenData& d) {
   if (d.serial == 0) return;
-  if (d.hasTarget) --perTargetSlot_[d.targetSlot];
+  Unlink(d);
   for (const TweenChild& c : d.children) {
     TweenData& child = At(c.index);
     if (child.serial == c.serial) Free(child);
@@ -671,15 +693,21 @@ void TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
-  if (!MayHaveTweens(target)) return 0;
+  // The target's tweens are gathered first and killed in creation order (their serials), as they
+  // were made; a kill's callbacks may start or kill tweens, so each is checked again when its turn
+  // comes, and tweens started meanwhile are left alone.
+  const size_t base = scratch_.size();
+  ForEachOfTarget(target, [this](TweenData& d) { scratch_.push_back(d.index); });
+  std::sort(scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end(),
+            [this](uint32_t a, uint32_t b) { return At(a).serial < At(b).serial; });
   int killed = 0;
-  const size_t count = roots_.size();
-  for (size_t i = 0; i < count; ++i) {
-    TweenData& d = At(roots_[i]);
+  for (size_t k = base; k < scratch_.size(); ++k) {
+    TweenData& d = At(scratch_[k]);
     if (!d.alive || d.nested || !d.hasTarget || d.target.Raw() != target || !d.target.Get()) continue;
     KillTween(d, complete);
     ++killed;
   }
+  scratch_.resize(base);
   return killed;
 }
 
@@ -701,38 +729,29 @@ int TweenManager::KillById(TweenId id, bool complete) {
 }
 
 int TweenManager::PauseTarget(const Object* target) {
-  if (!MayHaveTweens(target)) return 0;
   int n = 0;
-  for (uint32_t index : roots_) {
-    TweenData& d = At(index);
-    if (d.alive && !d.nested && d.hasTarget && d.target.Raw() == target && d.target.Get() && !d.paused) {
-      d.paused = true;
-      ++n;
-    }
-  }
+  ForEachOfTarget(target, [&n](TweenData& d) {
+    if (d.paused) return;
+    d.paused = true;
+    ++n;
+  });
   return n;
 }
 
 int TweenManager::PlayTarget(const Object* target) {
-  if (!MayHaveTweens(target)) return 0;
   int n = 0;
-  for (uint32_t index : roots_) {
-    TweenData& d = At(index);
-    if (d.alive && !d.nested && d.hasTarget && d.target.Raw() == target && d.target.Get() && d.paused) {
-      d.paused = false;
-      ++n;
-    }
-  }
+  ForEachOfTarget(target, [&n](TweenData& d) {
+    if (!d.paused) return;
+    d.paused = false;
+    ++n;
+  });
   return n;
 }
 
 bool TweenManager::IsTweening(const Object* target) const {
-  if (!MayHaveTweens(target)) return false;
-  for (uint32_t index : roots_) {
-    const TweenData& d = At(index);
-    if (d.alive && !d.nested && d.hasTarget && d.target.Raw() == target && d.target.Get()) return true;
-  }
-  return false;
+  bool found = false;
+  ForEachOfTarget(target, [&found](TweenData&) { found = true; });
+  return found;
 }
 
 int TweenManager::ActiveCount() const {

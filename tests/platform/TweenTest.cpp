@@ -453,6 +453,17 @@ TEST_F(TweenTest, TargetCallsFollowRetargetedEndedAndNewTweens) {
   Frames(1);
   EXPECT_TRUE(engine.tweens().IsTweening(a)) << "a new tween on an object whose last one ended";
   EXPECT_EQ(Tween::Kill(a->transform()), 1);
+
+  // Killed in creation order, also after a tween left the target and came back.
+  std::vector<int> order;
+  std::vector<TweenHandle> handles;
+  for (int k = 0; k < 3; ++k)
+    handles.push_back(Tween::Float([dial] { return dial->value; }, [dial](float v) { dial->Set(v); }, 1.f, 1.f, dial)
+                          .OnKill([&order, k] { order.push_back(k); }));
+  handles[0].SetTarget(b);
+  handles[0].SetTarget(dial);
+  EXPECT_EQ(Tween::Kill(dial), 3);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
