@@ -213,19 +213,23 @@ void CharacterParent::RemoveSoldiers(int amount) {
     order.emplace_back(rank, i);
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<size_t> chosen;
-  for (int k = 0; k < amount; ++k) chosen.push_back(order[static_cast<size_t>(k)].second);
-  std::sort(chosen.rbegin(), chosen.rend());
+  std::vector<char> chosen(charList.size(), 0);
+  for (int k = 0; k < amount; ++k) chosen[order[static_cast<size_t>(k)].second] = 1;
+  // The chosen leave in the order of their places in the list, last first; the others close up in
+  // one pass (a divide gate on a crowd of thousands takes most of it away).
   std::vector<CharacterController*> leaving;
-  for (size_t index : chosen) {
-    CharacterController* c = charList[index].Get();
-    charList.erase(charList.begin() + static_cast<std::ptrdiff_t>(index));
-    if (c) {
+  for (size_t index = charList.size(); index-- > 0;) {
+    if (!chosen[index]) continue;
+    if (CharacterController* c = charList[index].Get()) {
       std::erase_if(bossCharList, [c](const Ref<CharacterController>& b) { return b.Get() == c || !b; });
       leaving.push_back(c);
     }
     --characterCount;
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < charList.size(); ++i)
+    if (!chosen[i]) charList[kept++] = charList[i];
+  charList.erase(charList.begin() + static_cast<std::ptrdiff_t>(kept), charList.end());
   for (CharacterController* c : leaving) c->LeaveCrowd(back);
   if (characterCount <= 0) {
     ReportLoss();

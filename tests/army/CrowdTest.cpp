@@ -129,6 +129,16 @@ TEST_F(ArmyTest, TheSoldiersFarthestBackLeaveFirst) {
   crowd->StartDoorSpawnCoroutine(-1);
   EXPECT_TRUE(last->isLeaving);
   EXPECT_EQ(crowd->characterCount, 3);
+
+  // A leaver from the middle of the list: the others keep their order.
+  std::vector<Ref<CharacterController>> before = crowd->charList;  // z 0, -1, -2
+  before[1]->transform().SetLocalPosition(Vec3(0, 0, -5));
+  crowd->StartDoorSpawnCoroutine(-1);
+  EXPECT_TRUE(before[1]->isLeaving);
+  ASSERT_EQ(crowd->charList.size(), 2u);
+  EXPECT_EQ(crowd->charList[0].Get(), before[0].Get());
+  EXPECT_EQ(crowd->charList[1].Get(), before[2].Get());
+  ExpectConsistent();
 }
 
 TEST_F(ArmyTest, LosingEverySoldierFailsOnce) {
