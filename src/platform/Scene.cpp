@@ -252,7 +252,10 @@ void Scene::Unlist(Component& c) {
 void Scene::PreparePass(int pass) {
   PassList& list = passes_[pass];
   const uint8_t bit = kPassBit[pass];
-  // Keeps an entry whose component still runs this pass; a dropped one may join again later.
+  // Components that stop, are removed or lack the hook leave their lists at once (their entries
+  // are nulled), so closing up the list needs no look at the components themselves.
+  if (passesDirty_ & bit) std::erase_if(list.entries, [](const PassEntry& e) { return e.component == nullptr; });
+  // Keeps a joining entry whose component still runs this pass; a dropped one may join again later.
   auto keep = [bit](const PassEntry& e) {
     Component* c = e.component;
     if (!c) return false;
@@ -260,7 +263,6 @@ void Scene::PreparePass(int pass) {
     c->listed_ &= static_cast<uint8_t>(~bit);
     return false;
   };
-  if (passesDirty_ & bit) std::erase_if(list.entries, [&](const PassEntry& e) { return !keep(e); });
   if (list.incoming.empty()) return;
   std::erase_if(list.incoming, [&](const PassEntry& e) { return !keep(e); });
   std::sort(list.incoming.begin(), list.incoming.end(),
@@ -288,8 +290,13 @@ void Scene::RunPass(int pass, Hook hook) {
     Component* c = list.entries[i].component;
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     hook(*c);
-    // The hook may have removed the component (its entry is null then).
-    if (Component* after = list.entries[i].component; after && (after->hooksAbsent_ & bit)) passesDirty_ |= bit;
+    // The hook may have removed or stopped the component (its entry is null then); a kind without
+    // the hook leaves this pass's list.
+    if (Component* after = list.entries[i].component; after && (after->hooksAbsent_ & bit)) {
+      list.entries[i].component = nullptr;
+      after->listed_ &= static_cast<uint8_t>(~bit);
+      passesDirty_ |= bit;
+    }
   }
 }
 

@@ -120,8 +120,9 @@ class Scene {
     std::vector<PassEntry> scratch;   // merge room, kept between passes
   };
   void NoteRunning(Component& c);  // c is started and its enable hook ran
+  // c stopped running (disabled, deactivated): it leaves the lists at once.
   void NoteStopped(Component& c) {
-    if (c.listed_) passesDirty_ = kAllPasses;
+    if (c.listed_) Unlist(c);
   }
   void Unlist(Component& c);
   void PreparePass(int pass);
