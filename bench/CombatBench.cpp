@@ -5,19 +5,18 @@
 // axe's early return) and the rest fly on and expire. After 60 s of warm-up, while the pools grow
 // to the run's peak, every frame (1/60 s) is timed and its heap allocations are counted.
 //
-// The allocation counter replaces the global operator new of the benchmark binary; any benchmark
-// may read it through hc_bench::AllocationCount().
+// Allocations are counted by the game's counter (app/lib/AllocationCounter), which the benchmark
+// binary links among its sources; any benchmark may read it through hc::app::HeapAllocationCount().
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/lib/AllocationCounter.h"
 #include "army/CharacterController.h"
 #include "combat/Bullet.h"
 #include "combat/CombatTemplates.h"
@@ -28,50 +27,6 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
-
-// ---- Allocation counter ------------------------------------------------------------------------
-
-namespace hc_bench {
-std::atomic<long long> gAllocations{0};
-long long AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-}  // namespace hc_bench
-
-namespace {
-void* CountedAlloc(std::size_t size) {
-  hc_bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  hc_bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  hc_bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  hc_bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -148,11 +103,11 @@ void BM_CombatSteadyFiring(benchmark::State& state) {
 
     const int basesBefore = PoolController::instance->bulletBasesMade();
     for (auto _ : state) {
-      const long long before = hc_bench::AllocationCount();
+      const long long before = hc::app::HeapAllocationCount();
       const auto t0 = std::chrono::steady_clock::now();
       engine.Step(kFrame);
       const auto t1 = std::chrono::steady_clock::now();
-      frameAllocs.push_back(hc_bench::AllocationCount() - before);
+      frameAllocs.push_back(hc::app::HeapAllocationCount() - before);
       frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     PoolController* pool = PoolController::instance.Get();
@@ -173,8 +128,10 @@ void BM_CombatSteadyFiring(benchmark::State& state) {
   const double frames = static_cast<double>(std::max<size_t>(frameAllocs.size(), 1));
   state.counters["median_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
-  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
-  state.counters["frames_with_allocs"] = static_cast<double>(framesWithAllocs);
+  if (hc::app::HeapAllocationCount() >= 0) {  // not counted in sanitizer builds
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    state.counters["frames_with_allocs"] = static_cast<double>(framesWithAllocs);
+  }
   state.counters["bullet_bases"] = bases;
   state.counters["explosion_bases"] = explosions;
   state.counters["bases_made_while_measured"] = grown;

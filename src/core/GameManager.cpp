@@ -34,6 +34,17 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 
 }  // namespace
 
+void GameManager::WriteFirstRunPreferences(Preferences& prefs) {
+  prefs.SetInt("LevelCounter", 0);
+  prefs.SetInt("GoldCounter", 0);
+  prefs.SetInt("Sound", 1);
+  prefs.SetInt("Vibration", 1);
+  prefs.SetString("WeaponItem_0", "Selected");
+  prefs.SetString("WeaponItem_1", "Obtained");
+  prefs.SetString("WeaponItem_2", "Obtained");
+  prefs.SetString("CharacterItem_0", "Selected");
+}
+
 void GameManager::Awake() {
   Instance = this;
   PathFollower::isGameSceneQuery = [] {
@@ -60,14 +71,7 @@ void GameManager::Start() {
   // 3. First run.
   Preferences& prefs = engine.prefs();
   if (!prefs.HasKey("LevelCounter")) {
-    prefs.SetInt("LevelCounter", 0);
-    prefs.SetInt("GoldCounter", 0);
-    prefs.SetInt("Sound", 1);
-    prefs.SetInt("Vibration", 1);
-    prefs.SetString("WeaponItem_0", "Selected");
-    prefs.SetString("WeaponItem_1", "Obtained");
-    prefs.SetString("WeaponItem_2", "Obtained");
-    prefs.SetString("CharacterItem_0", "Selected");
+    WriteFirstRunPreferences(prefs);
     prefs.Save();
   }
   // 4. Money display.

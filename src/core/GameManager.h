@@ -14,6 +14,8 @@
 
 namespace hc {
 
+class Preferences;
+
 class GameManager : public Component {
  public:
   static inline Ref<GameManager> Instance;
@@ -40,6 +42,10 @@ class GameManager : public Component {
   // configuration, read from the service configuration file.
   std::map<int, std::string> attributionTokens;
   bool isDebugConsoleRunning = false;
+
+  // The values a first run starts from (level 0, no gold, sound and vibration on, the first weapon
+  // selected and two more owned, the first look selected); not saved.
+  static void WriteFirstRunPreferences(Preferences& prefs);
 
   void StartGame();
   void FinishGame();

@@ -4,22 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/lib/AllocationCounter.h"
 #include "app/lib/GameRegistry.h"
 #include "app/lib/Runner.h"
 #include "army/CharacterParent.h"
 #include "combat/PoolController.h"
 #include "core/GameContent.h"
+#include "core/GameManager.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGroupSpawner.h"
 #include "enemies/EnemySpawner.h"
@@ -31,67 +31,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 
-// ---- Heap allocation counter ----------------------------------------------------------------------
-//
-// The game binary's operator new counts every allocation (one relaxed atomic add), so the benchmarks
-// can tell whether a frame allocated. Sanitizer builds keep their own allocator.
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HC_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HC_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef HC_COUNT_ALLOCATIONS
-#define HC_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long long> gHeapAllocations{0};
-}
-
-#if HC_COUNT_ALLOCATIONS
-namespace {
-void* CountedAlloc(std::size_t size) {
-  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
-  const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#endif
-
 namespace hc::app {
-
-long long HeapAllocationCount() { return HC_COUNT_ALLOCATIONS ? gHeapAllocations.load(std::memory_order_relaxed) : -1; }
 
 namespace {
 namespace fs = std::filesystem;
@@ -175,14 +115,8 @@ std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDi
   auto engine = std::make_unique<Engine>(MakeEngineOptions(effective));
   // A player past the first run on level `level` (the session reads the level counter).
   Preferences& p = engine->prefs();
+  GameManager::WriteFirstRunPreferences(p);
   p.SetInt("LevelCounter", std::max(0, level - 1));
-  p.SetInt("GoldCounter", 0);
-  p.SetInt("Sound", 1);
-  p.SetInt("Vibration", 1);
-  p.SetString("WeaponItem_0", "Selected");
-  p.SetString("WeaponItem_1", "Obtained");
-  p.SetString("WeaponItem_2", "Obtained");
-  p.SetString("CharacterItem_0", "Selected");
   prefs(p);
   if (!engine->scene().LoadSceneNow("Game")) return nullptr;
   return engine;
@@ -321,7 +255,7 @@ int RunPeak(const AppOptions& o) {
   j["steadyP99Ms"] = steady.p99;
   j["medianOfFrame"] = all.median / (1000.0 / 60.0);
   j["p99OfFrame"] = all.p99 / (1000.0 / 60.0);
-  if (HC_COUNT_ALLOCATIONS && !allocs.empty()) {
+  if (HeapAllocationCount() >= 0 && !allocs.empty()) {
     j["allocsPerFrame"] = static_cast<double>(allocTotal) / static_cast<double>(allocs.size());
     j["framesWithAllocs"] = framesWithAllocs;
     j["allocsPerFrameLateHalf"] =

@@ -21,8 +21,4 @@ namespace hc::app {
 // Runs the benchmark `options.bench` names; returns the process exit code (2 for an unknown name).
 int RunBench(const AppOptions& options);
 
-// Heap allocations made through operator new since the process started; -1 when this build does
-// not count them (sanitizer builds keep their own allocator).
-long long HeapAllocationCount();
-
 }  // namespace hc::app
