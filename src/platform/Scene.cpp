@@ -218,10 +218,6 @@ void Scene::RunStarts() {
 
 // ---- Frame passes ------------------------------------------------------------------------------
 
-namespace {
-constexpr uint8_t kPassBit[3] = {1, 2, 4};  // Component::kHookFixedUpdate, kHookUpdate, kHookLateUpdate
-}
-
 void Scene::NoteRunning(Component& c) {
   for (int p = 0; p < 3; ++p) {
     const uint8_t bit = kPassBit[p];

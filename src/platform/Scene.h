@@ -142,7 +142,10 @@ class Scene {
   std::vector<Component*> components_;              // creation order; null once removed, closed up now and then
   size_t removedSinceCompact_ = 0;
   bool componentsDirty_ = false;
-  static constexpr uint8_t kAllPasses = 7;
+  // Each pass's bit in a component's hook masks, in pass order (FixedUpdate, Update, LateUpdate).
+  static constexpr uint8_t kPassBit[3] = {Component::kHookFixedUpdate, Component::kHookUpdate,
+                                          Component::kHookLateUpdate};
+  static constexpr uint8_t kAllPasses = kPassBit[0] | kPassBit[1] | kPassBit[2];
   PassList passes_[3];       // FixedUpdate, Update, LateUpdate
   uint8_t passesDirty_ = 0;  // per pass: some listed component stopped, left or lacks the hook
   uint64_t nextOrder_ = 0;
