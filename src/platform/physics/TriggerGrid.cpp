@@ -7,6 +7,8 @@
 namespace hc::physics {
 namespace {
 constexpr int kMaxCells = 64;  // an item over more cells goes to its bucket's list of large items
+// Below this many item pairs between two buckets every pair is tested, no cells.
+constexpr size_t kAllPairsLimit = 512;
 
 int CellOf(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
 
@@ -14,23 +16,96 @@ bool BoxesOverlap(const GridItem& a, const GridItem& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
          b.min.z <= a.max.z;
 }
+
+// The bucket pair already holds a trigger and colliding layers; what is left are the body rules.
+inline void Consider(const std::vector<GridItem>& items, uint32_t i, uint32_t j,
+                     std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  const GridItem& a = items[i];
+  const GridItem& b = items[j];
+  if (a.bodyKey == 0 && b.bodyKey == 0) return;          // a contact needs a body
+  if (a.bodyKey != 0 && a.bodyKey == b.bodyKey) return;  // parts of one body
+  if (!BoxesOverlap(a, b)) return;
+  out.emplace_back(i, j);
+}
 }  // namespace
+
+void TriggerGrid::Build(Bucket& b, const std::vector<GridItem>& items) {
+  b.built = true;
+  b.big.clear();
+  b.nodes.clear();
+  for (uint32_t i : b.items) {
+    const GridItem& it = items[i];
+    if (it.big) {
+      b.big.push_back(i);
+      continue;
+    }
+    for (int x = it.c0[0]; x <= it.c1[0]; ++x)
+      for (int y = it.c0[1]; y <= it.c1[1]; ++y)
+        for (int z = it.c0[2]; z <= it.c1[2]; ++z) b.nodes.push_back({{x, y, z}, i, -1});
+  }
+  size_t tableSize = 64;
+  while (tableSize < b.nodes.size() * 2) tableSize <<= 1;
+  b.heads.assign(tableSize, -1);
+  b.tableMask = static_cast<uint32_t>(tableSize - 1);
+  for (int32_t n = 0; n < static_cast<int32_t>(b.nodes.size()); ++n) {
+    Node& node = b.nodes[static_cast<size_t>(n)];
+    const uint32_t h = Hash(node.c[0], node.c[1], node.c[2]) & b.tableMask;
+    node.next = b.heads[h];
+    b.heads[h] = n;
+  }
+}
+
+void TriggerGrid::AllPairs(const Bucket& p, const Bucket& q, bool same, const std::vector<GridItem>& items,
+                           std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  for (size_t x = 0; x < p.items.size(); ++x)
+    for (size_t y = same ? x + 1 : 0; y < q.items.size(); ++y) Consider(items, p.items[x], q.items[y], out);
+}
+
+void TriggerGrid::Query(const Bucket& query, const Bucket& built, bool same, const std::vector<GridItem>& items,
+                        std::vector<std::pair<uint32_t, uint32_t>>& out) const {
+  // Within one bucket a pair is taken from its lower item only.
+  for (uint32_t i : query.items) {
+    const GridItem& a = items[i];
+    if (a.big) {
+      for (uint32_t j : built.items)
+        if (!same || j > i) Consider(items, i, j, out);
+      continue;
+    }
+    for (uint32_t j : built.big)
+      if (!same || j > i) Consider(items, i, j, out);
+    if (built.nodes.empty()) continue;
+    for (int x = a.c0[0]; x <= a.c1[0]; ++x)
+      for (int y = a.c0[1]; y <= a.c1[1]; ++y)
+        for (int z = a.c0[2]; z <= a.c1[2]; ++z)
+          for (int32_t n = built.heads[Hash(x, y, z) & built.tableMask]; n >= 0;
+               n = built.nodes[static_cast<size_t>(n)].next) {
+            const Node& node = built.nodes[static_cast<size_t>(n)];
+            if (node.c[0] != x || node.c[1] != y || node.c[2] != z) continue;
+            if (same && node.item <= i) continue;
+            const GridItem& b = items[node.item];
+            // A pair sharing several cells is taken in the cell of its overlap's low corner.
+            if (std::max(a.c0[0], b.c0[0]) != x || std::max(a.c0[1], b.c0[1]) != y || std::max(a.c0[2], b.c0[2]) != z)
+              continue;
+            Consider(items, i, node.item, out);
+          }
+  }
+}
 
 void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint32_t, 32>& layerMasks,
                             std::vector<std::pair<uint32_t, uint32_t>>& out) {
   out.clear();
-  nodes_.clear();
-  for (auto& l : bigLists_) l.clear();
-  for (auto& l : all_) l.clear();
+  for (uint64_t u = used_; u; u &= u - 1) {
+    Bucket& b = buckets_[static_cast<size_t>(std::countr_zero(u))];
+    b.items.clear();
+    b.built = false;
+  }
   const float inv = 1.f / cellSize_;
-  uint32_t present = 0;
-
-  // Bucket every item into the cells its box covers.
+  uint64_t present = 0;
   for (uint32_t i = 0; i < items.size(); ++i) {
     GridItem& it = items[i];
-    const uint32_t bucket = it.layer * 2u + (it.trigger ? 1u : 0u);
-    present |= 1u << it.layer;
-    all_[bucket].push_back(i);
+    const uint32_t bucket = (it.layer & 31u) * 2u + (it.trigger ? 1u : 0u);
+    present |= uint64_t(1) << bucket;
+    buckets_[bucket].items.push_back(i);
     long cells = 1;
     for (int a = 0; a < 3; ++a) {
       it.c0[a] = CellOf(it.min[a], inv);
@@ -38,70 +113,37 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
       cells *= static_cast<long>(it.c1[a]) - it.c0[a] + 1;
     }
     it.big = cells > kMaxCells;
-    if (it.big) {
-      bigLists_[bucket].push_back(i);
-      continue;
-    }
-    for (int x = it.c0[0]; x <= it.c1[0]; ++x)
-      for (int y = it.c0[1]; y <= it.c1[1]; ++y)
-        for (int z = it.c0[2]; z <= it.c1[2]; ++z) nodes_.push_back({{x, y, z}, bucket, i, -1});
   }
-  size_t tableSize = 1024;
-  while (tableSize < nodes_.size() * 2) tableSize <<= 1;
-  heads_.assign(tableSize, -1);
-  const uint32_t tableMask = static_cast<uint32_t>(tableSize - 1);
-  for (int32_t n = 0; n < static_cast<int32_t>(nodes_.size()); ++n) {
-    Node& node = nodes_[static_cast<size_t>(n)];
-    const uint32_t h = Hash(node.c[0], node.c[1], node.c[2], node.bucket) & tableMask;
-    node.next = heads_[h];
-    heads_[h] = n;
-  }
+  used_ = present;
 
-  auto consider = [&](uint32_t i, uint32_t j) {
-    const GridItem& a = items[i];
-    const GridItem& b = items[j];
-    if (i == j) return;
-    if (b.trigger && b.layer == a.layer && b.serial < a.serial) return;  // the other trigger reports it
-    if (a.bodyKey == 0 && b.bodyKey == 0) return;                        // a contact needs a body
-    if (a.bodyKey != 0 && a.bodyKey == b.bodyKey) return;                // parts of one body
-    if (!BoxesOverlap(a, b)) return;
-    out.emplace_back(i, j);
-  };
-
-  // Only triggers ask. Solid buckets of every layer it collides with; trigger buckets only of
-  // layers at or above its own, so that a trigger-trigger pair is found from one side.
-  for (uint32_t i = 0; i < items.size(); ++i) {
-    const GridItem& a = items[i];
-    if (!a.trigger) continue;
-    uint32_t layers = layerMasks[a.layer] & present;
-    while (layers) {
-      const uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
-      layers &= layers - 1;
-      for (uint32_t trig = 0; trig < 2; ++trig) {
-        if (trig && layer < a.layer) continue;
-        const uint32_t bucket = layer * 2 + trig;
-        if (all_[bucket].empty()) continue;
-        if (a.big) {
-          for (uint32_t j : all_[bucket]) consider(i, j);
-          continue;
-        }
-        for (uint32_t j : bigLists_[bucket]) consider(i, j);
-        for (int x = a.c0[0]; x <= a.c1[0]; ++x)
-          for (int y = a.c0[1]; y <= a.c1[1]; ++y)
-            for (int z = a.c0[2]; z <= a.c1[2]; ++z) {
-              for (int32_t n = heads_[Hash(x, y, z, bucket) & tableMask]; n >= 0;
-                   n = nodes_[static_cast<size_t>(n)].next) {
-                const Node& node = nodes_[static_cast<size_t>(n)];
-                if (node.bucket != bucket || node.c[0] != x || node.c[1] != y || node.c[2] != z) continue;
-                const GridItem& b = items[node.item];
-                // A pair sharing several cells is taken in the cell of its overlap's low corner.
-                if (std::max(a.c0[0], b.c0[0]) != x || std::max(a.c0[1], b.c0[1]) != y ||
-                    std::max(a.c0[2], b.c0[2]) != z)
-                  continue;
-                consider(i, node.item);
-              }
-            }
+  // Every unordered pair of present buckets once: p <= q.
+  for (uint64_t ps = present; ps; ps &= ps - 1) {
+    const uint32_t p = static_cast<uint32_t>(std::countr_zero(ps));
+    const uint32_t layerP = p >> 1;
+    const bool trigP = p & 1u;
+    for (uint64_t qs = present & (~uint64_t(0) << p); qs; qs &= qs - 1) {
+      const uint32_t q = static_cast<uint32_t>(std::countr_zero(qs));
+      const uint32_t layerQ = q >> 1;
+      const bool trigQ = q & 1u;
+      if (!trigP && !trigQ) continue;
+      if (!((layerMasks[layerP] >> layerQ) & 1u)) continue;
+      Bucket& bp = buckets_[p];
+      Bucket& bq = buckets_[q];
+      const bool same = p == q;
+      const size_t np = bp.items.size(), nq = bq.items.size();
+      if ((same ? np * (np - 1) / 2 : np * nq) <= kAllPairsLimit) {
+        AllPairs(bp, bq, same, items, out);
+        continue;
       }
+      // The smaller bucket goes into cells (one already in cells is kept when it is not larger).
+      bool buildP = np <= nq;
+      if (same)
+        buildP = true;
+      else if (bp.built != bq.built)
+        buildP = bp.built ? np <= nq * 2 : np * 2 < nq;
+      Bucket& built = buildP ? bp : bq;
+      if (!built.built) Build(built, items);
+      Query(buildP ? bq : bp, built, same, items, out);
     }
   }
 }

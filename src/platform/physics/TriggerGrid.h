@@ -1,7 +1,10 @@
 #pragma once
-// The trigger pass's broad phase: a uniform hashed grid, bucketed by layer and by trigger/solid,
-// so that a trigger only visits the buckets of layers it can touch (pairs the layer matrix rules
-// out, such as soldier-soldier or bullet-bullet, are never looked at). Rebuilt every physics step.
+// The trigger pass's broad phase. Items are sorted into buckets by layer and by trigger/solid;
+// every pair of buckets that may touch (one of them holds triggers, their layers collide) is
+// looked at once. Of the two, the smaller bucket is put into a uniform hashed grid of its own and
+// the items of the larger one look up the cells they cover, so the thousands of soldiers and
+// bullets that only ever meet the few enemies are never put into cells themselves. Pairs the
+// layer matrix rules out (soldier-soldier, bullet-bullet) are never looked at. Rebuilt every step.
 
 #include <array>
 #include <cstdint>
@@ -14,12 +17,12 @@ namespace hc::physics {
 
 struct GridItem {
   Vec3 min{0.f}, max{0.f};
-  uint32_t serial = 0;   // creation order; breaks ties between two triggers on one layer
+  uint32_t serial = 0;   // creation order
   uint32_t bodyKey = 0;  // attached rigid body, 0 for none
   uint8_t layer = 0;
   bool trigger = false;
-  int c0[3] = {0, 0, 0}, c1[3] = {0, 0, 0};  // cell range, filled by Build
-  bool big = false;
+  bool big = false;                          // over too many cells: tested against a whole bucket
+  int c0[3] = {0, 0, 0}, c1[3] = {0, 0, 0};  // cell range, filled by FindPairs
 };
 
 class TriggerGrid {
@@ -27,30 +30,42 @@ class TriggerGrid {
   void SetCellSize(float size) { cellSize_ = size > 0.05f ? size : 0.05f; }
   float cellSize() const { return cellSize_; }
 
-  // Finds every pair (i, j) of items whose boxes overlap and that may report a trigger contact:
-  // one of them is a trigger, one has a rigid body, they are not on the same body and their layers
-  // collide (layerMasks[layer] holds the layers a layer collides with). Each pair comes out once,
-  // with i the querying trigger.
+  // Finds every pair (i, j) of items whose boxes overlap (touching counts) and that may report a
+  // trigger contact: one of them is a trigger, one has a rigid body, they are not on the same body
+  // and their layers collide (layerMasks[layer] holds the layers a layer collides with). Each pair
+  // comes out once, in no particular order; which of the two comes first is not defined either.
   void FindPairs(std::vector<GridItem>& items, const std::array<uint32_t, 32>& layerMasks,
                  std::vector<std::pair<uint32_t, uint32_t>>& out);
 
  private:
   struct Node {
     int c[3];
-    uint32_t bucket;  // layer * 2 + trigger
     uint32_t item;
     int32_t next;
   };
-  static uint32_t Hash(int x, int y, int z, uint32_t bucket) {
+  struct Bucket {
+    std::vector<uint32_t> items;  // every item, in item order
+    std::vector<uint32_t> big;    // items too large for the cells
+    std::vector<Node> nodes;
+    std::vector<int32_t> heads;
+    uint32_t tableMask = 0;
+    bool built = false;
+  };
+  static uint32_t Hash(int x, int y, int z) {
     return (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
-           (static_cast<uint32_t>(z) * 83492791u) ^ (bucket * 2654435761u);
+           (static_cast<uint32_t>(z) * 83492791u);
   }
+  void Build(Bucket& b, const std::vector<GridItem>& items);
+  // Pairs between the items of `query` and those of the built bucket `built` (the same bucket for
+  // pairs within one bucket).
+  void Query(const Bucket& query, const Bucket& built, bool same, const std::vector<GridItem>& items,
+             std::vector<std::pair<uint32_t, uint32_t>>& out) const;
+  static void AllPairs(const Bucket& p, const Bucket& q, bool same, const std::vector<GridItem>& items,
+                       std::vector<std::pair<uint32_t, uint32_t>>& out);
 
   float cellSize_ = 2.f;
-  std::vector<Node> nodes_;
-  std::vector<int32_t> heads_;
-  std::array<std::vector<uint32_t>, 64> bigLists_;  // per bucket: items too large for the cells
-  std::array<std::vector<uint32_t>, 64> all_;       // per bucket: every item
+  std::array<Bucket, 64> buckets_;  // layer * 2 + trigger
+  uint64_t used_ = 0;               // buckets with items in the last call
 };
 
 }  // namespace hc::physics
