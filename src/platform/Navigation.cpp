@@ -308,7 +308,7 @@ nav::Crowd* NavigationWorld::Impl::CrowdFor(NavMeshAgentGroup* g) {
   if (!g->crowd_) {
     if (!plane) plane = BuildPlane();
     if (!plane) return nullptr;
-    g->crowd_ = std::make_unique<nav::Crowd>(plane);
+    g->crowd_ = std::make_unique<nav::Crowd>(plane, kPlaneHalfSize);
   }
   return g->crowd_->valid() ? g->crowd_.get() : nullptr;
 }
@@ -422,7 +422,7 @@ void NavigationWorld::Impl::ApplyParams(NavMeshAgent& a) {
   if (idle != a.idleFlags_) a.queryRange_ = 0.f;  // back to the shortest range
   a.idleFlags_ = idle;
   const dtCrowdAgentParams p = MakeParams(a, a.idleFlags_);
-  a.crowd_->crowd().updateAgentParameters(a.slot_, &p);
+  a.crowd_->SetParams(a.slot_, p);
 }
 
 Vec3 NavigationWorld::Impl::FramePosition(const NavMeshAgent& a) const {
@@ -514,22 +514,22 @@ void NavigationWorld::Impl::Place(NavMeshAgent& a) {
 
 void NavigationWorld::Impl::Request(NavMeshAgent& a) {
   if (!a.crowd_) return;
-  dtCrowd& c = a.crowd_->crowd();
+  nav::Crowd& c = *a.crowd_;
   if (!a.hasDestination_) {
-    c.resetMoveTarget(a.slot_);
+    c.ResetTarget(a.slot_);
   } else if (a.stopped_ || a.halted_) {
     const float zero[3] = {0.f, 0.f, 0.f};
-    c.requestMoveVelocity(a.slot_, zero);
+    c.RequestVelocity(a.slot_, zero);
   } else {
     const float ext[3] = {kDestinationExtent, kDestinationExtent, kDestinationExtent};
     dtPolyRef ref = 0;
     float nearest[3];
     a.crowd_->query().findNearestPoly(&a.destinationLocal_.x, ext, &a.crowd_->filter(), &ref, nearest);
     if (ref) {
-      c.requestMoveTarget(a.slot_, ref, nearest);
+      c.RequestTarget(a.slot_, ref, nearest);
     } else {
       // The mesh under the destination is gone (a new bake).
-      c.resetMoveTarget(a.slot_);
+      c.ResetTarget(a.slot_);
       a.hasDestination_ = false;
     }
   }
@@ -642,8 +642,7 @@ void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
       ag = a.crowd_->agent(a.slot_);
     } else {
       // Moved from outside (physics, a tween, game code): slide along the mesh to the new spot.
-      ag->corridor.movePosition(&p.x, &a.crowd_->query(), &a.crowd_->filter());
-      dtVcopy(ag->npos, ag->corridor.getPos());
+      a.crowd_->Slide(a.slot_, &p.x);
       a.lastWritten_ = p;  // what the transform holds now
     }
   }
@@ -679,8 +678,7 @@ void NavigationWorld::Impl::SyncOut(NavMeshAgent& a, float dt) {
   if (step2 > maxStep * maxStep) {
     const float k = maxStep / std::sqrt(step2);
     const float target[3] = {a.preStep_.x + dx * k, ag->npos[1], a.preStep_.z + dz * k};
-    ag->corridor.movePosition(target, &a.crowd_->query(), &a.crowd_->filter());
-    dtVcopy(ag->npos, ag->corridor.getPos());
+    a.crowd_->Slide(a.slot_, target);
   }
   if (a.avoidanceEnabled() && !a.idleFlags_) {
     // A walker looks as far as it needs to see its six nearest neighbours.

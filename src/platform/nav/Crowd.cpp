@@ -1,5 +1,7 @@
 #include "platform/nav/Crowd.h"
 
+#include <DetourCommon.h>
+
 #include <cstring>
 
 #include "platform/NavMeshAgent.h"
@@ -7,15 +9,17 @@
 namespace hc::nav {
 namespace {
 
-// Sets the crowd's neighbour grid (cells three times this, 2.1 m) and how far it looks for the
-// mesh when an agent is added (agents are placed on the mesh before they are added). Measured in a
-// packed crowd of 2,000 (searches of about one metre): 2.1 m cells beat 1.5 m by a third and
+// Sets the world crowd's neighbour grid (cells three times this, 2.1 m) and how far it looks for
+// the mesh when an agent is added (agents are placed on the mesh before they are added). Measured
+// in a packed crowd of 2,000 (searches of about one metre): 2.1 m cells beat 1.5 m by a third and
 // 2.55 m cells, and 0.9 m cells were slower still.
 constexpr float kMaxAgentRadius = 0.7f;
 
-void SetAvoidanceParams(dtCrowd& crowd) {
+// The avoidance settings of each slot, for either kind of crowd.
+template <typename Set>
+void SetAvoidanceParams(Set set) {
   dtObstacleAvoidanceParams p;
-  std::memcpy(&p, crowd.getObstacleAvoidanceParams(0), sizeof(p));
+  std::memset(&p, 0, sizeof(p));
   p.velBias = 0.4f;
   p.weightDesVel = 2.f;
   p.weightCurVel = 0.75f;
@@ -31,7 +35,7 @@ void SetAvoidanceParams(dtCrowd& crowd) {
     p.adaptiveDivs = patterns[i].divs;
     p.adaptiveRings = patterns[i].rings;
     p.adaptiveDepth = patterns[i].depth;
-    crowd.setObstacleAvoidanceParams(i, &p);
+    set(i, p);
   }
 }
 
@@ -47,6 +51,19 @@ Crowd::Crowd(const dtNavMesh* mesh, int initialCapacity) : mesh_(mesh) {
   Init(initialCapacity < 8 ? 8 : initialCapacity);
 }
 
+Crowd::Crowd(const dtNavMesh* mesh, float planeHalfSize, int initialCapacity) : mesh_(mesh) {
+  query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
+    dtFreeNavMeshQuery(query_);
+    query_ = nullptr;
+    return;
+  }
+  capacity_ = initialCapacity < 8 ? 8 : initialCapacity;
+  plane_ = std::make_unique<PlaneCrowd>(planeHalfSize, capacity_);
+  SetAvoidanceParams([this](int i, const dtObstacleAvoidanceParams& p) { plane_->SetAvoidanceParams(i, p); });
+  owners_.assign(static_cast<size_t>(capacity_), nullptr);
+}
+
 Crowd::~Crowd() {
   dtFreeCrowd(crowd_);
   dtFreeNavMeshQuery(query_);
@@ -58,7 +75,7 @@ bool Crowd::Init(int capacity) {
     dtFreeCrowd(crowd);
     return false;
   }
-  SetAvoidanceParams(*crowd);
+  SetAvoidanceParams([crowd](int i, const dtObstacleAvoidanceParams& p) { crowd->setObstacleAvoidanceParams(i, &p); });
   crowd_ = crowd;
   capacity_ = capacity;
   owners_.assign(static_cast<size_t>(capacity), nullptr);
@@ -113,6 +130,15 @@ bool Crowd::Grow() {
 }
 
 int Crowd::Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params) {
+  if (plane_) {
+    const int idx = plane_->Add(pos, params);
+    if (idx < 0) return -1;
+    capacity_ = plane_->capacity();
+    if (owners_.size() < static_cast<size_t>(capacity_)) owners_.resize(static_cast<size_t>(capacity_), nullptr);
+    owners_[static_cast<size_t>(idx)] = owner;
+    ++count_;
+    return idx;
+  }
   if (!crowd_) return -1;
   if (count_ >= capacity_ && !Grow()) return -1;
   const int idx = crowd_->addAgent(pos, &params);
@@ -123,14 +149,59 @@ int Crowd::Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& 
 }
 
 void Crowd::Remove(int slot) {
-  if (!crowd_ || slot < 0 || slot >= capacity_ || !owners_[static_cast<size_t>(slot)]) return;
-  crowd_->removeAgent(slot);
+  if (!valid() || slot < 0 || slot >= capacity_ || !owners_[static_cast<size_t>(slot)]) return;
+  if (plane_)
+    plane_->Remove(slot);
+  else
+    crowd_->removeAgent(slot);
   owners_[static_cast<size_t>(slot)] = nullptr;
   --count_;
 }
 
+void Crowd::SetParams(int slot, const dtCrowdAgentParams& params) {
+  if (plane_)
+    plane_->SetParams(slot, params);
+  else
+    crowd_->updateAgentParameters(slot, &params);
+}
+
+void Crowd::RequestTarget(int slot, dtPolyRef ref, const float* pos) {
+  if (plane_)
+    plane_->RequestTarget(slot, ref, pos);
+  else
+    crowd_->requestMoveTarget(slot, ref, pos);
+}
+
+void Crowd::RequestVelocity(int slot, const float* vel) {
+  if (plane_)
+    plane_->RequestVelocity(slot, vel);
+  else
+    crowd_->requestMoveVelocity(slot, vel);
+}
+
+void Crowd::ResetTarget(int slot) {
+  if (plane_)
+    plane_->ResetTarget(slot);
+  else
+    crowd_->resetMoveTarget(slot);
+}
+
+void Crowd::Slide(int slot, const float* pos) {
+  if (plane_) {
+    plane_->Slide(slot, pos);
+    return;
+  }
+  dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
+  ag->corridor.movePosition(pos, query_, &filter_);
+  dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
 void Crowd::Update(float dt) {
-  if (crowd_ && count_ > 0) crowd_->update(dt, nullptr);
+  if (count_ <= 0) return;
+  if (plane_)
+    plane_->Update(dt);
+  else if (crowd_)
+    crowd_->update(dt, nullptr);
 }
 
 }  // namespace hc::nav

@@ -1,13 +1,17 @@
 #pragma once
-// One DetourCrowd and the agent component that owns each of its slots. The world mesh has one
-// crowd; every NavMeshAgentGroup has its own on the shared plane mesh. The crowd grows (doubling)
-// when it is full, moving its agents over with their motion.
+// A crowd of agents and the agent component that owns each of its slots. The world mesh has one,
+// run by DetourCrowd; every NavMeshAgentGroup has its own on the shared plane mesh, run by our
+// PlaneCrowd (no walls, straight paths). Either grows (doubling) when it is full, moving its agents
+// over with their motion.
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <memory>
 #include <vector>
+
+#include "platform/nav/PlaneCrowd.h"
 
 namespace hc {
 class NavMeshAgent;
@@ -20,21 +24,28 @@ inline constexpr int kAvoidanceSlots = 4;
 
 class Crowd {
  public:
-  // `mesh` must outlive the crowd.
+  // `mesh` must outlive the crowd. A plane crowd walks `mesh` as a square of `planeHalfSize`
+  // around the origin.
   explicit Crowd(const dtNavMesh* mesh, int initialCapacity = 64);
+  Crowd(const dtNavMesh* mesh, float planeHalfSize, int initialCapacity = 64);
   ~Crowd();
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
 
-  bool valid() const { return crowd_ != nullptr; }
+  bool valid() const { return query_ && (crowd_ || (plane_ && plane_->valid())); }
   // Adds an agent at a point already on the mesh. Returns its slot, or -1.
   int Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params);
   void Remove(int slot);
-  dtCrowdAgent* agent(int slot) { return crowd_->getEditableAgent(slot); }
-  dtCrowd& crowd() { return *crowd_; }
+  dtCrowdAgent* agent(int slot) { return plane_ ? plane_->agent(slot) : crowd_->getEditableAgent(slot); }
+  void SetParams(int slot, const dtCrowdAgentParams& params);
+  void RequestTarget(int slot, dtPolyRef ref, const float* pos);
+  void RequestVelocity(int slot, const float* vel);
+  void ResetTarget(int slot);
+  // Moves an agent to a point, sliding along the mesh from where it stands.
+  void Slide(int slot, const float* pos);
   // Query for the crowd's own moves and placement (separate from the crowd's internal one).
   dtNavMeshQuery& query() { return *query_; }
-  const dtQueryFilter& filter() const { return *crowd_->getFilter(0); }
+  const dtQueryFilter& filter() const { return filter_; }
   int count() const { return count_; }
   int capacity() const { return capacity_; }
   void Update(float dt);
@@ -46,8 +57,10 @@ class Crowd {
   bool Grow();
 
   const dtNavMesh* mesh_;
-  dtCrowd* crowd_ = nullptr;
+  dtCrowd* crowd_ = nullptr;           // the world crowd
+  std::unique_ptr<PlaneCrowd> plane_;  // or a group's
   dtNavMeshQuery* query_ = nullptr;
+  dtQueryFilter filter_;
   std::vector<NavMeshAgent*> owners_;
   int count_ = 0;
   int capacity_ = 0;

@@ -1,0 +1,450 @@
+#include "platform/nav/PlaneCrowd.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace hc::nav {
+namespace {
+
+constexpr int kMaxNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
+// An agent looks at no more than this many others in its range: in a pile on one spot the six it
+// keeps are all touching anyway, and looking at the whole pile would cost its square.
+constexpr int kMaxCandidates = 32;
+// Closer than this to its target an agent has arrived (no corner left to steer to).
+constexpr float kArrivedDistance = 0.01f;
+// Overlaps are resolved over four passes, each taking this share of half the overlap.
+constexpr int kOverlapPasses = 4;
+constexpr float kOverlapResolveFactor = 0.7f;
+// Grid cells are at least this wide; the grid is coarsened while it would hold more than this
+// many cells per agent (a crowd scattered over the plane).
+constexpr float kMinCellSize = 1.f;
+constexpr int kMaxCellsPerAgent = 4;
+constexpr int kMinCells = 1024;
+
+// Copies what an agent is (motion, request, neighbours, corners) from one record to another.
+void CopyRecord(dtCrowdAgent& to, const dtCrowdAgent& from) {
+  to.active = from.active;
+  to.state = from.state;
+  to.partial = from.partial;
+  to.topologyOptTime = from.topologyOptTime;
+  std::memcpy(to.neis, from.neis, sizeof(to.neis));
+  to.nneis = from.nneis;
+  to.desiredSpeed = from.desiredSpeed;
+  dtVcopy(to.npos, from.npos);
+  dtVcopy(to.disp, from.disp);
+  dtVcopy(to.dvel, from.dvel);
+  dtVcopy(to.nvel, from.nvel);
+  dtVcopy(to.vel, from.vel);
+  to.params = from.params;
+  std::memcpy(to.cornerVerts, from.cornerVerts, sizeof(to.cornerVerts));
+  std::memcpy(to.cornerFlags, from.cornerFlags, sizeof(to.cornerFlags));
+  std::memcpy(to.cornerPolys, from.cornerPolys, sizeof(to.cornerPolys));
+  to.ncorners = from.ncorners;
+  to.targetState = from.targetState;
+  to.targetRef = from.targetRef;
+  dtVcopy(to.targetPos, from.targetPos);
+  to.targetPathqRef = from.targetPathqRef;
+  to.targetReplan = from.targetReplan;
+  to.targetReplanTime = from.targetReplanTime;
+}
+
+// Inserts a neighbour into a list kept sorted by distance, at most kMaxNeighbours long; a
+// neighbour as far as the farthest kept one goes after it.
+inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
+  if (n > 0 && dist >= dists[n - 1]) {
+    if (n >= kMaxNeighbours) return n;
+    ids[n] = idx;
+    dists[n] = dist;
+    return n + 1;
+  }
+  int i = 0;
+  while (i < n && dist > dists[i]) ++i;
+  const int last = std::min(n, kMaxNeighbours - 1);
+  for (int j = last; j > i; --j) {
+    ids[j] = ids[j - 1];
+    dists[j] = dists[j - 1];
+  }
+  ids[i] = idx;
+  dists[i] = dist;
+  return std::min(n + 1, kMaxNeighbours);
+}
+
+}  // namespace
+
+PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
+    : halfSize_(halfSize), capacity_(std::max(initialCapacity, 8)) {
+  agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity_));
+  active_.assign(static_cast<size_t>(capacity_), 0);
+  std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
+  avoidance_ = dtAllocObstacleAvoidanceQuery();
+  if (avoidance_ && !avoidance_->init(kMaxNeighbours, 8)) {
+    dtFreeObstacleAvoidanceQuery(avoidance_);
+    avoidance_ = nullptr;
+  }
+}
+
+PlaneCrowd::~PlaneCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
+
+bool PlaneCrowd::Grow() {
+  const int capacity = capacity_ * 2;
+  auto agents = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity));
+  for (int i = 0; i < capacity_; ++i) CopyRecord(agents[static_cast<size_t>(i)], agents_[static_cast<size_t>(i)]);
+  agents_ = std::move(agents);
+  active_.resize(static_cast<size_t>(capacity), 0);
+  capacity_ = capacity;
+  return true;
+}
+
+void PlaneCrowd::Clamp(float* p) const {
+  p[0] = std::clamp(p[0], -halfSize_, halfSize_);
+  p[1] = 0.f;
+  p[2] = std::clamp(p[2], -halfSize_, halfSize_);
+}
+
+int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
+  if (!valid()) return -1;
+  int slot = -1;
+  for (int i = 0; i < capacity_; ++i)
+    if (!active_[static_cast<size_t>(i)]) {
+      slot = i;
+      break;
+    }
+  if (slot < 0) {
+    slot = capacity_;
+    if (!Grow()) return -1;
+  }
+  dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+  CopyRecord(ag, dtCrowdAgent());
+  ag.params = params;
+  dtVcopy(ag.npos, pos);
+  Clamp(ag.npos);
+  ag.state = DT_CROWDAGENT_STATE_WALKING;
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  ag.active = true;
+  active_[static_cast<size_t>(slot)] = 1;
+  ++count_;
+  return slot;
+}
+
+void PlaneCrowd::Remove(int slot) {
+  if (slot < 0 || slot >= capacity_ || !active_[static_cast<size_t>(slot)]) return;
+  agents_[static_cast<size_t>(slot)].active = false;
+  active_[static_cast<size_t>(slot)] = 0;
+  --count_;
+}
+
+void PlaneCrowd::SetParams(int slot, const dtCrowdAgentParams& params) { agent(slot)->params = params; }
+
+void PlaneCrowd::SetAvoidanceParams(int type, const dtObstacleAvoidanceParams& params) {
+  if (type >= 0 && type < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) avoidanceParams_[type] = params;
+}
+
+void PlaneCrowd::RequestTarget(int slot, dtPolyRef ref, const float* pos) {
+  dtCrowdAgent& ag = *agent(slot);
+  ag.targetRef = ref;
+  dtVcopy(ag.targetPos, pos);
+  Clamp(ag.targetPos);
+  ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag.partial = false;
+}
+
+void PlaneCrowd::RequestVelocity(int slot, const float* vel) {
+  dtCrowdAgent& ag = *agent(slot);
+  ag.targetRef = 0;
+  dtVcopy(ag.targetPos, vel);
+  ag.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
+  ag.ncorners = 0;
+}
+
+void PlaneCrowd::ResetTarget(int slot) {
+  dtCrowdAgent& ag = *agent(slot);
+  ag.targetRef = 0;
+  dtVset(ag.targetPos, 0.f, 0.f, 0.f);
+  dtVset(ag.dvel, 0.f, 0.f, 0.f);
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  ag.ncorners = 0;
+}
+
+void PlaneCrowd::Slide(int slot, const float* pos) {
+  dtCrowdAgent& ag = *agent(slot);
+  dtVcopy(ag.npos, pos);
+  Clamp(ag.npos);
+}
+
+void PlaneCrowd::Update(float dt) {
+  slots_.clear();
+  x_.clear();
+  z_.clear();
+  radius_.clear();
+  range_.clear();
+  for (int i = 0; i < capacity_; ++i) {
+    if (!active_[static_cast<size_t>(i)]) continue;
+    const dtCrowdAgent& ag = agents_[static_cast<size_t>(i)];
+    slots_.push_back(i);
+    x_.push_back(ag.npos[0]);
+    z_.push_back(ag.npos[2]);
+    radius_.push_back(ag.params.radius);
+    range_.push_back(ag.params.collisionQueryRange);
+  }
+  if (slots_.empty()) return;
+  BuildGrid();
+  FindNeighbours();
+  Steer();
+  PlanVelocities();
+  Integrate(dt);
+  ResolveOverlaps();
+  for (size_t k = 0; k < slots_.size(); ++k) {
+    float* p = agents_[static_cast<size_t>(slots_[k])].npos;
+    p[0] = x_[k];
+    p[2] = z_[k];
+    Clamp(p);
+  }
+}
+
+void PlaneCrowd::BuildGrid() {
+  const size_t n = slots_.size();
+  const auto [minX, maxX] = std::minmax_element(x_.begin(), x_.end());
+  const auto [minZ, maxZ] = std::minmax_element(z_.begin(), z_.end());
+  gridMinX_ = *minX;
+  gridMinZ_ = *minZ;
+  const float spanX = *maxX - *minX;
+  const float spanZ = *maxZ - *minZ;
+  const long long maxCells = std::max<long long>(kMinCells, static_cast<long long>(n) * kMaxCellsPerAgent);
+  cellSize_ = kMinCellSize;
+  for (;;) {
+    gridW_ = static_cast<int>(spanX / cellSize_) + 1;
+    gridH_ = static_cast<int>(spanZ / cellSize_) + 1;
+    if (static_cast<long long>(gridW_) * gridH_ <= maxCells) break;
+    cellSize_ *= 2.f;
+  }
+  const size_t cells = static_cast<size_t>(gridW_) * static_cast<size_t>(gridH_);
+  const float inv = 1.f / cellSize_;
+  cellOf_.resize(n);
+  cellStart_.assign(cells + 1, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const int cx = std::min(static_cast<int>((x_[k] - gridMinX_) * inv), gridW_ - 1);
+    const int cz = std::min(static_cast<int>((z_[k] - gridMinZ_) * inv), gridH_ - 1);
+    const int c = cz * gridW_ + cx;
+    cellOf_[k] = c;
+    ++cellStart_[static_cast<size_t>(c) + 1];
+  }
+  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  // Agents by cell, each cell in slot order.
+  sorted_.resize(n);
+  sortedX_.resize(n);
+  sortedZ_.resize(n);
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t k = 0; k < n; ++k) {
+    const int at = cursor_[static_cast<size_t>(cellOf_[k])]++;
+    sorted_[static_cast<size_t>(at)] = static_cast<int>(k);
+    sortedX_[static_cast<size_t>(at)] = x_[k];
+    sortedZ_[static_cast<size_t>(at)] = z_[k];
+  }
+}
+
+void PlaneCrowd::FindNeighbours() {
+  const size_t n = slots_.size();
+  neighbours_.resize(n * kMaxNeighbours);
+  neighbourCount_.resize(n);
+  const float inv = 1.f / cellSize_;
+  const int lastX = gridW_ - 1;
+  const int lastZ = gridH_ - 1;
+  // Agents in cell order, so that neighbouring searches read neighbouring memory.
+  for (size_t at = 0; at < n; ++at) {
+    const size_t k = static_cast<size_t>(sorted_[at]);
+    const float px = x_[k];
+    const float pz = z_[k];
+    const float range = range_[k];
+    const float range2 = range * range;
+    // The search box, in cells; the search goes out ring by ring from the agent's own cell.
+    const int cx = cellOf_[k] % gridW_;
+    const int cz = cellOf_[k] / gridW_;
+    const int bx0 = std::max(static_cast<int>(std::floor((px - range - gridMinX_) * inv)), 0);
+    const int bx1 = std::min(static_cast<int>(std::floor((px + range - gridMinX_) * inv)), lastX);
+    const int bz0 = std::max(static_cast<int>(std::floor((pz - range - gridMinZ_) * inv)), 0);
+    const int bz1 = std::min(static_cast<int>(std::floor((pz + range - gridMinZ_) * inv)), lastZ);
+    const int maxRing = std::max(std::max(cx - bx0, bx1 - cx), std::max(cz - bz0, bz1 - cz));
+    int ids[kMaxNeighbours];
+    float dists[kMaxNeighbours];
+    int count = 0;
+    int seen = 0;  // agents in range looked at
+    auto consider = [&](int s) {
+      const float ddx = px - sortedX_[static_cast<size_t>(s)];
+      const float ddz = pz - sortedZ_[static_cast<size_t>(s)];
+      const float d2 = ddx * ddx + ddz * ddz;
+      if (d2 > range2) return;
+      ++seen;
+      if (count == kMaxNeighbours && d2 >= dists[kMaxNeighbours - 1]) return;
+      count = AddNeighbour(sorted_[static_cast<size_t>(s)], d2, ids, dists, count);
+    };
+    auto scan = [&](int row, int x0, int x1) {
+      if (row < bz0 || row > bz1) return;
+      x0 = std::max(x0, bx0);
+      x1 = std::min(x1, bx1);
+      if (x0 > x1) return;
+      // The cells of one row are contiguous in the sorted list.
+      const int from = cellStart_[static_cast<size_t>(row * gridW_ + x0)];
+      const int to = cellStart_[static_cast<size_t>(row * gridW_ + x1 + 1)];
+      for (int s = from; s < to && seen < kMaxCandidates; ++s) consider(s);
+    };
+    // The agent's own cell first, starting after the agent itself and wrapping round: agents
+    // piled on one spot (a crowd born there) each look at a different run of the pile.
+    {
+      const int from = cellStart_[static_cast<size_t>(cellOf_[k])];
+      const int to = cellStart_[static_cast<size_t>(cellOf_[k]) + 1];
+      for (int s = static_cast<int>(at) + 1; s < to && seen < kMaxCandidates; ++s) consider(s);
+      for (int s = from; s < static_cast<int>(at) && seen < kMaxCandidates; ++s) consider(s);
+    }
+    for (int ring = 1; ring <= maxRing && seen < kMaxCandidates; ++ring) {
+      // Every cell of this ring is at least ring - 1 cells away: once the six nearest are nearer
+      // than that, nothing further out can displace them.
+      if (ring >= 2 && count == kMaxNeighbours) {
+        const float gap = static_cast<float>(ring - 1) * cellSize_;
+        if (dists[kMaxNeighbours - 1] <= gap * gap) break;
+      }
+      scan(cz - ring, cx - ring, cx + ring);
+      scan(cz + ring, cx - ring, cx + ring);
+      for (int row = cz - ring + 1; row <= cz + ring - 1; ++row) {
+        scan(row, cx - ring, cx - ring);
+        scan(row, cx + ring, cx + ring);
+      }
+    }
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
+    ag.nneis = count;
+    for (int i = 0; i < count; ++i) {
+      neighbours_[k * kMaxNeighbours + static_cast<size_t>(i)] = ids[i];
+      ag.neis[i].idx = slots_[static_cast<size_t>(ids[i])];
+      ag.neis[i].dist = dists[i];
+    }
+    neighbourCount_[k] = static_cast<uint8_t>(count);
+  }
+}
+
+void PlaneCrowd::Steer() {
+  for (const int slot : slots_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+      ag.ncorners = 0;
+      dtVcopy(ag.dvel, ag.targetPos);
+      ag.desiredSpeed = dtVlen(ag.targetPos);
+      continue;
+    }
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
+      ag.ncorners = 0;
+      continue;  // no request: the desired velocity stays as it was set (zero after a reset)
+    }
+    // The path is the straight line to the target: one corner, the end, until it is reached.
+    float dir[3] = {ag.targetPos[0] - ag.npos[0], 0.f, ag.targetPos[2] - ag.npos[2]};
+    const float dist2 = dir[0] * dir[0] + dir[2] * dir[2];
+    const float slowDown = std::max(ag.params.radius * 2.f, 1e-3f);
+    float toGoal = slowDown;
+    if (dist2 > kArrivedDistance * kArrivedDistance) {
+      ag.ncorners = 1;
+      dtVcopy(ag.cornerVerts, ag.targetPos);
+      ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
+      ag.cornerPolys[0] = ag.targetRef;
+      const float dist = std::sqrt(dist2);
+      toGoal = std::min(dist, slowDown);
+      dir[0] /= dist;
+      dir[2] /= dist;
+    } else {
+      ag.ncorners = 0;
+      dir[0] = dir[2] = 0.f;
+    }
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(ag.dvel, dir, ag.desiredSpeed * toGoal / slowDown);
+  }
+}
+
+void PlaneCrowd::PlanVelocities() {
+  for (const int slot : slots_) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+    const int type = ag.params.obstacleAvoidanceType;
+    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || type >= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) {
+      dtVcopy(ag.nvel, ag.dvel);
+      continue;
+    }
+    avoidance_->reset();
+    for (int j = 0; j < ag.nneis; ++j) {
+      const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
+      avoidance_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    }
+    avoidance_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                       &avoidanceParams_[type]);
+  }
+}
+
+void PlaneCrowd::Integrate(float dt) {
+  for (size_t k = 0; k < slots_.size(); ++k) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
+    // The velocity turns towards the planned one no faster than the agent accelerates.
+    const float maxDelta = ag.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag.vel, ag.vel, dv);
+    if (dtVlen(ag.vel) > 0.0001f) {
+      x_[k] += ag.vel[0] * dt;
+      z_[k] += ag.vel[2] * dt;
+    } else {
+      dtVset(ag.vel, 0.f, 0.f, 0.f);
+    }
+  }
+}
+
+void PlaneCrowd::ResolveOverlaps() {
+  const size_t n = slots_.size();
+  dx_.resize(n);
+  dz_.resize(n);
+  for (int pass = 0; pass < kOverlapPasses; ++pass) {
+    for (size_t k = 0; k < n; ++k) {
+      float sx = 0.f;
+      float sz = 0.f;
+      float w = 0.f;
+      const int* neis = &neighbours_[k * kMaxNeighbours];
+      for (int i = 0; i < neighbourCount_[k]; ++i) {
+        const size_t j = static_cast<size_t>(neis[i]);
+        float ddx = x_[k] - x_[j];
+        float ddz = z_[k] - z_[j];
+        const float reach = radius_[k] + radius_[j];
+        const float dist2 = ddx * ddx + ddz * ddz;
+        if (dist2 > reach * reach) continue;
+        const float dist = std::sqrt(dist2);
+        float pen;
+        if (dist < 0.0001f) {
+          // On top of each other: part sideways to the walking direction, each its own way.
+          const float* dvel = agents_[static_cast<size_t>(slots_[k])].dvel;
+          if (slots_[k] > slots_[j]) {
+            ddx = -dvel[2];
+            ddz = dvel[0];
+          } else {
+            ddx = dvel[2];
+            ddz = -dvel[0];
+          }
+          pen = 0.01f;
+        } else {
+          pen = (1.f / dist) * ((reach - dist) * 0.5f) * kOverlapResolveFactor;
+        }
+        sx += ddx * pen;
+        sz += ddz * pen;
+        w += 1.f;
+      }
+      if (w > 0.0001f) {
+        sx /= w;
+        sz /= w;
+      }
+      dx_[k] = sx;
+      dz_[k] = sz;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      x_[k] += dx_[k];
+      z_[k] += dz_[k];
+    }
+  }
+}
+
+}  // namespace hc::nav
