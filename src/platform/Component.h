@@ -3,7 +3,6 @@
 // the frame order written in docs/engine.md. Every hook does nothing by default.
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -79,6 +78,7 @@ class Component : public Object {
   // Frame hooks, as bits of hooksAbsent_ and listed_.
   static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
 
+  // Packed into 48 bytes with the base: a fight holds some 200,000 components.
   GameObject* owner_ = nullptr;
   uint64_t order_ = 0;       // creation serial in the scene (the frame passes' order)
   uint8_t hooksAbsent_ = 0;  // frame hooks the kind turned out not to have
@@ -89,8 +89,10 @@ class Component : public Object {
   bool enableHookRan_ = false;  // OnEnable ran without a matching OnDisable
   bool removed_ = false;
   bool pendingStart_ = false;
-  size_t sceneIndex_ = 0;               // position in the scene's creation-order list
-  std::vector<uint32_t> routineSlots_;  // running routines owned by this component
+  uint32_t sceneIndex_ = 0;  // position in the scene's creation-order list
+  // The running routines this component owns: the scheduler slot of the first, 0 for none (the
+  // scheduler links them into a ring through its entries).
+  uint32_t routines_ = 0;
 };
 
 }  // namespace hc

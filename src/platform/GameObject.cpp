@@ -1,6 +1,8 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/Component.h"
 #include "platform/Scene.h"
@@ -188,9 +190,71 @@ void Transform::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(parent_->children_.size());
 }
 
+// ---- SharedText -------------------------------------------------------------------------------
+
+namespace {
+
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextTable = std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>>;
+
+// Never destroyed: objects living in statics may let go of their texts after the table's own
+// destructor would have run. Nodes never move, so holders point straight at their entry.
+TextTable& texts() {
+  static TextTable* table = new TextTable();
+  return *table;
+}
+
+// Texts nobody holds stay for a while: a pooled effect or enemy made again finds its name without
+// allocating. Once too many have piled up they all go.
+constexpr size_t kMaxUnheld = 1024;
+size_t gUnheld = 0;
+
+void Release(std::pair<const std::string, uint32_t>* entry) {
+  if (--entry->second != 0) return;
+  if (++gUnheld <= kMaxUnheld) return;
+  gUnheld = 0;
+  std::erase_if(texts(), [](const auto& e) { return e.second == 0; });
+}
+
+const SharedText& Untagged() {
+  static const SharedText untagged("Untagged");
+  return untagged;
+}
+
+}  // namespace
+
+SharedText::SharedText(std::string_view text) {
+  TextTable& table = texts();
+  auto it = table.find(text);
+  if (it == table.end())
+    it = table.emplace(std::string(text), 0u).first;
+  else if (it->second == 0)
+    --gUnheld;
+  entry_ = &*it;
+  ++entry_->second;
+}
+
+SharedText& SharedText::operator=(const SharedText& other) {
+  if (entry_ != other.entry_) {
+    ++other.entry_->second;
+    Entry* old = entry_;
+    entry_ = other.entry_;
+    Release(old);
+  }
+  return *this;
+}
+
+SharedText::~SharedText() { Release(entry_); }
+
+size_t SharedText::DistinctCount() { return texts().size(); }
+
 // ---- GameObject -------------------------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(scene), transform_(*this), name_(name), tag_(Untagged()) {}
 
 GameObject::~GameObject() = default;
 

@@ -2,9 +2,11 @@
 // Scene objects: a name, tag, layer, active flag, a transform in a parent hierarchy, and the
 // components attached to it. Objects are created and destroyed through the Scene.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -15,6 +17,27 @@ namespace hc {
 class Component;
 class GameObject;
 class Scene;
+
+// A text that many objects carry (names and tags repeat across every clone of a template): one
+// counted copy per distinct text, dropped when the last holder lets go. Main thread only, like the
+// rest of the scene.
+class SharedText {
+ public:
+  explicit SharedText(std::string_view text);
+  SharedText(const SharedText& other) : entry_(other.entry_) { ++entry_->second; }
+  SharedText& operator=(const SharedText& other);
+  ~SharedText();
+
+  const std::string& str() const { return entry_->first; }
+  // Holders of one text (tests and memory checks).
+  uint32_t holders() const { return entry_->second; }
+  // Distinct texts held right now.
+  static size_t DistinctCount();
+
+ private:
+  using Entry = std::pair<const std::string, uint32_t>;
+  Entry* entry_;
+};
 
 // Position, rotation and scale relative to the parent. World values are cached and recomputed
 // lazily when the transform or one of its parents changed.
@@ -117,13 +140,18 @@ class GameObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // Names and tags are shared texts: clones of one template hold one copy of each.
+  const std::string& name() const { return name_.str(); }
+  void SetName(std::string_view name) {
+    if (name != name_.str()) name_ = SharedText(name);
+  }
+  const std::string& tag() const { return tag_.str(); }
+  void SetTag(std::string_view tag) {
+    if (tag != tag_.str()) tag_ = SharedText(tag);
+  }
+  bool CompareTag(std::string_view tag) const { return tag_.str() == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = (layer >= 0 && layer < 32) ? layer : 0; }
+  void SetLayer(int layer) { layer_ = static_cast<uint8_t>((layer >= 0 && layer < 32) ? layer : 0); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -192,16 +220,17 @@ class GameObject final : public Object {
   static bool IsRemoved(const Component& c);
   void RefreshActive(bool parentActive);
 
+  // Packed: a fight holds some 180,000 objects, most of them parts of pooled bullets and soldiers.
   Scene& scene_;
   Transform transform_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool keepOnLoad_ = false;
-  bool destroying_ = false;
-  size_t sceneIndex_ = 0;
+  SharedText name_;
+  SharedText tag_;
+  uint8_t layer_ = 0;
+  bool activeSelf_ : 1 = true;
+  bool activeInHierarchy_ : 1 = true;
+  bool keepOnLoad_ : 1 = false;
+  bool destroying_ : 1 = false;
+  uint32_t sceneIndex_ = 0;  // position in the scene's list of objects
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -129,7 +129,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   e.stopRequested = false;
   e.kind = WaitKind::None;
   ++running_;
-  if (owner) owner->routineSlots_.push_back(slot);
+  if (owner) LinkToOwner(slot, *owner);
   const RoutineHandle handle(slot, e.generation);
   Resume(slot);
   return handle;
@@ -174,15 +174,7 @@ void RoutineScheduler::Free(uint32_t slot) {
   e.owner = nullptr;
   e.kind = WaitKind::None;
   --running_;
-  if (owner) {
-    auto& slots = owner->routineSlots_;
-    for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i] == slot) {
-        slots[i] = slots.back();
-        slots.pop_back();
-        break;
-      }
-  }
+  if (owner) UnlinkFromOwner(slot, *owner);
   free_.push_back(slot);
   root.destroy();  // destroys nested routine frames held by the root's awaits
 }
@@ -198,18 +190,67 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
 }
 
 void RoutineScheduler::StopAllOf(Component* owner) {
-  // Copy-free: Free() removes the slot from the owner's list.
-  while (!owner->routineSlots_.empty()) {
-    const uint32_t slot = owner->routineSlots_.back();
+  // Last first; Free() takes the slot out of the owner's list.
+  while (owner->routines_ != 0) {
+    const uint32_t slot = entries_[owner->routines_].prevOfOwner;
     Entry& e = entries_[slot];
     if (e.resuming) {
       e.stopRequested = true;
-      owner->routineSlots_.pop_back();
+      UnlinkLast(*owner);
       e.owner = nullptr;
       continue;
     }
     Free(slot);
   }
+}
+
+void RoutineScheduler::LinkToOwner(uint32_t slot, Component& owner) {
+  Entry& e = entries_[slot];
+  const uint32_t first = owner.routines_;
+  if (first == 0) {
+    owner.routines_ = slot;
+    e.prevOfOwner = e.nextOfOwner = slot;
+    return;
+  }
+  const uint32_t last = entries_[first].prevOfOwner;
+  entries_[last].nextOfOwner = slot;
+  e.prevOfOwner = last;
+  e.nextOfOwner = first;
+  entries_[first].prevOfOwner = slot;
+}
+
+void RoutineScheduler::UnlinkLast(Component& owner) {
+  const uint32_t first = owner.routines_;
+  const uint32_t last = entries_[first].prevOfOwner;
+  if (last == first) {
+    owner.routines_ = 0;
+  } else {
+    const uint32_t before = entries_[last].prevOfOwner;
+    entries_[before].nextOfOwner = first;
+    entries_[first].prevOfOwner = before;
+  }
+  entries_[last].prevOfOwner = entries_[last].nextOfOwner = 0;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t slot, Component& owner) {
+  const uint32_t first = owner.routines_;
+  if (first == 0) return;
+  const uint32_t last = entries_[first].prevOfOwner;
+  UnlinkLast(owner);
+  if (slot == last) return;
+  // The last one takes the leaving one's place.
+  Entry& gone = entries_[slot];
+  Entry& moved = entries_[last];
+  if (gone.prevOfOwner == slot) {  // it was the only one left
+    moved.prevOfOwner = moved.nextOfOwner = last;
+  } else {
+    moved.prevOfOwner = gone.prevOfOwner;
+    moved.nextOfOwner = gone.nextOfOwner;
+    entries_[gone.prevOfOwner].nextOfOwner = last;
+    entries_[gone.nextOfOwner].prevOfOwner = last;
+  }
+  if (owner.routines_ == slot) owner.routines_ = last;
+  gone.prevOfOwner = gone.nextOfOwner = 0;
 }
 
 void RoutineScheduler::StopAll() {

@@ -143,7 +143,16 @@ class RoutineScheduler {
     uint64_t since = 0;  // frame (or fixed step) in which the wait began
     bool (*pred)(void*) = nullptr;
     void* ctx = nullptr;
+    // Neighbours in the owner's ring of running routines (slots; the first's previous is the last).
+    uint32_t prevOfOwner = 0;
+    uint32_t nextOfOwner = 0;
   };
+  // The owner's routines behave as a list appended at the end, from which a routine leaves by
+  // having the last one take its place (the order StopAllOf stops them in and the order slots are
+  // freed in follow from that).
+  void LinkToOwner(uint32_t slot, Component& owner);
+  void UnlinkLast(Component& owner);
+  void UnlinkFromOwner(uint32_t slot, Component& owner);
   void Resume(uint32_t slot);
   void Free(uint32_t slot);
   bool Ready(const Entry& e, bool fixedPass) const;

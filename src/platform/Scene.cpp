@@ -52,7 +52,7 @@ Scene::Building::~Building() {
 }
 
 void Scene::OwnObject(GameObject* object) {
-  object->sceneIndex_ = owned_.size();
+  object->sceneIndex_ = static_cast<uint32_t>(owned_.size());
   owned_.emplace_back(object);
   ++objectCount_;
 }
@@ -112,7 +112,7 @@ void Scene::AwakeHierarchy(GameObject& root) {
 
 void Scene::Register(Component* c) {
   c->order_ = nextOrder_++;
-  c->sceneIndex_ = components_.size();
+  c->sceneIndex_ = static_cast<uint32_t>(components_.size());
   components_.push_back(c);
   if (buildDepth_ == 0 && c->owner_->activeInHierarchy()) Activate(*c);
 }
@@ -190,7 +190,7 @@ void Scene::DestroyRecursive(GameObject& object) {
   std::unique_ptr<GameObject> holder = std::move(owned_[idx]);
   if (idx + 1 != owned_.size()) {
     owned_[idx] = std::move(owned_.back());
-    owned_[idx]->sceneIndex_ = idx;
+    owned_[idx]->sceneIndex_ = static_cast<uint32_t>(idx);
   }
   owned_.pop_back();
   --objectCount_;
@@ -343,7 +343,7 @@ void Scene::CompactComponents(bool always) {
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r)
     if (Component* c = components_[r]) {
-      c->sceneIndex_ = w;
+      c->sceneIndex_ = static_cast<uint32_t>(w);
       components_[w++] = c;
     }
   components_.resize(w);

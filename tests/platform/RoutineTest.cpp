@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 
 namespace hc {
@@ -167,6 +169,73 @@ TEST_F(RoutineFixture, StopFromInsideTakesEffectAtTheNextWait) {
   RoutineHandle other = r->StartRoutine(r->Timed(1.f));  // may reuse the slot
   r->StopRoutine(h);
   EXPECT_TRUE(other.IsRunning()) << "stopping an old handle must not stop a new routine in its slot";
+}
+
+// Routines whose frames note when they are destroyed (stopped), by id.
+class Holder : public Component {
+ public:
+  std::vector<int>* stops = nullptr;
+  struct Note {
+    std::vector<int>* stops;
+    int id;
+    ~Note() { stops->push_back(id); }
+  };
+  Routine Held(int id) {
+    Note note{stops, id};
+    co_await Wait(1000.f);
+  }
+};
+
+TEST(RoutineOwners, EachOwnerStopsExactlyItsOwnRoutinesLastStartedFirst) {
+  // Two owners start interleaved routines; some are stopped one by one (first, middle, last of
+  // an owner), then one owner's object goes inactive. Its remaining routines stop, last started
+  // first, where a routine stopped earlier had the owner's last one take its place; the other
+  // owner's keep running.
+  const struct {
+    const char* name;
+    std::vector<int> stopFirst;  // ids stopped one by one, in this order
+    std::vector<int> expected;   // ids owner A's deactivation stops, in order
+  } cases[] = {
+      {"none stopped before", {}, {8, 6, 4, 2, 0}},
+      {"its first", {0}, {6, 4, 2, 8}},
+      {"a middle one", {4}, {6, 8, 2, 0}},
+      {"its last", {8}, {6, 4, 2, 0}},
+      {"first then the one that took its place", {0, 8}, {4, 2, 6}},
+      {"all but one", {0, 2, 4, 6}, {8}},
+      {"all", {8, 6, 4, 2, 0}, {}},
+      {"only the other owner's", {1, 5}, {8, 6, 4, 2, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> stops;  // outlives the engine, which stops the routines still running
+    Engine engine;
+    GameObject* a = engine.scene().CreateObject("a");
+    GameObject* b = engine.scene().CreateObject("b");
+    Holder* ha = a->AddComponent<Holder>();
+    Holder* hb = b->AddComponent<Holder>();
+    ha->stops = hb->stops = &stops;
+    std::vector<RoutineHandle> handles;
+    for (int id = 0; id < 10; ++id) {
+      Holder* h = id % 2 == 0 ? ha : hb;
+      handles.push_back(h->StartRoutine(h->Held(id)));
+    }
+    for (int id : c.stopFirst) engine.routines().Stop(handles[static_cast<size_t>(id)]);
+    ASSERT_EQ(stops, c.stopFirst);
+    stops.clear();
+    a->SetActive(false);
+    EXPECT_EQ(stops, c.expected);
+    for (int id = 1; id < 10; id += 2) {
+      const bool stoppedBefore = std::find(c.stopFirst.begin(), c.stopFirst.end(), id) != c.stopFirst.end();
+      EXPECT_EQ(handles[static_cast<size_t>(id)].IsRunning(), !stoppedBefore) << "routine " << id;
+    }
+    // The owner starts again from an empty list.
+    a->SetActive(true);
+    stops.clear();
+    RoutineHandle again = ha->StartRoutine(ha->Held(20));
+    EXPECT_TRUE(again.IsRunning());
+    a->SetActive(false);
+    EXPECT_EQ(stops, std::vector<int>{20});
+  }
 }
 
 TEST(RoutineFrames, ManyRoutinesRunAndFreeTheirFrames) {
