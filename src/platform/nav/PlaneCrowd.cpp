@@ -78,6 +78,7 @@ PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
     : halfSize_(halfSize), capacity_(std::max(initialCapacity, 8)) {
   agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity_));
   active_.assign(static_cast<size_t>(capacity_), 0);
+  planned_.assign(static_cast<size_t>(capacity_), 0);
   std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
   avoidance_ = dtAllocObstacleAvoidanceQuery();
   if (avoidance_ && !avoidance_->init(kMaxNeighbours, 8)) {
@@ -94,6 +95,7 @@ bool PlaneCrowd::Grow() {
   for (int i = 0; i < capacity_; ++i) CopyRecord(agents[static_cast<size_t>(i)], agents_[static_cast<size_t>(i)]);
   agents_ = std::move(agents);
   active_.resize(static_cast<size_t>(capacity), 0);
+  planned_.resize(static_cast<size_t>(capacity), 0);
   capacity_ = capacity;
   return true;
 }
@@ -125,6 +127,7 @@ int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
   ag.targetState = DT_CROWDAGENT_TARGET_NONE;
   ag.active = true;
   active_[static_cast<size_t>(slot)] = 1;
+  planned_[static_cast<size_t>(slot)] = 0;
   ++count_;
   return slot;
 }
@@ -234,12 +237,14 @@ void PlaneCrowd::BuildGrid() {
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   // Agents by cell, each cell in slot order.
   sorted_.resize(n);
+  sortedAt_.resize(n);
   sortedX_.resize(n);
   sortedZ_.resize(n);
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t k = 0; k < n; ++k) {
     const int at = cursor_[static_cast<size_t>(cellOf_[k])]++;
     sorted_[static_cast<size_t>(at)] = static_cast<int>(k);
+    sortedAt_[k] = at;
     sortedX_[static_cast<size_t>(at)] = x_[k];
     sortedZ_[static_cast<size_t>(at)] = z_[k];
   }
@@ -252,9 +257,9 @@ void PlaneCrowd::FindNeighbours() {
   const float inv = 1.f / cellSize_;
   const int lastX = gridW_ - 1;
   const int lastZ = gridH_ - 1;
-  // Agents in cell order, so that neighbouring searches read neighbouring memory.
-  for (size_t at = 0; at < n; ++at) {
-    const size_t k = static_cast<size_t>(sorted_[at]);
+  // Agents in slot order, as their records lie; the grid itself is small enough to stay cached.
+  for (size_t k = 0; k < n; ++k) {
+    const size_t at = static_cast<size_t>(sortedAt_[k]);
     const float px = x_[k];
     const float pz = z_[k];
     const float range = range_[k];
@@ -360,13 +365,20 @@ void PlaneCrowd::Steer() {
 }
 
 void PlaneCrowd::PlanVelocities() {
+  ++frame_;
   for (const int slot : slots_) {
     dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
     const int type = ag.params.obstacleAvoidanceType;
+    uint8_t& planned = planned_[static_cast<size_t>(slot)];
     if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || type >= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) {
       dtVcopy(ag.nvel, ag.dvel);
+      planned = 0;
       continue;
     }
+    // A walker plans its velocity every other frame (half of the walkers each frame) and keeps its
+    // plan in between: sampling is most of a walking crowd's cost, and at 30 plans a second the
+    // walk looks the same.
+    if (planned && ((static_cast<uint32_t>(slot) + frame_) & 1u)) continue;
     avoidance_->reset();
     for (int j = 0; j < ag.nneis; ++j) {
       const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
@@ -374,6 +386,7 @@ void PlaneCrowd::PlanVelocities() {
     }
     avoidance_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
                                        &avoidanceParams_[type]);
+    planned = 1;
   }
 }
 

@@ -4,9 +4,9 @@
 // every path is one straight line, so the crowd only steers each agent straight at its target,
 // lets walkers avoid each other, and pushes overlapping agents apart. The steps and their tuning
 // are the world crowd's (DetourCrowd's): desired velocity, avoidance sampling among the six nearest
-// neighbours, acceleration-limited integration, four passes of overlap resolution; only the
-// neighbour search is our own: a grid sorted by cell, rebuilt each update, that finds the true
-// nearest neighbours of every agent in one contiguous sweep.
+// neighbours, acceleration-limited integration, four passes of overlap resolution. Two things are
+// our own: the neighbour search, a grid sorted by cell and rebuilt each update that finds the true
+// nearest neighbours, and walkers planning their avoidance every other frame.
 //
 // Agents are kept in dtCrowdAgent records, so the navigation world reads a plane agent exactly
 // as it reads a world one (position, velocities, target state, corners, neighbours). Slots are
@@ -59,7 +59,9 @@ class PlaneCrowd {
   float halfSize_;
   int capacity_ = 0;
   std::unique_ptr<dtCrowdAgent[]> agents_;
-  std::vector<uint8_t> active_;  // by slot; scanned for the lowest free slot
+  std::vector<uint8_t> active_;   // by slot; scanned for the lowest free slot
+  std::vector<uint8_t> planned_;  // by slot: the walker has an avoidance plan to keep
+  uint32_t frame_ = 0;
   int count_ = 0;
   dtObstacleAvoidanceQuery* avoidance_ = nullptr;
   dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
@@ -72,7 +74,7 @@ class PlaneCrowd {
   std::vector<float> dx_, dz_;
   std::vector<int> neighbours_;  // kMaxNeighbours per agent
   std::vector<uint8_t> neighbourCount_;
-  std::vector<int> cellOf_, cellStart_, cursor_, sorted_;
+  std::vector<int> cellOf_, cellStart_, cursor_, sorted_, sortedAt_;
   std::vector<float> sortedX_, sortedZ_;
   float gridMinX_ = 0.f, gridMinZ_ = 0.f, cellSize_ = 1.f;
   int gridW_ = 0, gridH_ = 0;
