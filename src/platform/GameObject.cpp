@@ -263,6 +263,9 @@ bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  // Room for four at once: most objects carry one to five components, and a pooled bullet's parts
+  // (mesh, body, collider, bullet) then take one allocation instead of three.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   scene_.Register(raw);
 }

@@ -48,6 +48,10 @@ Scene::Building::~Building() {
     roots.swap(scene.pendingAwake_);
     for (auto& r : roots)
       if (GameObject* go = r.Get()) scene.AwakeHierarchy(*go);
+    // The list's room serves the next build (a pool growing builds one template after another).
+    roots.clear();
+    if (scene.pendingAwake_.empty() && scene.pendingAwake_.capacity() < roots.capacity())
+      scene.pendingAwake_.swap(roots);
   }
 }
 
