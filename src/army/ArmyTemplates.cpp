@@ -68,6 +68,7 @@ void BuildSoldier(GameObject& root, bool boss) {
   agent->SetRadius(0.4f);
   agent->SetSpeed(3.5f);
   agent->SetUpdateRotation(false);
+  soldier->guns.reserve(kGunCount);
   for (int i = 0; i < kGunCount; ++i) {
     GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
     model->transform().SetLocalPosition(Vec3(0.25f, 1.1f, 0.3f));

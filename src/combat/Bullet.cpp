@@ -218,12 +218,12 @@ void Bullet::SpawnLavaGround() {
   const Vec3 p = transform().position();
   const Vec3 at(p.x, kPatchHeight, p.z);
   if (PoolController* pool = PoolController::instance.Get()) {
-    pool->GetLavaGround(lavaGroundPrefab, at);
+    pool->GetLavaGround(lavaGroundPrefab.str(), at);
     return;
   }
   Scene& scene = gameObject().scene();
   // Without a pool keeper the patch destroys itself when it has burnt out.
-  if (GameObject* patch = scene.Instantiate(lavaGroundPrefab, at, Quat(1, 0, 0, 0)))
+  if (GameObject* patch = scene.Instantiate(lavaGroundPrefab.str(), at, Quat(1, 0, 0, 0)))
     if (!patch->GetComponent<LavaGround>()) scene.Destroy(patch, kPatchBurnSeconds + kPatchShrinkSeconds);
 }
 

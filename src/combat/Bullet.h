@@ -36,8 +36,8 @@ class Bullet : public Component {
   Ref<Collider> bulletCollider;
   // The pass-through bullet's trail; the shooter clears it before firing.
   Ref<TrailRenderer> bulletTrail;
-  // Template of the burning ground patch (types 4 and 7).
-  std::string lavaGroundPrefab = "LavaGround";
+  // Template of the burning ground patch (types 4 and 7); every bullet shares the one text.
+  SharedText lavaGroundPrefab{"LavaGround"};
 
   // The thrower of an axe (type 10) tells it where to come back to, right after activating it.
   void ComebackSystem(Transform& _targetT, CharacterController& _axeOwnerChar);

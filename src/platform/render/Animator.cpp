@@ -68,36 +68,51 @@ bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0
 void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
 
+Animator::Param* Animator::FindParam(std::string_view name) {
+  for (Param& p : params_)
+    if (p.name.str() == name) return &p;
+  return nullptr;
+}
+
+const Animator::Param* Animator::FindParam(std::string_view name) const {
+  for (const Param& p : params_)
+    if (p.name.str() == name) return &p;
+  return nullptr;
+}
+
+Animator::Param& Animator::ParamFor(std::string_view name) {
+  if (Param* p = FindParam(name)) return *p;
+  if (params_.empty()) params_.reserve(8);
+  return params_.emplace_back(Param{SharedText(name)});
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-  auto it = params_.find(name);
-  if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
-  if (it->second.number != value) stale_ = true;
-  it->second.number = value;
+  Param& p = ParamFor(name);
+  if (p.number != value) stale_ = true;
+  p.number = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-  auto it = params_.find(name);
-  return it == params_.end() ? 0.f : it->second.number;
+  const Param* p = FindParam(name);
+  return p ? p->number : 0.f;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  auto it = params_.find(name);
-  if (it == params_.end()) it = params_.emplace(std::string(name), Param{}).first;
-  it->second.trigger = true;
+  ParamFor(name).trigger = true;
   stale_ = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  auto it = params_.find(name);
-  if (it != params_.end() && it->second.trigger) {
-    it->second.trigger = false;
+  Param* p = FindParam(name);
+  if (p && p->trigger) {
+    p->trigger = false;
     stale_ = true;
   }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-  auto it = params_.find(name);
-  return it != params_.end() && it->second.trigger;
+  const Param* p = FindParam(name);
+  return p && p->trigger;
 }
 
 void Animator::Play(std::string_view poseName) {
@@ -126,9 +141,9 @@ void Animator::Evaluate() {
   // Triggers start one-shot poses; bool rules decide otherwise.
   for (const PoseRule& r : poseRules) {
     if (!r.trigger) continue;
-    auto it = params_.find(r.parameter);
-    if (it != params_.end() && it->second.trigger) {
-      it->second.trigger = false;
+    Param* p = FindParam(r.parameter);
+    if (p && p->trigger) {
+      p->trigger = false;
       oneShotPose_ = r.pose;
       oneShotLeft_ = r.duration;
       previous_ = pose_;

@@ -6,7 +6,6 @@
 // plays its pose once for its duration (consuming the trigger). Renderers find the animator on
 // their own object or a parent.
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,12 +74,18 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  // A figure sets a handful of parameters: a short list searched in place, the names shared with
+  // every other figure that sets them.
   struct Param {
+    SharedText name;
     float number = 0;
     bool trigger = false;
   };
+  Param* FindParam(std::string_view name);
+  const Param* FindParam(std::string_view name) const;
+  Param& ParamFor(std::string_view name);  // made when missing
   void EnterPose(AnimPose p);
-  std::map<std::string, Param, std::less<>> params_;
+  std::vector<Param> params_;
   AnimPose pose_ = AnimPose::Idle;
   AnimPose previous_ = AnimPose::Idle;
   UpperBody upper_ = UpperBody::Free;
