@@ -359,6 +359,56 @@ TEST_F(PhysicsTest, DynamicBodyFallsLandsAndTakesImpulses) {
   EXPECT_LT(QuatAngle(shot->transform().rotation(), Quat(1, 0, 0, 0)), 1e-3f);
 }
 
+// A free body under a parent (a pooled bullet under its base) flies in world space whatever the
+// parent's placement, and follows the parent when it moves, turns, scales or changes.
+TEST_F(PhysicsTest, FreeBodyUnderAParentFliesInWorldSpace) {
+  GameObject* base = Make("base", {10, 0, 0});
+  base->transform().SetEulerAngles({0, 90, 0});
+  base->transform().SetLocalScale(Vec3(2.f));
+  GameObject* other = Make("other", {-4, 1, 2});
+  other->transform().SetEulerAngles({30, 0, 0});
+  GameObject* shot = Make("shot", {10, 1, 0}, &base->transform());
+  Collider* trigger = shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
+  Rigidbody* rb = shot->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({5, 0, 0});
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // between two steps
+  };
+  const Case cases[] = {
+      {"parent stays", [] {}},
+      {"parent moves",
+       [&] {
+         base->transform().SetPosition({10, 0, 3});
+       }},
+      {"parent turns",
+       [&] {
+         base->transform().SetEulerAngles({0, 0, 0});
+       }},
+      {"parent scales", [&] { base->transform().SetLocalScale(Vec3(1.f)); }},
+      {"another parent", [&] { shot->transform().SetParent(&other->transform()); }},
+      {"parent moves again",
+       [&] {
+         other->transform().SetPosition({-4, 2, 2});
+       }},
+      {"no parent", [&] { shot->transform().SetParent(nullptr); }},
+  };
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const Vec3 expected = shot->transform().position() + Vec3(0.1f, 0, 0);  // 5 units a second
+    Frame();
+    const Vec3 now = shot->transform().position();
+    EXPECT_NEAR(now.x, expected.x, 1e-4f);
+    EXPECT_NEAR(now.y, expected.y, 1e-4f);
+    EXPECT_NEAR(now.z, expected.z, 1e-4f);
+    EXPECT_NEAR(glm::length(trigger->bounds().center - now), 0.f, 1e-4f) << "the trigger is where the body is";
+  }
+}
+
 TEST_F(PhysicsTest, DegenerateShapesStayOutWithOneLogLine) {
   std::vector<std::string> lines;
   Log::SetObserver([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -578,7 +578,20 @@ void WorldImpl::IntegrateFree(BodyState& b, float dt) {
   Transform& tf = *b.tf;
   if (moves) {
     const Vec3 p = tf.position() + v * dt;
-    if (IsSane(p)) tf.SetPosition(p);
+    if (IsSane(p)) {
+      // What SetPosition does, with the parent's inverse kept from the last step.
+      if (const Transform* parent = tf.parent()) {
+        const uint64_t version = parent->version();
+        if (b.parent != parent || b.parentVersion != version) {
+          b.parentInverse = parent->worldToLocal();
+          b.parent = parent;
+          b.parentVersion = version;
+        }
+        tf.SetLocalPosition(Vec3(b.parentInverse * Vec4(p, 1.f)));
+      } else {
+        tf.SetPosition(p);
+      }
+    }
   }
   if (turns) {
     const Quat q = tf.rotation();

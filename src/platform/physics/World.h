@@ -76,7 +76,12 @@ struct BodyState {
   bool written = false;
   uint64_t writtenVersion = 0;
   int layer = 0;
-  Vec3 velocityBefore{0.f};                   // velocity going into the last step (impact speed of its contacts)
+  Vec3 velocityBefore{0.f};  // velocity going into the last step (impact speed of its contacts)
+  // The parent's inverse world matrix as of parentVersion: a free body moving under a parent that
+  // stays put (a pooled bullet under its base) places itself without inverting a matrix each step.
+  const Transform* parent = nullptr;
+  uint64_t parentVersion = 0;
+  Mat4 parentInverse{1.f};
   std::vector<ColliderEntry*> attached;       // colliders reporting through this body
   std::vector<ColliderEntry*> parts;          // its solids while it is dynamic
   std::vector<ColliderEntry*> compoundParts;  // compound child order
