@@ -250,6 +250,38 @@ void PlaneCrowd::BuildGrid() {
   }
 }
 
+namespace {
+
+// The nearest agents to one point among a run of the sorted list, skipping `self`; counts the
+// agents in range it looks at.
+struct NearestSearch {
+  NearestSearch(const float* x_, const float* z_, const int* ids_, float px_, float pz_, float range2_, int self_)
+      : x(x_), z(z_), ids(ids_), px(px_), pz(pz_), range2(range2_), self(self_) {}
+  const float* x;
+  const float* z;
+  const int* ids;
+  float px, pz, range2;
+  int self;
+  int found[kMaxNeighbours];
+  float dists[kMaxNeighbours];
+  int count = 0;
+  int seen = 0;
+
+  void Scan(int from, int to) {
+    for (int s = from; s < to && seen < kMaxCandidates; ++s) {
+      const float ddx = px - x[s];
+      const float ddz = pz - z[s];
+      const float d2 = ddx * ddx + ddz * ddz;
+      if (d2 > range2 || s == self) continue;
+      ++seen;
+      if (count == kMaxNeighbours && d2 >= dists[kMaxNeighbours - 1]) continue;
+      count = AddNeighbour(ids[s], d2, found, dists, count);
+    }
+  }
+};
+
+}  // namespace
+
 void PlaneCrowd::FindNeighbours() {
   const size_t n = slots_.size();
   neighbours_.resize(n * kMaxNeighbours);
@@ -257,74 +289,43 @@ void PlaneCrowd::FindNeighbours() {
   const float inv = 1.f / cellSize_;
   const int lastX = gridW_ - 1;
   const int lastZ = gridH_ - 1;
+  const int* start = cellStart_.data();
   // Agents in slot order, as their records lie; the grid itself is small enough to stay cached.
   for (size_t k = 0; k < n; ++k) {
-    const size_t at = static_cast<size_t>(sortedAt_[k]);
-    const float px = x_[k];
-    const float pz = z_[k];
+    const int at = sortedAt_[k];
+    NearestSearch q(sortedX_.data(), sortedZ_.data(), sorted_.data(), x_[k], z_[k], range_[k] * range_[k], at);
     const float range = range_[k];
-    const float range2 = range * range;
-    // The search box, in cells; the search goes out ring by ring from the agent's own cell.
-    const int cx = cellOf_[k] % gridW_;
-    const int cz = cellOf_[k] / gridW_;
-    const int bx0 = std::max(static_cast<int>(std::floor((px - range - gridMinX_) * inv)), 0);
-    const int bx1 = std::min(static_cast<int>(std::floor((px + range - gridMinX_) * inv)), lastX);
-    const int bz0 = std::max(static_cast<int>(std::floor((pz - range - gridMinZ_) * inv)), 0);
-    const int bz1 = std::min(static_cast<int>(std::floor((pz + range - gridMinZ_) * inv)), lastZ);
-    const int maxRing = std::max(std::max(cx - bx0, bx1 - cx), std::max(cz - bz0, bz1 - cz));
-    int ids[kMaxNeighbours];
-    float dists[kMaxNeighbours];
-    int count = 0;
-    int seen = 0;  // agents in range looked at
-    auto consider = [&](int s) {
-      const float ddx = px - sortedX_[static_cast<size_t>(s)];
-      const float ddz = pz - sortedZ_[static_cast<size_t>(s)];
-      const float d2 = ddx * ddx + ddz * ddz;
-      if (d2 > range2) return;
-      ++seen;
-      if (count == kMaxNeighbours && d2 >= dists[kMaxNeighbours - 1]) return;
-      count = AddNeighbour(sorted_[static_cast<size_t>(s)], d2, ids, dists, count);
-    };
-    auto scan = [&](int row, int x0, int x1) {
-      if (row < bz0 || row > bz1) return;
-      x0 = std::max(x0, bx0);
-      x1 = std::min(x1, bx1);
-      if (x0 > x1) return;
-      // The cells of one row are contiguous in the sorted list.
-      const int from = cellStart_[static_cast<size_t>(row * gridW_ + x0)];
-      const int to = cellStart_[static_cast<size_t>(row * gridW_ + x1 + 1)];
-      for (int s = from; s < to && seen < kMaxCandidates; ++s) consider(s);
-    };
+    // The search box, in cells, around the agent's own cell.
+    const int cell = cellOf_[k];
+    const int cx = cell % gridW_;
+    const int cz = cell / gridW_;
+    const int x0 = std::max(static_cast<int>(std::floor((q.px - range - gridMinX_) * inv)), 0);
+    const int x1 = std::min(static_cast<int>(std::floor((q.px + range - gridMinX_) * inv)), lastX);
+    const int z0 = std::max(static_cast<int>(std::floor((q.pz - range - gridMinZ_) * inv)), 0);
+    const int z1 = std::min(static_cast<int>(std::floor((q.pz + range - gridMinZ_) * inv)), lastZ);
     // The agent's own cell first, starting after the agent itself and wrapping round: agents
     // piled on one spot (a crowd born there) each look at a different run of the pile.
-    {
-      const int from = cellStart_[static_cast<size_t>(cellOf_[k])];
-      const int to = cellStart_[static_cast<size_t>(cellOf_[k]) + 1];
-      for (int s = static_cast<int>(at) + 1; s < to && seen < kMaxCandidates; ++s) consider(s);
-      for (int s = from; s < static_cast<int>(at) && seen < kMaxCandidates; ++s) consider(s);
-    }
-    for (int ring = 1; ring <= maxRing && seen < kMaxCandidates; ++ring) {
-      // Every cell of this ring is at least ring - 1 cells away: once the six nearest are nearer
-      // than that, nothing further out can displace them.
-      if (ring >= 2 && count == kMaxNeighbours) {
-        const float gap = static_cast<float>(ring - 1) * cellSize_;
-        if (dists[kMaxNeighbours - 1] <= gap * gap) break;
-      }
-      scan(cz - ring, cx - ring, cx + ring);
-      scan(cz + ring, cx - ring, cx + ring);
-      for (int row = cz - ring + 1; row <= cz + ring - 1; ++row) {
-        scan(row, cx - ring, cx - ring);
-        scan(row, cx + ring, cx + ring);
+    q.Scan(at + 1, start[cell + 1]);
+    q.Scan(start[cell], at);
+    // Then the box row by row (a row's cells are contiguous in the sorted list), the agent's own
+    // row around its cell.
+    for (int row = z0; row <= z1 && q.seen < kMaxCandidates; ++row) {
+      const int* r = start + row * gridW_;
+      if (row == cz) {
+        q.Scan(r[x0], r[cx]);
+        q.Scan(r[cx + 1], r[x1 + 1]);
+      } else {
+        q.Scan(r[x0], r[x1 + 1]);
       }
     }
     dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
-    ag.nneis = count;
-    for (int i = 0; i < count; ++i) {
-      neighbours_[k * kMaxNeighbours + static_cast<size_t>(i)] = ids[i];
-      ag.neis[i].idx = slots_[static_cast<size_t>(ids[i])];
-      ag.neis[i].dist = dists[i];
+    ag.nneis = q.count;
+    for (int i = 0; i < q.count; ++i) {
+      neighbours_[k * kMaxNeighbours + static_cast<size_t>(i)] = q.found[i];
+      ag.neis[i].idx = slots_[static_cast<size_t>(q.found[i])];
+      ag.neis[i].dist = q.dists[i];
     }
-    neighbourCount_[k] = static_cast<uint8_t>(count);
+    neighbourCount_[k] = static_cast<uint8_t>(q.count);
   }
 }
 
