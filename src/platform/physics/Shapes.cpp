@@ -130,6 +130,28 @@ bool BoxBox(const WorldShape& A, const WorldShape& B) {
 
 bool Rounded(const WorldShape& s) { return s.type != ShapeType::Box; }
 
+// GLM's quaternion rotation, cross product, min, max and abs, operation for operation (so shapes
+// come out bit for bit the same): the library's vector min and max go through a function pointer
+// here, and its rotation is called out of line, for thousands of colliders a step.
+inline Vec3 Cross(const Vec3& x, const Vec3& y) {
+  return Vec3(x.y * y.z - y.y * x.z, x.z * y.x - y.z * x.x, x.x * y.y - y.x * x.y);
+}
+inline Vec3 Rotate(const Quat& q, const Vec3& v) {
+  const Vec3 u(q.x, q.y, q.z);
+  const Vec3 uv = Cross(u, v);
+  const Vec3 uuv = Cross(u, uv);
+  return v + ((uv * q.w) + uuv) * 2.f;
+}
+inline Vec3 Min(const Vec3& a, const Vec3& b) {
+  return Vec3(b.x < a.x ? b.x : a.x, b.y < a.y ? b.y : a.y, b.z < a.z ? b.z : a.z);
+}
+inline Vec3 Max(const Vec3& a, const Vec3& b) {
+  return Vec3(a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y, a.z < b.z ? b.z : a.z);
+}
+inline Vec3 Abs(const Vec3& v) { return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+
+constexpr int kNextAxis[3] = {1, 2, 0}, kLastAxis[3] = {2, 0, 1};
+
 }  // namespace
 
 bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& rotation, const Vec3& scale,
@@ -142,7 +164,7 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
   if (!(qn > 1e-12f) || !(qn < 1e12f)) return Fail(why, "rotation is not finite");
   const Quat q = rotation * (1.f / std::sqrt(qn));
   const bool offset = local.center != Vec3(0.f);
-  const Vec3 c = offset ? position + q * (local.center * scale) : position;
+  const Vec3 c = offset ? position + Rotate(q, local.center * scale) : position;
   if (offset && !Sane(c)) return Fail(why, "position is not finite or out of range");
   out.type = local.type;
   switch (local.type) {
@@ -150,13 +172,13 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
       if (!Positive(local.size)) return Fail(why, "size is zero, negative or not finite");
       out.half = 0.5f * local.size * scale;
       if (!Sane(out.half)) return Fail(why, "size is out of range");
-      out.axes[0] = q * Vec3(1, 0, 0);
-      out.axes[1] = q * Vec3(0, 1, 0);
-      out.axes[2] = q * Vec3(0, 0, 1);
+      out.axes[0] = Rotate(q, Vec3(1, 0, 0));
+      out.axes[1] = Rotate(q, Vec3(0, 1, 0));
+      out.axes[2] = Rotate(q, Vec3(0, 0, 1));
       out.p0 = out.p1 = c;
       out.radius = 0;
       Vec3 ext(0.f);
-      for (int i = 0; i < 3; ++i) ext += glm::abs(out.axes[i]) * out.half[i];
+      for (int i = 0; i < 3; ++i) ext += Abs(out.axes[i]) * out.half[i];
       out.min = c - ext;
       out.max = c + ext;
       return true;
@@ -175,20 +197,20 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
       if (!(local.radius > 0) || !Finite(local.radius)) return Fail(why, "radius is zero, negative or not finite");
       if (!(local.height >= 0) || !Finite(local.height)) return Fail(why, "height is negative or not finite");
       const int d = std::clamp(local.direction, 0, 2);
-      const float cross = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
+      const float cross = std::max(scale[kNextAxis[d]], scale[kLastAxis[d]]);
       out.radius = local.radius * cross;
       const float halfLen = std::max(0.f, 0.5f * local.height * scale[d] - out.radius);
       if (!(out.radius < kWorldLimit) || !(halfLen < kWorldLimit)) return Fail(why, "size is out of range");
       Vec3 unit(0.f);
       unit[d] = 1.f;
-      const Vec3 axis = q * unit;
+      const Vec3 axis = Rotate(q, unit);
       out.axes[d] = axis;
       out.p0 = c - axis * halfLen;
       out.p1 = c + axis * halfLen;
       out.half = Vec3(out.radius);
       out.half[d] = halfLen + out.radius;
-      out.min = glm::min(out.p0, out.p1) - Vec3(out.radius);
-      out.max = glm::max(out.p0, out.p1) + Vec3(out.radius);
+      out.min = Min(out.p0, out.p1) - Vec3(out.radius);
+      out.max = Max(out.p0, out.p1) + Vec3(out.radius);
       return true;
     }
   }
