@@ -33,6 +33,12 @@ bool QueryAccepts(const btCollisionObject* o, uint32_t mask, bool triggers) {
   return e && e->kind != Kind::None && ((mask >> e->layer) & 1u) && (triggers || !e->collider->isTrigger());
 }
 
+// Asks for `lines` cache lines from p on.
+inline void PrefetchLines(const void* p, int lines) {
+  const char* c = static_cast<const char*>(p);
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(c + 64 * i);
+}
+
 void ApplyFreeze(Vec3& v, uint32_t constraints, uint32_t xFlag) {
   if (constraints & xFlag) v.x = 0;
   if (constraints & (xFlag << 1)) v.y = 0;
@@ -727,12 +733,15 @@ void WorldImpl::Step(float dt) {
   }
   moveQueue_.clear();
   // Both loops below are bound by memory: every body, collider and transform lives in its own
-  // allocation. Fetching a few items ahead hides part of the wait.
+  // allocation. Fetching a few items ahead hides part of the wait: the item's first line eight
+  // ahead, then (its pointers known) the lines of what it points to four ahead.
   for (size_t i = 0; i < freeBodies_.size(); ++i) {
     if (i + 8 < freeBodies_.size()) __builtin_prefetch(freeBodies_[i + 8]);
     if (i + 4 < freeBodies_.size()) {
-      __builtin_prefetch(freeBodies_[i + 4]->rb);
-      __builtin_prefetch(freeBodies_[i + 4]->tf);
+      const BodyState& ahead = *freeBodies_[i + 4];
+      PrefetchLines(ahead.rb, 3);
+      PrefetchLines(ahead.tf, 3);
+      PrefetchLines(&ahead.parent, 2);
     }
     BodyState& b = *freeBodies_[i];
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
@@ -742,7 +751,11 @@ void WorldImpl::Step(float dt) {
   // Everything moved by transforms, parents, routines, tweens or the step above.
   for (size_t i = 0; i < active_.size(); ++i) {
     if (i + 8 < active_.size()) __builtin_prefetch(active_[i + 8]);
-    if (i + 4 < active_.size()) __builtin_prefetch(active_[i + 4]->tf);
+    if (i + 4 < active_.size()) {
+      const ColliderEntry& ahead = *active_[i + 4];
+      PrefetchLines(ahead.tf, 4);  // the transform, and the object's fields (layer) after it
+      PrefetchLines(&ahead.world, 3);
+    }
     Sync(*active_[i], false);
   }
 

@@ -28,62 +28,64 @@ enum : int { kTagEntry = 1, kTagBody = 2 };  // btCollisionObject user index
 
 struct BodyState;
 
-struct ColliderEntry {
-  // Hot fields first: the per-step sync and the trigger pass read these.
-  WorldShape world;
-  uint32_t serial = 0;
-  uint32_t bodyKey = 0;
-  Vec3 center{0.f};  // shape centre and rotation of the Bullet object
-  Quat rotation{1, 0, 0, 0};
-  Collider* collider = nullptr;
+// Laid out for the per-step sync, which visits every collider: what tells whether it moved (and the
+// fields a moved trigger writes) share the first cache line; the world shape follows.
+struct alignas(64) ColliderEntry {
   GameObject* go = nullptr;
   Transform* tf = nullptr;
-  size_t allIndex = 0;
-  int activeIndex = -1;
-  uint32_t token = 0;  // registration count: tells a re-registered collider from the old one
-  bool registered = false;
-  Kind kind = Kind::None;
-  bool loggedBad = false;
-  bool shapeDirty = true;
-  bool synced = false;
-  bool aabbStale = false;
-  bool inBullet = false;
-  bool bodyOnSelf = false;
   uint64_t version = 0;
-  int layer = 0;
-  int contacts = 0;           // trigger pairs it is in
-  BodyState* body = nullptr;  // attached rigid body
   const Transform* parent = nullptr;
+  int layer = 0;
+  uint32_t serial = 0;
+  uint32_t bodyKey = 0;
+  Kind kind = Kind::None;
+  bool synced = false;
+  bool shapeDirty = true;
+  bool bodyOnSelf = false;
+  bool inBullet = false;
+  bool loggedBad = false;
+  bool aabbStale = false;
+  bool registered = false;
+  int activeIndex = -1;
+  int contacts = 0;    // trigger pairs it is in
+  uint32_t token = 0;  // registration count: tells a re-registered collider from the old one
+  WorldShape world;
   Vec3 scale{0.f};
+  Vec3 center{0.f};  // shape centre and rotation of the Bullet object
+  Quat rotation{1, 0, 0, 0};
   LocalShape local;  // the collider's shape, copied when it changes
+  Collider* collider = nullptr;
+  BodyState* body = nullptr;  // attached rigid body
+  size_t allIndex = 0;
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
 };
 
-struct BodyState {
+// The free bodies' integration reads the first cache line (and the parent's inverse after it).
+struct alignas(64) BodyState {
   Rigidbody* rb = nullptr;
   GameObject* go = nullptr;
   Transform* tf = nullptr;
+  std::vector<ColliderEntry*> parts;  // its solids while it is dynamic
   uint32_t key = 0;
-  size_t allIndex = 0;
-  int activeIndex = -1;
-  int freeIndex = -1;       // in freeBodies_
+  int layer = 0;
   bool moveQueued = false;  // in moveQueue_
   bool registered = false;
   bool primary = false;  // the body its object's colliders report through (a second one is ignored)
   bool inBullet = false;
   bool compoundDirty = false;  // queued in dirtyBodies_ while set
   bool written = false;
-  uint64_t writtenVersion = 0;
-  int layer = 0;
-  Vec3 velocityBefore{0.f};  // velocity going into the last step (impact speed of its contacts)
   // The parent's inverse world matrix as of parentVersion: a free body moving under a parent that
   // stays put (a pooled bullet under its base) places itself without inverting a matrix each step.
   const Transform* parent = nullptr;
   uint64_t parentVersion = 0;
   Mat4 parentInverse{1.f};
+  int activeIndex = -1;
+  int freeIndex = -1;  // in freeBodies_
+  size_t allIndex = 0;
+  uint64_t writtenVersion = 0;
+  Vec3 velocityBefore{0.f};                   // velocity going into the last step (impact speed of its contacts)
   std::vector<ColliderEntry*> attached;       // colliders reporting through this body
-  std::vector<ColliderEntry*> parts;          // its solids while it is dynamic
   std::vector<ColliderEntry*> compoundParts;  // compound child order
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
