@@ -1,5 +1,6 @@
 // The trigger grid must find exactly the pairs a test of every pair finds: boxes that overlap or
-// touch, one of them a trigger, one with a body, not on one body, on layers that collide. Crowds of
+// touch, one of them a trigger, one with a body, not on one body, on layers that collide, both in
+// the world. Crowds of
 // sizes on both sides of the point where buckets go into cells, items larger than the cell limit,
 // boxes that touch on cell borders, and several cell sizes.
 
@@ -33,6 +34,7 @@ Pairs EveryPair(const std::vector<GridItem>& items, const std::array<uint32_t, 3
     for (uint32_t j = i + 1; j < items.size(); ++j) {
       const GridItem& a = items[i];
       const GridItem& b = items[j];
+      if (!a.inWorld || !b.inWorld) continue;
       if (!a.trigger && !b.trigger) continue;
       if (!((masks[a.layer] >> b.layer) & 1u)) continue;
       if (a.bodyKey == 0 && b.bodyKey == 0) continue;
@@ -61,6 +63,7 @@ std::vector<GridItem> MakeCrowd(const Crowd& c) {
     it.layer = kLayers[Random::Range(0, 8)];
     it.trigger = Random::Value() < 0.7f;
     it.serial = static_cast<uint32_t>(i + 1);
+    it.inWorld = i % 13 != 5;  // a collider out of the world keeps its slot but takes no part
     it.bodyKey = Random::Value() < 0.25f ? 0u : static_cast<uint32_t>(Random::Range(1, c.count / 3 + 2));
     Vec3 size(Random::Range(0.1f, 1.6f), Random::Range(0.1f, 2.f), Random::Range(0.1f, 1.6f));
     if (c.bigEvery > 0 && i % c.bigEvery == 0) size.x = Random::Range(20.f, 2.f * c.field);

@@ -103,6 +103,7 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
   uint64_t present = 0;
   for (uint32_t i = 0; i < items.size(); ++i) {
     GridItem& it = items[i];
+    if (!it.inWorld) continue;
     const uint32_t bucket = (it.layer & 31u) * 2u + (it.trigger ? 1u : 0u);
     present |= uint64_t(1) << bucket;
     buckets_[bucket].items.push_back(i);

@@ -21,6 +21,7 @@ struct GridItem {
   uint32_t bodyKey = 0;  // attached rigid body, 0 for none
   uint8_t layer = 0;
   bool trigger = false;
+  bool inWorld = true;                       // false: left out (its collider is out of the world)
   bool big = false;                          // over too many cells: tested against a whole bucket
   int c0[3] = {0, 0, 0}, c1[3] = {0, 0, 0};  // cell range, filled by FindPairs
 };
@@ -32,8 +33,9 @@ class TriggerGrid {
 
   // Finds every pair (i, j) of items whose boxes overlap (touching counts) and that may report a
   // trigger contact: one of them is a trigger, one has a rigid body, they are not on the same body
-  // and their layers collide (layerMasks[layer] holds the layers a layer collides with). Each pair
-  // comes out once, in no particular order; which of the two comes first is not defined either.
+  // and their layers collide (layerMasks[layer] holds the layers a layer collides with); items not
+  // in the world are skipped. Each pair comes out once, in no particular order; which of the two
+  // comes first is not defined either.
   void FindPairs(std::vector<GridItem>& items, const std::array<uint32_t, 32>& layerMasks,
                  std::vector<std::pair<uint32_t, uint32_t>>& out);
 

@@ -180,6 +180,7 @@ void WorldImpl::Register(Collider& c) {
   e->token = ++nextToken_;
   e->activeIndex = static_cast<int>(active_.size());
   active_.push_back(e);
+  items_.emplace_back();
   e->shapeDirty = true;
   e->synced = false;
   Sync(*e, true, true);
@@ -197,6 +198,8 @@ void WorldImpl::Unregister(Collider& c) {
   active_[idx] = active_.back();
   active_[idx]->activeIndex = static_cast<int>(idx);
   active_.pop_back();
+  items_[idx] = items_.back();
+  items_.pop_back();
   e->activeIndex = -1;
   e->registered = false;
   if (!collisionKeys_.empty()) {
@@ -439,6 +442,23 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
   const int layer = e.go->layer();
   const uint64_t version = e.tf->version();
   if (!force && e.synced && version == e.version && layer == e.layer) return;
+  Place(e, force, resolve, layer, version);
+  StoreItem(e);
+}
+
+void WorldImpl::StoreItem(const ColliderEntry& e) {
+  if (e.activeIndex < 0 || static_cast<size_t>(e.activeIndex) >= items_.size()) return;
+  GridItem& it = items_[static_cast<size_t>(e.activeIndex)];
+  it.min = e.world.min;
+  it.max = e.world.max;
+  it.serial = e.serial;
+  it.bodyKey = e.bodyKey;
+  it.layer = static_cast<uint8_t>(e.layer);
+  it.trigger = e.kind == Kind::Trigger;
+  it.inWorld = e.kind != Kind::None;
+}
+
+void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version) {
   const bool layerChanged = layer != e.layer;
   e.layer = layer;
   e.version = version;
@@ -865,24 +885,11 @@ void WorldImpl::FindTriggerPairs() {
     next_.push_back({PairKey(a->serial, b->serial), a, b});
   };
   if (mode_ == TriggerBroadphase::Grid) {
-    items_.clear();
-    itemEntries_.clear();
-    for (ColliderEntry* e : active_) {
-      if (e->kind == Kind::None) continue;
-      GridItem it;
-      it.min = e->world.min;
-      it.max = e->world.max;
-      it.serial = e->serial;
-      it.bodyKey = e->bodyKey;
-      it.layer = static_cast<uint8_t>(e->layer);
-      it.trigger = e->kind == Kind::Trigger;
-      items_.push_back(it);
-      itemEntries_.push_back(e);
-    }
+    // items_ runs along active_, kept by every sync (a collider that did not move keeps its item).
     grid_.FindPairs(items_, layerMasks_, candidates_);
     for (const auto& [i, j] : candidates_) {
-      ColliderEntry* a = itemEntries_[i];
-      ColliderEntry* b = itemEntries_[j];
+      ColliderEntry* a = active_[i];
+      ColliderEntry* b = active_[j];
       if (Overlap(a->world, b->world)) add(a, b);
     }
   } else {

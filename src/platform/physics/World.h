@@ -154,7 +154,10 @@ class WorldImpl {
     Vec3 point{0.f}, normal{0.f}, velA{0.f}, velB{0.f};
   };
 
+  // Places a collider that moved or changed (or any, with force) and keeps its grid item.
   void Sync(ColliderEntry& e, bool force, bool resolve = false);
+  void Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version);
+  void StoreItem(const ColliderEntry& e);
   bool ResolveAttachment(ColliderEntry& e);  // true when the attached body changed
   Kind Classify(const ColliderEntry& e) const;
   void SetKind(ColliderEntry& e, Kind kind, bool readd = false);
@@ -224,8 +227,7 @@ class WorldImpl {
   uint32_t nextBodyKey_ = 0;
 
   std::vector<PairRecord> current_, next_;
-  std::vector<GridItem> items_;
-  std::vector<ColliderEntry*> itemEntries_;
+  std::vector<GridItem> items_;  // the trigger grid's item of each active_ collider, same order
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<uint64_t> collisionKeys_, collisionNext_;
   std::vector<Event> events_, pending_, delivering_;
