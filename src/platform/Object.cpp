@@ -1,6 +1,90 @@
 #include "platform/Object.h"
 
+#include <algorithm>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HC_OBJECT_SLABS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HC_OBJECT_SLABS 0
+#endif
+#endif
+#ifndef HC_OBJECT_SLABS
+#define HC_OBJECT_SLABS 1
+#endif
+
 namespace hc {
+
+namespace {
+
+// Size classes of 16 bytes (the heap's own alignment, so every kind is placed as the heap would)
+// up to 1 KiB; larger kinds go to the heap.
+constexpr size_t kGrain = 16;
+constexpr size_t kLargest = 1024;
+constexpr size_t kSlabBytes = 16 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  char* cursor = nullptr;  // unused room of the newest slab
+  size_t left = 0;
+};
+struct ObjectHeap {
+  SizeClass classes[kLargest / kGrain + 1];
+  size_t slabBytes = 0;
+  size_t freeBytes = 0;
+};
+
+// Never destroyed: objects in statics may be freed after a static heap would have gone.
+ObjectHeap& objectHeap() {
+  static ObjectHeap* heap = new ObjectHeap();
+  return *heap;
+}
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+  if (!HC_OBJECT_SLABS || size > kLargest) return ::operator new(size);
+  ObjectHeap& heap = objectHeap();
+  const size_t c = (std::max<size_t>(size, 1) + kGrain - 1) / kGrain;
+  const size_t block = c * kGrain;
+  SizeClass& k = heap.classes[c];
+  if (FreeBlock* f = k.free) {
+    k.free = f->next;
+    heap.freeBytes -= block;
+    return f;
+  }
+  if (k.left < block) {
+    const size_t bytes = std::max<size_t>(kSlabBytes / block, 8) * block;
+    k.cursor = static_cast<char*>(::operator new(bytes));
+    k.left = bytes;
+    heap.slabBytes += bytes;
+  }
+  void* p = k.cursor;
+  k.cursor += block;
+  k.left -= block;
+  return p;
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!HC_OBJECT_SLABS || size > kLargest) {
+    ::operator delete(p);
+    return;
+  }
+  ObjectHeap& heap = objectHeap();
+  const size_t c = (std::max<size_t>(size, 1) + kGrain - 1) / kGrain;
+  SizeClass& k = heap.classes[c];
+  auto* f = static_cast<FreeBlock*>(p);
+  f->next = k.free;
+  k.free = f;
+  heap.freeBytes += c * kGrain;
+}
+
+size_t Object::heapSlabBytes() { return objectHeap().slabBytes; }
+size_t Object::heapFreeBytes() { return objectHeap().freeBytes; }
 
 struct ObjectSlots {
   std::vector<uint32_t> generations{0};  // slot 0 is never used, so a null handle never matches

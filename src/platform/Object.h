@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace hc {
@@ -18,6 +19,20 @@ class Object {
 
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
+
+  // Objects and components come from size-class slabs: a pool that grows by a few thousand bullets
+  // or soldiers makes one heap allocation per slab instead of one per part, and a freed object's
+  // room serves the next of its size. Sanitizer builds use the plain heap, so that freed objects
+  // stay poisoned. Main thread only, like the rest of the scene.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+  }
+  // Slab bytes taken from the heap so far, and the room of freed objects waiting for reuse.
+  static size_t heapSlabBytes();
+  static size_t heapFreeBytes();
 
   // True while the object exists; a handle to it reads as null afterwards. Inline: every handle
   // read comes through here.

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace hc {
+namespace {
+
+template <size_t Bytes>
+class Sized : public Component {
+ public:
+  unsigned char payload[Bytes] = {};
+};
+
+TEST(ObjectHeap, PartsOfEverySizeAreAlignedAndFreedRoomIsReused) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject* holder = scene.CreateObject("holder");
+  // Warm up: every size class below has a slab with room to spare.
+  std::vector<Component*> parts;
+  auto addAll = [&] {
+    parts.push_back(holder->AddComponent<Sized<1>>());
+    parts.push_back(holder->AddComponent<Sized<8>>());
+    parts.push_back(holder->AddComponent<Sized<100>>());
+    parts.push_back(holder->AddComponent<Sized<500>>());
+    parts.push_back(holder->AddComponent<Sized<2000>>());  // past the largest class: the plain heap
+  };
+  addAll();
+  for (Component* c : parts)
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(c) % 16, 0u) << "parts are placed as the heap would place them";
+  if (Object::heapSlabBytes() == 0) GTEST_SKIP() << "sanitizer build: objects come from the plain heap";
+
+  // Objects made and freed over and over take no new slabs once their sizes have one.
+  for (int i = 0; i < 3; ++i) scene.DestroyImmediate(scene.CreateObject("warm"));
+  const size_t slabs = Object::heapSlabBytes();
+  for (int round = 0; round < 200; ++round) {
+    GameObject* go = scene.CreateObject("cycled");
+    go->AddComponent<Sized<8>>();
+    go->AddComponent<Sized<100>>();
+    go->AddComponent<Sized<500>>();
+    scene.DestroyImmediate(go);
+  }
+  EXPECT_EQ(Object::heapSlabBytes(), slabs);
+  EXPECT_GT(Object::heapFreeBytes(), 0u);
+
+  // Many live objects of one size do not overlap.
+  std::vector<GameObject*> many;
+  for (int i = 0; i < 500; ++i) many.push_back(scene.CreateObject("many"));
+  std::vector<uintptr_t> at;
+  for (GameObject* go : many) at.push_back(reinterpret_cast<uintptr_t>(go));
+  std::sort(at.begin(), at.end());
+  for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], sizeof(GameObject));
+  for (GameObject* go : many) EXPECT_EQ(go->name(), "many");
+}
+
+}  // namespace
+}  // namespace hc
