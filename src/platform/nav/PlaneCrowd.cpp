@@ -285,6 +285,7 @@ struct NearestSearch {
 void PlaneCrowd::FindNeighbours() {
   const size_t n = slots_.size();
   neighbours_.resize(n * kMaxNeighbours);
+  neighbourDist_.resize(n * kMaxNeighbours);
   neighbourCount_.resize(n);
   const float inv = 1.f / cellSize_;
   const int lastX = gridW_ - 1;
@@ -318,20 +319,24 @@ void PlaneCrowd::FindNeighbours() {
         q.Scan(r[x0], r[x1 + 1]);
       }
     }
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
-    ag.nneis = q.count;
     for (int i = 0; i < q.count; ++i) {
       neighbours_[k * kMaxNeighbours + static_cast<size_t>(i)] = q.found[i];
-      ag.neis[i].idx = slots_[static_cast<size_t>(q.found[i])];
-      ag.neis[i].dist = q.dists[i];
+      neighbourDist_[k * kMaxNeighbours + static_cast<size_t>(i)] = q.dists[i];
     }
     neighbourCount_[k] = static_cast<uint8_t>(q.count);
   }
 }
 
 void PlaneCrowd::Steer() {
-  for (const int slot : slots_) {
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
+  for (size_t k = 0; k < slots_.size(); ++k) {
+    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
+    // The neighbours found, for avoidance and for the agent's owner (by slot, squared distances).
+    ag.nneis = neighbourCount_[k];
+    for (int i = 0; i < ag.nneis; ++i) {
+      const size_t at = k * kMaxNeighbours + static_cast<size_t>(i);
+      ag.neis[i].idx = slots_[static_cast<size_t>(neighbours_[at])];
+      ag.neis[i].dist = neighbourDist_[at];
+    }
     if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
       ag.ncorners = 0;
       dtVcopy(ag.dvel, ag.targetPos);

@@ -73,6 +73,7 @@ class PlaneCrowd {
   std::vector<float> x_, z_, radius_, range_;
   std::vector<float> dx_, dz_;
   std::vector<int> neighbours_;  // kMaxNeighbours per agent
+  std::vector<float> neighbourDist_;
   std::vector<uint8_t> neighbourCount_;
   std::vector<int> cellOf_, cellStart_, cursor_, sorted_, sortedAt_;
   std::vector<float> sortedX_, sortedZ_;
