@@ -12,6 +12,7 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NavMeshAgent.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -48,6 +49,7 @@ Gun* CharacterController::activeGun() {
 
 void CharacterController::Awake() {
   if (!charAC) charAC = GetComponentInChildren<Animator>(true);
+  agent_ = GetComponent<NavMeshAgent>();
 }
 
 void CharacterController::Start() { gameDifficulty = ArmyLinks::Get().gameDifficulty(); }
@@ -69,7 +71,8 @@ void CharacterController::Update() {
   if (isFinishSystem || isDie || isFall || isLeaving) return;
   transform().SetLocalRotation(Quat(1, 0, 0, 0));
   if (isReunion)
-    if (Transform* parent = transform().parent()) ArmyBody::SetAgentDestination(gameObject(), parent->position());
+    if (Transform* parent = transform().parent())
+      if (NavMeshAgent* a = agent_.Get(); a && a->isActiveAndEnabled()) a->SetDestination(parent->position());
 }
 
 void CharacterController::Trigger(const char* name) {

@@ -16,6 +16,7 @@ namespace hc {
 
 class Animator;
 class Collider;
+class NavMeshAgent;
 
 class CharacterController : public Component {
  public:
@@ -83,6 +84,8 @@ class CharacterController : public Component {
   void OnTriggerEnter(Collider& other) override;
 
  private:
+  // The soldier's own agent, looked up once: a reunion re-aims every soldier every frame.
+  Ref<NavMeshAgent> agent_;
   // Hides the weapon model and hands out its bullet at the hand (null when none can be thrown).
   GameObject* TakeThrownBullet(GameObject*& model);
   Routine FireRoutine();
