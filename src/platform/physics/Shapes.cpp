@@ -87,11 +87,17 @@ bool SegmentHitsBox(const Vec3& a, const Vec3& b, const WorldShape& box) {
 
 bool SegmentBoxWithin(const Vec3& a, const Vec3& b, const WorldShape& box, float r) {
   if (SegmentHitsBox(a, b, box)) return true;
-  // The distance from a point of the segment to the box is convex along the segment.
+  // The distance from a point of the segment to the box is convex along the segment, so the
+  // search ends no farther than any point it looked at: one clearly within reach settles it
+  // (the slack covers rounding, which grows with the coordinates).
+  const float slack = 1e-3f + 1e-5f * (std::fabs(box.p0.x) + std::fabs(box.p0.y) + std::fabs(box.p0.z));
+  const float sure = r > slack ? (r - slack) * (r - slack) : -1.f;
   float lo = 0, hi = 1;
   for (int i = 0; i < 40; ++i) {
     const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-    if (PointBoxDistSq(a + (b - a) * m1, box) < PointBoxDistSq(a + (b - a) * m2, box))
+    const float d1 = PointBoxDistSq(a + (b - a) * m1, box), d2 = PointBoxDistSq(a + (b - a) * m2, box);
+    if (d1 <= sure || d2 <= sure) return true;
+    if (d1 < d2)
       hi = m2;
     else
       lo = m1;
