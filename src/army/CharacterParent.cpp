@@ -166,7 +166,8 @@ void CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
 
 void CharacterParent::SpawnSoldiers(int amount, bool fromUpgrade) {
   ArmyLinks& links = ArmyLinks::Get();
-  const int skin = Prefs().GetInt("SelectedCharacterItem", 0);
+  static const std::string kSkinKey = "SelectedCharacterItem";  // past the short-string room: made once
+  const int skin = Prefs().GetInt(kSkinKey, 0);
   Transform* collector = Collector();
   for (int i = 0; i < amount; ++i) {
     GameObject* go = links.getCharacter(skin);
@@ -201,7 +202,9 @@ void CharacterParent::RemoveSoldiers(int amount) {
   // The soldiers farthest back leave first; bosses only when the regular soldiers do not suffice.
   const Vec3 back = -RunDirection();
   const Vec3 centre = Collector()->position();
-  std::vector<std::pair<float, size_t>> order;  // (rank, index in charList)
+  // Working lists keep their room between calls (a gate or the top-up removes soldiers often).
+  std::vector<std::pair<float, size_t>>& order = removalOrder_;  // (rank, index in charList)
+  order.clear();
   order.reserve(charList.size());
   for (size_t i = 0; i < charList.size(); ++i) {
     const CharacterController* c = charList[i].Get();
@@ -212,12 +215,18 @@ void CharacterParent::RemoveSoldiers(int amount) {
       rank = std::numeric_limits<float>::max();  // an entry whose soldier is gone goes first
     order.emplace_back(rank, i);
   }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<char> chosen(charList.size(), 0);
+  // Highest rank first, ties in list order (what a stable sort gives, without its buffer).
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  });
+  std::vector<char>& chosen = removalChosen_;
+  chosen.assign(charList.size(), 0);
   for (int k = 0; k < amount; ++k) chosen[order[static_cast<size_t>(k)].second] = 1;
   // The chosen leave in the order of their places in the list, last first; the others close up in
   // one pass (a divide gate on a crowd of thousands takes most of it away).
-  std::vector<CharacterController*> leaving;
+  // Taken out of its spare while the leaving soldiers run their reactions (which may remove more).
+  std::vector<CharacterController*> leaving = std::move(removalLeaving_);
+  leaving.clear();
   for (size_t index = charList.size(); index-- > 0;) {
     if (!chosen[index]) continue;
     if (CharacterController* c = charList[index].Get()) {
@@ -231,6 +240,8 @@ void CharacterParent::RemoveSoldiers(int amount) {
     if (!chosen[i]) charList[kept++] = charList[i];
   charList.erase(charList.begin() + static_cast<std::ptrdiff_t>(kept), charList.end());
   for (CharacterController* c : leaving) c->LeaveCrowd(back);
+  leaving.clear();
+  if (leaving.capacity() > removalLeaving_.capacity()) removalLeaving_ = std::move(leaving);
   if (characterCount <= 0) {
     ReportLoss();
   } else {

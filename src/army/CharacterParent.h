@@ -8,6 +8,7 @@
 // round cluster. `characterCount` always equals the number of entries of `charList`.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "army/CharacterController.h"
@@ -133,6 +134,10 @@ class CharacterParent : public Component, public IArmy {
   // The scaling pass runs every frame; it touches the soldiers only when its factor changed.
   bool scalesAtRest_ = true;
   float appliedScalingK_ = -1.f;
+  // RemoveSoldiers' working lists.
+  std::vector<std::pair<float, size_t>> removalOrder_;
+  std::vector<char> removalChosen_;
+  std::vector<CharacterController*> removalLeaving_;
 };
 
 }  // namespace hc

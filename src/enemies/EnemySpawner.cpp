@@ -67,7 +67,16 @@ int EnemySpawner::LivingEnemyCount() const {
 
 // ---- Spawning -------------------------------------------------------------------------------------
 
+void EnemySpawner::ReserveLists() {
+  // Room for the most enemies ever out, taken once, so the lists do not grow during the fight.
+  const size_t room = 2 * static_cast<size_t>(EnemyRules::kMaxLiveEnemies);
+  enemyList.reserve(room);
+  myEnemiesList.reserve(room);
+  spawnersEnemiesList.reserve(room);
+}
+
 void EnemySpawner::StartSpawn() {
+  ReserveLists();
   isMove = true;
   if (GameManager* gm = GameManager::Instance.Get()) gameDifficulty = gm->SetGameDifficultyFromRemote();
   gameDifficulty = EnemyRules::SafeDifficulty(gameDifficulty);
@@ -184,6 +193,7 @@ void EnemySpawner::CheckWin() {
 }
 
 void EnemySpawner::AddOldEnemies(const std::vector<Ref<GameObject>>& oldEnemies, bool isGroupSpawner) {
+  ReserveLists();
   for (const Ref<GameObject>& r : oldEnemies) {
     GameObject* go = r.Get();
     if (!go || Contains(enemyList, go)) continue;

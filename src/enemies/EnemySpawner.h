@@ -96,6 +96,7 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
   void ApplySpeed();
   void CheckWin();
   static void Prune(std::vector<Ref<GameObject>>& list);
+  void ReserveLists();
 };
 
 }  // namespace hc

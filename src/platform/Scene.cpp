@@ -326,15 +326,22 @@ void Scene::FlushDestroys() {
     }
   }
   // Destroy hooks may queue more destroys; keep flushing until the queues are empty.
+  // The queues trade storage with spare lists, so a frame that destroys something allocates nothing.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Ref<Component>> comps;
+    std::vector<Ref<Component>> comps = std::move(spareComponentQueue_);
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     for (auto& r : comps)
       if (Component* c = r.Get()) RemoveComponent(*c);
-    std::vector<Ref<GameObject>> objs;
+    comps.clear();
+    if (comps.capacity() > spareComponentQueue_.capacity()) spareComponentQueue_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(spareDestroyQueue_);
+    objs.clear();
     objs.swap(destroyQueue_);
     for (auto& r : objs)
       if (GameObject* go = r.Get()) DestroyRecursive(*go);
+    objs.clear();
+    if (objs.capacity() > spareDestroyQueue_.capacity()) spareDestroyQueue_ = std::move(objs);
   }
   CompactComponents();
 }

@@ -152,6 +152,8 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> spareDestroyQueue_;  // storage the queues trade with while flushing
+  std::vector<Ref<Component>> spareComponentQueue_;
   struct Delayed {
     Ref<GameObject> object;
     double at;

@@ -141,6 +141,26 @@ TEST_F(ArmyTest, TheSoldiersFarthestBackLeaveFirst) {
   ExpectConsistent();
 }
 
+TEST_F(ArmyTest, SoldiersEquallyFarBackLeaveInListOrder) {
+  // Pairs of soldiers stand side by side, each pair one unit behind the one before (a crowd big
+  // enough that sorting it is not a simple insertion). Of a pair that only half leaves, the one
+  // that joined first goes; a second removal in a row (the working lists reused, the crowd
+  // smaller) follows the same rule.
+  MakeCrowd(40);
+  std::vector<Ref<CharacterController>> s = crowd->charList;
+  ASSERT_EQ(s.size(), 40u);
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i]->transform().SetLocalPosition(Vec3(static_cast<float>(i % 2), 0, -static_cast<float>(i / 2)));
+  crowd->StartDoorSpawnCoroutine(-21);  // pairs 10-19 and the first of pair 9
+  for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i]->isLeaving, i >= 20 || i == 18) << "soldier " << i;
+  crowd->StartDoorSpawnCoroutine(-3);  // the rest of pair 9, then all of pair 8
+  for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i]->isLeaving, i >= 16) << "soldier " << i;
+  ASSERT_EQ(crowd->charList.size(), 16u);
+  for (size_t i = 0; i < 16; ++i) EXPECT_EQ(crowd->charList[i].Get(), s[i].Get()) << "the stayers keep their order";
+  EXPECT_EQ(crowd->characterCount, 16);
+  ExpectConsistent();
+}
+
 TEST_F(ArmyTest, LosingEverySoldierFailsOnce) {
   MakeCrowd(3);
   crowd->StartDoorSpawnCoroutine(-5);
