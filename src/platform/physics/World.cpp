@@ -762,6 +762,7 @@ void WorldImpl::Step(float dt) {
       PrefetchLines(ahead.rb, 3);
       PrefetchLines(ahead.tf, 3);
       PrefetchLines(&ahead.parent, 2);
+      if (ahead.parent) PrefetchLines(ahead.parent, 4);  // its version is read (a bullet's own base)
     }
     BodyState& b = *freeBodies_[i];
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
@@ -775,6 +776,7 @@ void WorldImpl::Step(float dt) {
       const ColliderEntry& ahead = *active_[i + 4];
       PrefetchLines(ahead.tf, 4);  // the transform, and the object's fields (layer) after it
       PrefetchLines(&ahead.world, 3);
+      if (ahead.parent) PrefetchLines(ahead.parent, 4);  // the version looks up the parents
     }
     Sync(*active_[i], false);
   }
