@@ -1,8 +1,8 @@
 // The trigger grid must find exactly the pairs a test of every pair finds: boxes that overlap or
 // touch, one of them a trigger, one with a body, not on one body, on layers that collide, both in
-// the world. Crowds of
-// sizes on both sides of the point where buckets go into cells, items larger than the cell limit,
-// boxes that touch on cell borders, and several cell sizes.
+// the world. Crowds of sizes on both sides of the point where buckets go into cells, items larger
+// than the cell limit, boxes that touch on cell borders, several cell sizes, and wide fields where
+// most cells are empty.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,8 @@ TEST(PhysicsTriggerGridTest, FindsExactlyThePairsOfAnAllPairsTest) {
       {"boxes touching on cell borders", 1200, 8.f, 0.5f, 40, 1.f},
       {"cells smaller than the items", 700, 6.f, 0.f, 0, 0.25f},
       {"cells larger than the field", 600, 4.f, 0.f, 10, 16.f},
+      {"a wide field, few items to a cell", 3000, 400.f, 0.f, 0, 0.5f},
+      {"a wide field, boxes touching on cell borders", 3000, 300.f, 0.5f, 0, 0.5f},
   };
   Random::Seed(1234);
   std::array<uint32_t, 32> masks;
