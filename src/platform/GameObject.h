@@ -39,6 +39,21 @@ class SharedText {
   Entry* entry_;
 };
 
+// Storage for the scene's small per-object lists, taken from the objects' own slabs (see Object).
+template <typename T>
+struct ObjectListAllocator {
+  using value_type = T;
+  ObjectListAllocator() = default;
+  template <typename U>
+  ObjectListAllocator(const ObjectListAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Object::operator new(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { Object::operator delete(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const ObjectListAllocator<U>&) const {
+    return true;
+  }
+};
+
 // Position, rotation and scale relative to the parent. World values are cached and recomputed
 // lazily when the transform or one of its parents changed.
 class Transform {
@@ -210,7 +225,8 @@ class GameObject final : public Object {
       if (T* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList = std::vector<std::unique_ptr<Component>, ObjectListAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& components() const { return components_; }
 
  private:
   friend class Scene;
@@ -231,7 +247,7 @@ class GameObject final : public Object {
   bool keepOnLoad_ : 1 = false;
   bool destroying_ : 1 = false;
   uint32_t sceneIndex_ = 0;  // position in the scene's list of objects
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 };
 
 }  // namespace hc

@@ -47,6 +47,21 @@ TEST(ObjectHeap, PartsOfEverySizeAreAlignedAndFreedRoomIsReused) {
   EXPECT_EQ(Object::heapSlabBytes(), slabs);
   EXPECT_GT(Object::heapFreeBytes(), 0u);
 
+  // An object's parts and its list of them all go back to the slabs, each rounded to its class.
+  {
+    auto room = [](size_t bytes) { return (bytes + 15) / 16 * 16; };
+    GameObject* go = scene.CreateObject("counted");
+    go->AddComponent<Sized<8>>();
+    go->AddComponent<Sized<100>>();
+    go->AddComponent<Sized<500>>();
+    const size_t freeBefore = Object::heapFreeBytes();
+    scene.DestroyImmediate(go);
+    const size_t list = 4 * sizeof(std::unique_ptr<Component>);  // room for four, taken at the first
+    EXPECT_EQ(Object::heapFreeBytes() - freeBefore, room(sizeof(GameObject)) + room(sizeof(Sized<8>)) +
+                                                        room(sizeof(Sized<100>)) + room(sizeof(Sized<500>)) +
+                                                        room(list));
+  }
+
   // Many live objects of one size do not overlap.
   std::vector<GameObject*> many;
   for (int i = 0; i < 500; ++i) many.push_back(scene.CreateObject("many"));
