@@ -56,7 +56,8 @@ void BuildSoldier(GameObject& root, bool boss) {
   auto* soldier = root.AddComponent<CharacterController>();
   soldier->isBoss = boss;
   auto* anim = root.AddComponent<Animator>();
-  anim->poseRules = SoldierPoseRules();
+  static const SharedList<PoseRule> poseRules(SoldierPoseRules());  // one list for every figure of the kind
+  anim->poseRules = poseRules;
   soldier->charAC = anim;
   root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, TroopMaterial());
   auto* rb = root.AddComponent<Rigidbody>();

@@ -80,7 +80,8 @@ void BuildEnemy(GameObject& root, EnemyType type) {
   enemy->isBoss = type == EnemyType::Boss;
 
   auto* anim = root.AddComponent<Animator>();
-  anim->poseRules = EnemyPoseRules();
+  static const SharedList<PoseRule> poseRules(EnemyPoseRules());  // one list for every figure of the kind
+  anim->poseRules = poseRules;
   enemy->enemyAC = anim;
   auto* body =
       root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));

@@ -52,11 +52,22 @@ std::vector<PoseRule> Animator::DefaultPoseRules() {
   };
 }
 
-Animator::Animator() : poseRules(DefaultPoseRules()) {
-  upperBodyRules = {{"isShield", UpperBody::Shielding},
-                    {"isFire", UpperBody::Aiming},
-                    {"isAim", UpperBody::Aiming},
-                    {"isCarry", UpperBody::Carrying}};
+namespace {
+// Every animator starts with these lists, shared.
+const SharedList<PoseRule>& SharedDefaultPoseRules() {
+  static const SharedList<PoseRule> rules(Animator::DefaultPoseRules());
+  return rules;
+}
+const SharedList<std::pair<std::string, UpperBody>>& SharedDefaultUpperBodyRules() {
+  static const SharedList<std::pair<std::string, UpperBody>> rules{{"isShield", UpperBody::Shielding},
+                                                                   {"isFire", UpperBody::Aiming},
+                                                                   {"isAim", UpperBody::Aiming},
+                                                                   {"isCarry", UpperBody::Carrying}};
+  return rules;
+}
+}  // namespace
+
+Animator::Animator() : poseRules(SharedDefaultPoseRules()), upperBodyRules(SharedDefaultUpperBodyRules()) {
   // A stable spread from the object's slot: crowds animate out of step, runs replay identically.
   uint32_t h = slot() * 2654435761u;
   h ^= h >> 15;

@@ -6,8 +6,11 @@
 // plays its pose once for its duration (consuming the trigger). Renderers find the animator on
 // their own object or a parent.
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +28,39 @@ struct PoseRule {
   AnimPose pose = AnimPose::Idle;
   bool trigger = false;   // a trigger plays the pose once for `duration` seconds
   float duration = 0.6f;  // of a trigger rule
+};
+
+// A list of rules that every animator built from one template shares until one of them changes
+// it; a change makes that animator's list its own first. Read-only apart from assignment and
+// insert, so reading never copies.
+template <typename T>
+class SharedList {
+ public:
+  using const_iterator = typename std::vector<T>::const_iterator;
+  SharedList() = default;
+  SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+  SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
+
+  size_t size() const { return items_ ? items_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const T* data() const { return items_ ? items_->data() : nullptr; }
+  const T& operator[](size_t i) const { return (*items_)[i]; }
+  const_iterator begin() const { return items_ ? items_->begin() : const_iterator(); }
+  const_iterator end() const { return items_ ? items_->end() : const_iterator(); }
+  const_iterator insert(const_iterator pos, T item) {
+    std::vector<T> own = items_ ? *items_ : std::vector<T>();
+    const auto at = own.begin() + (pos - begin());
+    own.insert(at, std::move(item));
+    const auto index = at - own.begin();
+    items_ = std::make_shared<const std::vector<T>>(std::move(own));
+    return items_->begin() + index;
+  }
+  void push_back(T item) { insert(end(), std::move(item)); }
+  // Holders of this list's rules (tests).
+  long holders() const { return items_.use_count(); }
+
+ private:
+  std::shared_ptr<const std::vector<T>> items_;
 };
 
 class Animator : public Component {
@@ -48,8 +84,8 @@ class Animator : public Component {
   float speed = 1.f;
 
   // Rules from parameters to poses (the defaults suit stick figures; see Animator.cpp).
-  std::vector<PoseRule> poseRules;
-  std::vector<std::pair<std::string, UpperBody>> upperBodyRules;
+  SharedList<PoseRule> poseRules;
+  SharedList<std::pair<std::string, UpperBody>> upperBodyRules;
   static std::vector<PoseRule> DefaultPoseRules();
 
   // What the front-end draws.
