@@ -18,23 +18,30 @@ namespace hc {
 namespace {
 
 // Size classes of 16 bytes (the heap's own alignment, so every kind is placed as the heap would)
-// up to 1 KiB; larger kinds go to the heap.
+// up to 1 KiB; larger kinds go to the heap. New room is cut from one slab for every size in turn,
+// so an object built in one go (its parts, its lists) lies together as the heap would lay it; freed
+// room goes to its size's list and serves the next of that size.
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;
-constexpr size_t kSlabBytes = 16 * 1024;
+constexpr size_t kClasses = kLargest / kGrain + 1;
+constexpr size_t kSlabBytes = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
 };
-struct SizeClass {
-  FreeBlock* free = nullptr;
+struct ObjectHeap {
+  FreeBlock* free[kClasses] = {};
   char* cursor = nullptr;  // unused room of the newest slab
   size_t left = 0;
-};
-struct ObjectHeap {
-  SizeClass classes[kLargest / kGrain + 1];
   size_t slabBytes = 0;
   size_t freeBytes = 0;
+
+  void Give(void* p, size_t c) {
+    auto* f = static_cast<FreeBlock*>(p);
+    f->next = free[c];
+    free[c] = f;
+    freeBytes += c * kGrain;
+  }
 };
 
 // Never destroyed: objects in statics may be freed after a static heap would have gone.
@@ -43,28 +50,29 @@ ObjectHeap& objectHeap() {
   return *heap;
 }
 
+size_t ClassOf(size_t size) { return (std::max<size_t>(size, 1) + kGrain - 1) / kGrain; }
+
 }  // namespace
 
 void* Object::operator new(std::size_t size) {
   if (!HC_OBJECT_SLABS || size > kLargest) return ::operator new(size);
   ObjectHeap& heap = objectHeap();
-  const size_t c = (std::max<size_t>(size, 1) + kGrain - 1) / kGrain;
+  const size_t c = ClassOf(size);
   const size_t block = c * kGrain;
-  SizeClass& k = heap.classes[c];
-  if (FreeBlock* f = k.free) {
-    k.free = f->next;
+  if (FreeBlock* f = heap.free[c]) {
+    heap.free[c] = f->next;
     heap.freeBytes -= block;
     return f;
   }
-  if (k.left < block) {
-    const size_t bytes = std::max<size_t>(kSlabBytes / block, 8) * block;
-    k.cursor = static_cast<char*>(::operator new(bytes));
-    k.left = bytes;
-    heap.slabBytes += bytes;
+  if (heap.left < block) {
+    if (heap.left >= kGrain) heap.Give(heap.cursor, heap.left / kGrain);  // the old slab's tail
+    heap.cursor = static_cast<char*>(::operator new(kSlabBytes));
+    heap.left = kSlabBytes;
+    heap.slabBytes += kSlabBytes;
   }
-  void* p = k.cursor;
-  k.cursor += block;
-  k.left -= block;
+  void* p = heap.cursor;
+  heap.cursor += block;
+  heap.left -= block;
   return p;
 }
 
@@ -74,13 +82,7 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
     ::operator delete(p);
     return;
   }
-  ObjectHeap& heap = objectHeap();
-  const size_t c = (std::max<size_t>(size, 1) + kGrain - 1) / kGrain;
-  SizeClass& k = heap.classes[c];
-  auto* f = static_cast<FreeBlock*>(p);
-  f->next = k.free;
-  k.free = f;
-  heap.freeBytes += c * kGrain;
+  objectHeap().Give(p, ClassOf(size));
 }
 
 size_t Object::heapSlabBytes() { return objectHeap().slabBytes; }

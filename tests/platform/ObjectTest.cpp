@@ -62,6 +62,23 @@ TEST(ObjectHeap, PartsOfEverySizeAreAlignedAndFreedRoomIsReused) {
                                                         room(list));
   }
 
+  // Parts of different sizes made one after the other lie together (a fresh object's parts are
+  // read together), and freed room is handed out again to its size first.
+  {
+    void* a = Object::operator new(1000);
+    void* b = Object::operator new(1020);
+    void* c = Object::operator new(1000);
+    const auto at = [](void* p) { return reinterpret_cast<uintptr_t>(p); };
+    EXPECT_TRUE(at(b) == at(a) + 1008 || at(c) == at(b) + 1024) << "one slab holds consecutive parts";
+    Object::operator delete(c, 1000);
+    Object::operator delete(b, 1020);
+    EXPECT_EQ(Object::operator new(1000), c);
+    EXPECT_EQ(Object::operator new(1020), b);
+    Object::operator delete(a, 1000);
+    Object::operator delete(b, 1020);
+    Object::operator delete(c, 1000);
+  }
+
   // Many live objects of one size do not overlap.
   std::vector<GameObject*> many;
   for (int i = 0; i < 500; ++i) many.push_back(scene.CreateObject("many"));
