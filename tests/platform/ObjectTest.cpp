@@ -70,13 +70,17 @@ TEST(ObjectHeap, PartsOfEverySizeAreAlignedAndFreedRoomIsReused) {
     void* c = Object::operator new(1000);
     const auto at = [](void* p) { return reinterpret_cast<uintptr_t>(p); };
     EXPECT_TRUE(at(b) == at(a) + 1008 || at(c) == at(b) + 1024) << "one slab holds consecutive parts";
+    const uintptr_t freedB = at(b);
+    const uintptr_t freedC = at(c);
     Object::operator delete(c, 1000);
     Object::operator delete(b, 1020);
-    EXPECT_EQ(Object::operator new(1000), c);
-    EXPECT_EQ(Object::operator new(1020), b);
+    void* c2 = Object::operator new(1000);
+    void* b2 = Object::operator new(1020);
+    EXPECT_EQ(at(c2), freedC);
+    EXPECT_EQ(at(b2), freedB);
     Object::operator delete(a, 1000);
-    Object::operator delete(b, 1020);
-    Object::operator delete(c, 1000);
+    Object::operator delete(b2, 1020);
+    Object::operator delete(c2, 1000);
   }
 
   // Many live objects of one size do not overlap.
