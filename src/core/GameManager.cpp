@@ -223,14 +223,22 @@ float GameManager::SetGameDifficultyFromRemote() {
   const int n = Prefs().GetInt("LevelCounter", 0);
   const int i = CalculateCurrentDifficulty(n, 5);
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
-  const std::string list = remote ? remote->gameDifficultyArrayV3 : std::string("1");
-  const auto entries = TextParse::Split(list, '*');
-  const std::string& entry =
-      entries[static_cast<size_t>(i) < entries.size() ? static_cast<size_t>(i) : entries.size() - 1];
+  // Entry i of the '*'-separated list, or its last entry (every soldier, enemy and spawner asks
+  // when it starts, so the list is read in place).
+  const std::string_view list = remote ? std::string_view(remote->gameDifficultyArrayV3) : std::string_view("1");
+  std::string_view entry = list;
+  size_t from = 0;
+  for (int k = 0;; ++k) {
+    const size_t end = list.find('*', from);
+    entry = list.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    if (k == i || end == std::string_view::npos) break;
+    from = end + 1;
+  }
   if (auto v = TextParse::Float(entry)) {
     currentDifficulty = *v;
   } else {
-    Log::Warning("Remote setting \"Game_Difficulty_Array_v3\": entry \"" + entry + "\" is not a number; difficulty 0");
+    Log::Warning("Remote setting \"Game_Difficulty_Array_v3\": entry \"" + std::string(entry) +
+                 "\" is not a number; difficulty 0");
     currentDifficulty = 0.f;
   }
   return currentDifficulty;
