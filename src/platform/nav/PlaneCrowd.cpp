@@ -13,6 +13,8 @@ constexpr int kMaxNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
 // An agent looks at no more than this many others in its range: in a pile on one spot the six it
 // keeps are all touching anyway, and looking at the whole pile would cost its square.
 constexpr int kMaxCandidates = 32;
+// A walker samples its avoidance once every this many updates.
+constexpr uint32_t kPlanEveryFrames = 3;
 // Closer than this to its target an agent has arrived (no corner left to steer to).
 constexpr float kArrivedDistance = 0.01f;
 // Overlaps are resolved over four passes, each taking this share of half the overlap.
@@ -381,10 +383,10 @@ void PlaneCrowd::PlanVelocities() {
       planned = 0;
       continue;
     }
-    // A walker plans its velocity every other frame (half of the walkers each frame) and keeps its
-    // plan in between: sampling is most of a walking crowd's cost, and at 30 plans a second the
-    // walk looks the same.
-    if (planned && ((static_cast<uint32_t>(slot) + frame_) & 1u)) continue;
+    // A walker plans its velocity every third frame (a third of the walkers each frame) and keeps
+    // its plan in between: sampling is most of a walking crowd's cost, and at 20 plans a second
+    // the walk looks the same.
+    if (planned && (static_cast<uint32_t>(slot) + frame_) % kPlanEveryFrames != 0u) continue;
     avoidance_->reset();
     for (int j = 0; j < ag.nneis; ++j) {
       const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];

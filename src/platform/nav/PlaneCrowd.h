@@ -6,7 +6,7 @@
 // are the world crowd's (DetourCrowd's): desired velocity, avoidance sampling among the six nearest
 // neighbours, acceleration-limited integration, four passes of overlap resolution. Two things are
 // our own: the neighbour search, a grid sorted by cell and rebuilt each update that finds the true
-// nearest neighbours, and walkers planning their avoidance every other frame.
+// nearest neighbours, and walkers planning their avoidance every third frame.
 //
 // Agents are kept in dtCrowdAgent records, so the navigation world reads a plane agent exactly
 // as it reads a world one (position, velocities, target state, corners, neighbours). Slots are
