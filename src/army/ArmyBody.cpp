@@ -54,10 +54,6 @@ void SetAgentSpeed(GameObject& go, float speed) {
   if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>()) a->SetSpeed(speed);
 }
 
-void SetAgentDestination(GameObject& go, const Vec3& destination) {
-  if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>(); a && a->isActiveAndEnabled()) a->SetDestination(destination);
-}
-
 void ResetAgentPath(GameObject& go) {
   if (NavMeshAgent* a = go.GetComponent<NavMeshAgent>(); a && a->isActiveAndEnabled()) a->ResetPath();
 }

@@ -29,7 +29,6 @@ void SetAgentEnabled(GameObject& go, bool enabled);
 float AgentRadius(GameObject& go, float fallback);
 void SetAgentRadius(GameObject& go, float radius);
 void SetAgentSpeed(GameObject& go, float speed);
-void SetAgentDestination(GameObject& go, const Vec3& destination);
 void ResetAgentPath(GameObject& go);
 
 // Corners of a path over the navigation mesh from `from` to `to` (all areas). False (and no

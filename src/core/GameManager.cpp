@@ -223,17 +223,9 @@ float GameManager::SetGameDifficultyFromRemote() {
   const int n = Prefs().GetInt("LevelCounter", 0);
   const int i = CalculateCurrentDifficulty(n, 5);
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
-  // Entry i of the '*'-separated list, or its last entry (every soldier, enemy and spawner asks
-  // when it starts, so the list is read in place).
+  // Read in place: every soldier, enemy and spawner asks when it starts.
   const std::string_view list = remote ? std::string_view(remote->gameDifficultyArrayV3) : std::string_view("1");
-  std::string_view entry = list;
-  size_t from = 0;
-  for (int k = 0;; ++k) {
-    const size_t end = list.find('*', from);
-    entry = list.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
-    if (k == i || end == std::string_view::npos) break;
-    from = end + 1;
-  }
+  const std::string_view entry = TextParse::Entry(list, '*', static_cast<size_t>(i));
   if (auto v = TextParse::Float(entry)) {
     currentDifficulty = *v;
   } else {

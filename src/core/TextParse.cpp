@@ -26,6 +26,16 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
+std::string_view Entry(std::string_view text, char separator, size_t index) {
+  size_t start = 0;
+  for (size_t i = 0;; ++i) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string_view::npos || i == index)
+      return text.substr(start, at == std::string_view::npos ? at : at - start);
+    start = at + 1;
+  }
+}
+
 std::optional<int> Int(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

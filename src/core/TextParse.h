@@ -13,6 +13,8 @@ namespace hc::TextParse {
 std::string_view Trim(std::string_view text);
 // Split at every separator; "" gives one empty entry, "a*" gives "a" and "".
 std::vector<std::string> Split(std::string_view text, char separator);
+// Entry `index` of what Split would give, or its last entry when there are fewer; read in place.
+std::string_view Entry(std::string_view text, char separator, size_t index);
 std::optional<int> Int(std::string_view text);
 // Decimal or exponent notation, with "." as the decimal point.
 std::optional<float> Float(std::string_view text);

@@ -42,22 +42,11 @@ void SetAvoidanceParams(Set set) {
 }  // namespace
 
 Crowd::Crowd(const dtNavMesh* mesh, int initialCapacity) : mesh_(mesh) {
-  query_ = dtAllocNavMeshQuery();
-  if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
-    dtFreeNavMeshQuery(query_);
-    query_ = nullptr;
-    return;
-  }
-  Init(initialCapacity < 8 ? 8 : initialCapacity);
+  if (InitQuery()) Init(initialCapacity < 8 ? 8 : initialCapacity);
 }
 
 Crowd::Crowd(const dtNavMesh* mesh, float planeHalfSize, int initialCapacity) : mesh_(mesh) {
-  query_ = dtAllocNavMeshQuery();
-  if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
-    dtFreeNavMeshQuery(query_);
-    query_ = nullptr;
-    return;
-  }
+  if (!InitQuery()) return;
   capacity_ = initialCapacity < 8 ? 8 : initialCapacity;
   plane_ = std::make_unique<PlaneCrowd>(planeHalfSize, capacity_);
   SetAvoidanceParams([this](int i, const dtObstacleAvoidanceParams& p) { plane_->SetAvoidanceParams(i, p); });
@@ -67,6 +56,14 @@ Crowd::Crowd(const dtNavMesh* mesh, float planeHalfSize, int initialCapacity) : 
 Crowd::~Crowd() {
   dtFreeCrowd(crowd_);
   dtFreeNavMeshQuery(query_);
+}
+
+bool Crowd::InitQuery() {
+  query_ = dtAllocNavMeshQuery();
+  if (query_ && dtStatusSucceed(query_->init(mesh_, 2048))) return true;
+  dtFreeNavMeshQuery(query_);
+  query_ = nullptr;
+  return false;
 }
 
 bool Crowd::Init(int capacity) {

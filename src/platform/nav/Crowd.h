@@ -53,6 +53,7 @@ class Crowd {
   const std::vector<NavMeshAgent*>& owners() const { return owners_; }
 
  private:
+  bool InitQuery();
   bool Init(int capacity);
   bool Grow();
 
