@@ -112,9 +112,10 @@ void CharacterController::SwapModels(int oldIndex, int newIndex, bool isScaleAni
                         : nullptr;
   if (isScaleAnimation && old && old->activeSelf()) {
     Tween::Kill(old->transform());
-    Ref<GameObject> oldRef(old);
-    Tween::Scale(old->transform(), 0.1f, 0.15f).SetEase(Ease::Linear).OnComplete([this, oldRef, newIndex] {
-      if (GameObject* o = oldRef.Get()) o->SetActive(false);
+    // Small enough to live in the callback itself: a gun gate swaps 2,000 soldiers' guns at once.
+    Tween::Scale(old->transform(), 0.1f, 0.15f).SetEase(Ease::Linear).OnComplete([this, oldIndex, newIndex] {
+      if (static_cast<size_t>(oldIndex) < guns.size())
+        if (GameObject* o = guns[static_cast<size_t>(oldIndex)].gunObject.Get()) o->SetActive(false);
       if (newIndex == activeGunIndex) ShowModel(newIndex, 0.1f, 1.f, 0.15f);
     });
     return;

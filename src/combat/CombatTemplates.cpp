@@ -116,6 +116,7 @@ void BuildBullet(GameObject& go, int type, bool sprite) {
 
 void BuildBulletBase(GameObject& root, bool sprite) {
   root.AddComponent<BulletBaseController>();
+  root.transform().ReserveChildren(kBulletTypeCount);
   for (int type = 0; type < kBulletTypeCount; ++type) {
     GameObject* child = root.scene().CreateObject("Bullet" + std::to_string(type), &root.transform());
     BuildBullet(*child, type, sprite);
@@ -124,6 +125,7 @@ void BuildBulletBase(GameObject& root, bool sprite) {
 
 void BuildExplosionBase(GameObject& root) {
   root.AddComponent<BulletExplosionBaseController>();
+  root.transform().ReserveChildren(kBulletTypeCount);
   for (int type = 0; type < kBulletTypeCount; ++type) {
     GameObject* child = root.scene().CreateObject("Explosion" + std::to_string(type), &root.transform());
     auto* effect = child->AddComponent<ParticleEffect>(EffectOf(type), kExplosionSeconds);

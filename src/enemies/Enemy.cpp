@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "army/CharacterController.h"
 #include "army/CharacterParent.h"
@@ -368,11 +370,16 @@ void Enemy::BombBlast() {
   const Vec3 here = transform().position();
   if (GameObject* fx = Spawn(bombExplosion, here + kUp, Quat(1, 0, 0, 0), 2.f))
     fx->transform().SetLocalScale(fx->transform().localScale() * 1.5f);
-  std::vector<Collider*> found;
+  // The lists borrow the room the last blast left (a blast set off by this one's deaths finds it
+  // taken and makes its own).
+  static std::vector<Collider*> spareFound;
+  static std::vector<Ref<CharacterController>> spareSoldiers;
+  static std::vector<Ref<Enemy>> spareEnemies;
+  std::vector<Collider*> found = std::exchange(spareFound, {});
+  std::vector<Ref<CharacterController>> soldiers = std::exchange(spareSoldiers, {});
+  std::vector<Ref<Enemy>> enemies = std::exchange(spareEnemies, {});
   Physics::OverlapSphere(here, kBlastRadius, EnemyLayers::BlastMask(), found, true);
   // Decide first, then kill: deaths switch colliders off and may end the level.
-  std::vector<Ref<CharacterController>> soldiers;
-  std::vector<Ref<Enemy>> enemies;
   for (Collider* c : found) {
     GameObject& go = c->gameObject();
     if (go.CompareTag(SC::Player)) {
@@ -385,6 +392,12 @@ void Enemy::BombBlast() {
     if (CharacterController* c = s.Get()) c->Die();
   for (const Ref<Enemy>& e : enemies)
     if (Enemy* en = e.Get()) en->Die(false);
+  found.clear();
+  soldiers.clear();
+  enemies.clear();
+  if (found.capacity() > spareFound.capacity()) spareFound.swap(found);
+  if (soldiers.capacity() > spareSoldiers.capacity()) spareSoldiers.swap(soldiers);
+  if (enemies.capacity() > spareEnemies.capacity()) spareEnemies.swap(enemies);
 }
 
 Routine Enemy::NinjaDash() {

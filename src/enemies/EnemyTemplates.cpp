@@ -38,7 +38,9 @@ GameObject* Piece(GameObject& root, const char* name, const char* mesh, const Co
                   const Vec3& size, bool active) {
   GameObject* go = root.scene().CreateObject(name, &root.transform());
   go->transform().SetLocalPosition(at);
-  auto* r = go->AddComponent<MeshRenderer>(mesh, Material::Get(std::string("Enemy") + name, color));
+  static std::string key;  // reused: enemies are built while the fight runs, as their pool grows
+  key.assign("Enemy").append(name);
+  auto* r = go->AddComponent<MeshRenderer>(mesh, Material::Get(key, color));
   r->meshScale = size;
   go->SetActive(active);
   return go;

@@ -19,7 +19,7 @@ std::string Upper(const std::string& s) {
 }
 
 std::vector<Transform*> Siblings(GameObject& self) {
-  if (Transform* parent = self.transform().parent()) return parent->children();
+  if (Transform* parent = self.transform().parent()) return {parent->children().begin(), parent->children().end()};
   std::vector<Transform*> roots;
   for (GameObject* go : self.scene().RootObjects()) roots.push_back(&go->transform());
   return roots;
@@ -46,7 +46,7 @@ FinishSystemPositionSetter::Result FinishSystemPositionSetter::SetFinishSystemTr
   }
   CopyLocal(*sibling, transform());
   // Own names are upper-cased once, not once per sibling child.
-  const std::vector<Transform*> own = transform().children();
+  const std::vector<Transform*> own(transform().children().begin(), transform().children().end());
   std::vector<std::string> ownNames;
   ownNames.reserve(own.size());
   for (const Transform* c : own) ownNames.push_back(Upper(c->gameObject().name()));

@@ -253,7 +253,7 @@ size_t SharedText::DistinctCount() { return texts().size(); }
 
 // ---- GameObject -------------------------------------------------------------------------------
 
-GameObject::GameObject(Scene& scene, std::string name)
+GameObject::GameObject(Scene& scene, std::string_view name)
     : scene_(scene), transform_(*this), name_(name), tag_(Untagged()) {}
 
 GameObject::~GameObject() = default;

@@ -103,8 +103,13 @@ class Transform {
   // Re-parent. With keepWorld the world placement is kept, otherwise the local values are kept.
   void SetParent(Transform* newParent, bool keepWorld = true);
   size_t childCount() const { return children_.size(); }
+  // Room for n children at once, for a recipe that knows how many it adds.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
-  const std::vector<Transform*>& children() const { return children_; }
+  // Child lists come from the objects' own slabs: a pooled hierarchy made while the fight runs
+  // takes no heap allocation of its own for them.
+  using ChildList = std::vector<Transform*, ObjectListAllocator<Transform*>>;
+  const ChildList& children() const { return children_; }
   // Direct child by name; a "a/b" path walks down several levels.
   Transform* Find(std::string_view path) const;
   size_t GetSiblingIndex() const;
@@ -131,7 +136,7 @@ class Transform {
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.f};
@@ -148,7 +153,7 @@ class Transform {
 
 class GameObject final : public Object {
  public:
-  GameObject(Scene& scene, std::string name);
+  GameObject(Scene& scene, std::string_view name);
   ~GameObject() override;
 
   Scene& scene() const { return scene_; }

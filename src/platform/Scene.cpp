@@ -61,8 +61,8 @@ void Scene::OwnObject(GameObject* object) {
   ++objectCount_;
 }
 
-GameObject* Scene::CreateObject(std::string name, Transform* parent) {
-  auto* go = new GameObject(*this, std::move(name));
+GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {
+  auto* go = new GameObject(*this, name);
   OwnObject(go);
   if (parent) go->transform().SetParent(parent, false);
   if (buildDepth_ > 0) pendingAwake_.emplace_back(go);

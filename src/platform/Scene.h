@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
@@ -34,7 +35,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   // A bare object, active, at the parent's origin (or the world origin).
-  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject* CreateObject(std::string_view name, Transform* parent = nullptr);
   // Builds a template under parent with the recipe's local placement. Null (and one log line)
   // when no template has that name.
   GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
+#include "platform/InlineVector.h"
 #include "platform/Tween.h"
 
 namespace hc {
@@ -99,10 +99,10 @@ struct TweenData {
   std::function<void()> onKill;
 
   // Sequences.
-  std::vector<TweenChild> children;  // sorted by start time (stable)
-  double length = 0;                 // timeline length in seconds
-  double lastPlacedAt = 0;           // start of the element added last (Join)
-  double cursor = 0;                 // timeline position of the last render
+  InlineVector<TweenChild, 4> children;  // sorted by start time (stable)
+  double length = 0;                     // timeline length in seconds
+  double lastPlacedAt = 0;               // start of the element added last (Join)
+  double cursor = 0;                     // timeline position of the last render
 };
 
 }  // namespace hc

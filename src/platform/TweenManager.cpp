@@ -258,7 +258,7 @@ void TweenManager::Free(TweenData& d) {
     if (child.serial == c.serial) Free(child);
   }
   const uint32_t index = d.index;
-  std::vector<TweenChild> keep = std::move(d.children);  // keeps its capacity for the next sequence
+  InlineVector<TweenChild, 4> keep = std::move(d.children);  // keeps its room for the next sequence
   keep.clear();
   d = TweenData{};
   d.children = std::move(keep);

@@ -105,7 +105,7 @@ class CombatTest : public ::testing::Test {
   int ShownEffects() const {
     int n = 0;
     for (const Transform* base : pool->bulletExplosionContainer ? pool->bulletExplosionContainer->transform().children()
-                                                                : std::vector<Transform*>{})
+                                                                : Transform::ChildList{})
       for (const Transform* child : base->children()) n += child->gameObject().activeSelf();
     return n;
   }

@@ -93,7 +93,7 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
 
 Animator::Param& Animator::ParamFor(std::string_view name) {
   if (Param* p = FindParam(name)) return *p;
-  if (params_.empty()) params_.reserve(8);
+  if (params_.empty()) params_.reserve(12);  // room for a figure's usual parameters at once
   return params_.emplace_back(Param{SharedText(name)});
 }
 

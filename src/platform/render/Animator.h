@@ -121,7 +121,7 @@ class Animator : public Component {
   const Param* FindParam(std::string_view name) const;
   Param& ParamFor(std::string_view name);  // made when missing
   void EnterPose(AnimPose p);
-  std::vector<Param> params_;
+  std::vector<Param, ObjectListAllocator<Param>> params_;  // from the objects' slabs, made with the figure
   AnimPose pose_ = AnimPose::Idle;
   AnimPose previous_ = AnimPose::Idle;
   UpperBody upper_ = UpperBody::Free;

@@ -2,7 +2,7 @@
 // A fading ribbon behind a moving object (missiles, aircraft, thrown bombs). Records the object's
 // position after every frame while emitting and keeps the points of the last `time` seconds.
 
-#include <deque>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -22,7 +22,7 @@ class TrailRenderer : public Component {
     Vec3 position;
     double time;
   };
-  const std::deque<Point>& points() const { return points_; }
+  const std::vector<Point>& points() const { return points_; }
   void Clear() { points_.clear(); }
 
  protected:
@@ -30,7 +30,9 @@ class TrailRenderer : public Component {
   void LateUpdate() override;
 
  private:
-  std::deque<Point> points_;
+  // Oldest first. A short history, so dropping the oldest shifts the rest down; the list keeps its
+  // room, so a pooled trail that comes back allocates nothing.
+  std::vector<Point> points_;
 };
 
 }  // namespace hc

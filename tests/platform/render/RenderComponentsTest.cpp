@@ -161,6 +161,18 @@ TEST(ParticleEffectAndTrail, PlayStopAndFade) {
   trail->emitting = false;
   engine.RunSeconds(0.5);
   EXPECT_TRUE(trail->points().empty());
+
+  // A long trail keeps its newest 256 points, oldest first.
+  trail->emitting = true;
+  trail->time = 100.f;
+  for (int i = 0; i < 300; ++i) {
+    go->transform().Translate({0, 0, 0.5f});
+    engine.Step(1 / 60.f);
+  }
+  const auto& pts = trail->points();
+  ASSERT_EQ(pts.size(), 256u);
+  for (size_t i = 1; i < pts.size(); ++i) EXPECT_GT(pts[i].time, pts[i - 1].time) << i;
+  EXPECT_EQ(pts.back().position, go->transform().position());
 }
 
 }  // namespace
