@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/lib/AllocationCounter.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/NavMeshAgent.h"
@@ -123,6 +124,18 @@ void PerAgent(benchmark::State& state, int agents) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Heap allocations a frame over the timed loop (the game's counter; none in sanitizer builds).
+struct FrameAllocations {
+  explicit FrameAllocations(benchmark::State& s) : state(s), start(app::HeapAllocationCount()) {}
+  ~FrameAllocations() {
+    if (start < 0 || state.iterations() == 0) return;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(app::HeapAllocationCount() - start) / static_cast<double>(state.iterations());
+  }
+  benchmark::State& state;
+  long long start;
+};
+
 ObstacleAvoidanceType Quality(int64_t q) { return static_cast<ObstacleAvoidanceType>(q); }
 
 // Soldiers: agents of radius 0.4 under a collector that the follower carries down the road and
@@ -166,7 +179,10 @@ void BM_NavArmyCluster(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Army army(level, n, ObstacleAvoidanceType::MedQuality);
   for (int i = 0; i < 240; ++i) army.Frame();  // settle into a cluster
-  for (auto _ : state) army.Frame();
+  {
+    FrameAllocations allocations(state);
+    for (auto _ : state) army.Frame();
+  }
   PerAgent(state, n);
 }
 BENCHMARK(BM_NavArmyCluster)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -177,9 +193,12 @@ void BM_NavArmyReunion(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Army army(level, n, Quality(state.range(1)));
   for (int i = 0; i < 240; ++i) army.Frame();
-  for (auto _ : state) {
-    for (NavMeshAgent* a : army.agents) a->SetDestination(army.collector->transform().position());
-    army.Frame();
+  {
+    FrameAllocations allocations(state);
+    for (auto _ : state) {
+      for (NavMeshAgent* a : army.agents) a->SetDestination(army.collector->transform().position());
+      army.Frame();
+    }
   }
   PerAgent(state, n);
 }
@@ -271,6 +290,29 @@ void BM_NavWorldDriven(benchmark::State& state) {
   PerAgent(state, n);
 }
 BENCHMARK(BM_NavWorldDriven)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Enemies coming out of their pool and going back: every frame ten of 120 agents are disabled and
+// enabled again, half of them where there is no mesh (each writes its off-mesh line, to a quiet
+// log). Reports the heap allocations a frame, which should be none.
+void BM_NavAgentActivation(benchmark::State& state) {
+  Field field(120);
+  size_t next = 0;
+  {
+    FrameAllocations allocations(state);
+    for (auto _ : state) {
+      for (int i = 0; i < 10; ++i, ++next) {
+        NavMeshAgent* a = field.agents[next % field.agents.size()];
+        a->gameObject().SetActive(false);
+        const Vec3& s = field.starts[next % field.starts.size()];
+        a->transform().SetPosition((next & 1) ? s + Vec3(100.f, 0.f, 0.f) : s);
+        a->gameObject().SetActive(true);
+      }
+      field.engine->navigation().Update(kDt);
+    }
+  }
+  PerAgent(state, 120);
+}
+BENCHMARK(BM_NavAgentActivation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hc

@@ -100,21 +100,20 @@ bool NavMeshAgent::Warp(const Vec3& position) {
 
 bool NavMeshAgent::hasPath() const {
   if (!hasDestination_ || !crowd_) return false;
-  return crowd_->agent(slot_)->targetState != DT_CROWDAGENT_TARGET_FAILED;
+  return crowd_->targetState(slot_) != DT_CROWDAGENT_TARGET_FAILED;
 }
 
 bool NavMeshAgent::pathPending() const {
   if (!hasDestination_ || !crowd_ || stopped_ || halted_) return false;
-  const unsigned char s = crowd_->agent(slot_)->targetState;
+  const unsigned char s = crowd_->targetState(slot_);
   return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
   if (!hasDestination_ || !crowd_) return NavMeshPathStatus::PathInvalid;
-  const dtCrowdAgent* ag = crowd_->agent(slot_);
-  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
-  return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  if (crowd_->targetState(slot_) == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
+  return crowd_->partial(slot_) ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -125,12 +124,12 @@ float NavMeshAgent::remainingDistance() const {
 
 Vec3 NavMeshAgent::velocity() const {
   if (!crowd_) return Vec3(0.f);
-  return World()->ToWorldDirection(*this, crowd_->agent(slot_)->vel);
+  return World()->ToWorldDirection(*this, crowd_->velocity(slot_));
 }
 
 Vec3 NavMeshAgent::desiredVelocity() const {
   if (!crowd_) return Vec3(0.f);
-  return World()->ToWorldDirection(*this, crowd_->agent(slot_)->dvel);
+  return World()->ToWorldDirection(*this, crowd_->desiredVelocity(slot_));
 }
 
 }  // namespace hc

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -45,11 +47,26 @@ constexpr float kPlaneHalfSize = 250.f;
 float MinQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeMinRadii + 0.05f, 0.1f); }
 float MaxQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeRadii, 0.1f); }
 
-std::string FormatPoint(const Vec3& p) {
-  char buf[96];
-  std::snprintf(buf, sizeof(buf), "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
-                static_cast<double>(p.z));
-  return buf;
+// Logs a warning formatted in place: an agent can go off the mesh each time an enemy comes out of
+// its pool, and its line should not cost a heap allocation; only a line longer than the buffer
+// (a very long object name) is built on the heap.
+[[gnu::format(printf, 1, 2)]] void Warn(const char* format, ...) {
+  char buf[256];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(buf, sizeof(buf), format, args);
+  va_end(args);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof(buf)) {
+    Log::Warning(std::string_view(buf, static_cast<size_t>(n)));
+  } else if (n >= 0) {
+    std::string line(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, again);
+    line.resize(static_cast<size_t>(n));
+    Log::Warning(line);
+  }
+  va_end(again);
 }
 
 float Dist2(const Vec3& a, const Vec3& b) {
@@ -131,14 +148,12 @@ bool NavigationWorld::SamplePosition(const Vec3& point, float maxDistance, NavMe
 }
 
 bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
-  return impl_->Path(from, to, path);
+  return impl_->Path(from, to, path.corners, path.status);
 }
 
 bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
-  NavMeshPath path;
-  const bool ok = impl_->Path(from, to, path);
-  corners = std::move(path.corners);
-  return ok;
+  NavMeshPathStatus status;
+  return impl_->Path(from, to, corners, status);
 }
 
 void NavigationWorld::Update(float dt) { impl_->Update(dt); }
@@ -237,8 +252,10 @@ bool NavigationWorld::Impl::Sample(const Vec3& point, float maxDistance, NavMesh
   return true;
 }
 
-bool NavigationWorld::Impl::Path(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
-  path.Clear();
+bool NavigationWorld::Impl::Path(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                                 NavMeshPathStatus& status) const {
+  corners.clear();
+  status = NavMeshPathStatus::PathInvalid;
   if (!query || !IsSane(from) || !IsSane(to)) return false;
   const float ext[3] = {kPathAcross, kPathUpDown, kPathAcross};
   dtQueryFilter filter;
@@ -249,27 +266,29 @@ bool NavigationWorld::Impl::Path(const Vec3& from, const Vec3& to, NavMeshPath& 
   query->findNearestPoly(&from.x, ext, &filter, &startRef, start);
   query->findNearestPoly(&to.x, ext, &filter, &endRef, end);
   if (!startRef || !endRef) return false;
-  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  // The working lists keep their room from one path to the next.
+  PathScratch& w = pathScratch;
+  w.polys.resize(kMaxPathPolys);
+  w.points.resize(kMaxCorners * 3);
+  w.flags.resize(kMaxCorners);
+  w.refs.resize(kMaxCorners);
   int count = 0;
-  const dtStatus status = query->findPath(startRef, endRef, start, end, &filter, polys.data(), &count, kMaxPathPolys);
-  if (dtStatusFailed(status) || count == 0) return false;
-  bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+  const dtStatus found = query->findPath(startRef, endRef, start, end, &filter, w.polys.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(found) || count == 0) return false;
+  bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT);
   float goal[3] = {end[0], end[1], end[2]};
-  if (polys[static_cast<size_t>(count - 1)] != endRef) {
+  if (w.polys[static_cast<size_t>(count - 1)] != endRef) {
     partial = true;
-    query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], end, goal, nullptr);
+    query->closestPointOnPoly(w.polys[static_cast<size_t>(count - 1)], end, goal, nullptr);
   }
-  std::vector<float> pts(kMaxCorners * 3);
-  std::vector<unsigned char> flags(kMaxCorners);
-  std::vector<dtPolyRef> refs(kMaxCorners);
   int n = 0;
-  if (dtStatusFailed(query->findStraightPath(start, goal, polys.data(), count, pts.data(), flags.data(), refs.data(),
-                                             &n, kMaxCorners, 0)) ||
+  if (dtStatusFailed(query->findStraightPath(start, goal, w.polys.data(), count, w.points.data(), w.flags.data(),
+                                             w.refs.data(), &n, kMaxCorners, 0)) ||
       n == 0)
     return false;
-  path.corners.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) path.corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
-  path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  corners.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) corners.emplace_back(w.points[i * 3], w.points[i * 3 + 1], w.points[i * 3 + 2]);
+  status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }
 
@@ -371,8 +390,10 @@ void NavigationWorld::Impl::MarkOffMesh(NavMeshAgent& a, const Vec3& world, cons
   a.cachedParent_ = a.transform().parent();
   if (a.offMeshLogged_) return;
   a.offMeshLogged_ = true;
-  Log::Warning("NavMeshAgent \"" + a.gameObject().name() + "\": " + reason + " at " + FormatPoint(world) +
-               "; the agent stays where it is, off the navigation mesh");
+  const std::string& name = a.gameObject().name();
+  Warn("NavMeshAgent \"%.*s\": %s at (%.2f, %.2f, %.2f); the agent stays where it is, off the navigation mesh",
+       static_cast<int>(name.size()), name.data(), reason, static_cast<double>(world.x), static_cast<double>(world.y),
+       static_cast<double>(world.z));
 }
 
 dtCrowdAgentParams NavigationWorld::Impl::MakeParams(const NavMeshAgent& a, bool idle) {
@@ -500,12 +521,12 @@ void NavigationWorld::Impl::Place(NavMeshAgent& a) {
   a.slot_ = slot;
   a.idleFlags_ = idle;
   a.offMeshLogged_ = false;
-  const dtCrowdAgent* ag = crowd->agent(slot);
-  if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
+  if (!crowd->walking(slot)) {
     MarkOffMesh(a, world, "no navigation mesh within 1 m");
     return;
   }
-  const Vec3 snapped(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const float* at = crowd->position(slot);
+  const Vec3 snapped(at[0], at[1], at[2]);
   WritePosition(a, snapped);
   a.lastWritten_ = snapped;
   a.preStep_ = snapped;
@@ -547,7 +568,7 @@ bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) 
   // The same point again (a walker re-aiming every frame): keep the path being walked, without
   // looking for the point on the mesh again.
   if (a.hasDestination_ && a.destinationGroup_ == a.group_ && Dist2(p, a.askedLocal_) < kMoveEpsilonSq) {
-    const unsigned char state = a.crowd_->agent(a.slot_)->targetState;
+    const unsigned char state = a.crowd_->targetState(a.slot_);
     if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) return true;
   }
   const float ext[3] = {kDestinationExtent, kDestinationExtent, kDestinationExtent};
@@ -557,7 +578,7 @@ bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) 
   if (!ref) return false;
   const Vec3 dest(nearest[0], nearest[1], nearest[2]);
   if (a.hasDestination_ && a.destinationGroup_ == a.group_ && Dist2(dest, a.destinationLocal_) < kMoveEpsilonSq) {
-    const unsigned char state = a.crowd_->agent(a.slot_)->targetState;
+    const unsigned char state = a.crowd_->targetState(a.slot_);
     // Another point that lands on the same destination: keep the path being walked.
     if (a.halted_ || a.stopped_ || state != DT_CROWDAGENT_TARGET_FAILED) {
       a.askedLocal_ = p;
@@ -576,8 +597,10 @@ bool NavigationWorld::Impl::SetDestination(NavMeshAgent& a, const Vec3& target) 
 bool NavigationWorld::Impl::Warp(NavMeshAgent& a, const Vec3& position) {
   if (!a.registered_) return false;
   if (!IsSane(position)) {
-    Log::Warning("NavMeshAgent \"" + a.gameObject().name() + "\": Warp to " + FormatPoint(position) +
-                 " ignored, it is not a valid point");
+    const std::string& name = a.gameObject().name();
+    Warn("NavMeshAgent \"%.*s\": Warp to (%.2f, %.2f, %.2f) ignored, it is not a valid point",
+         static_cast<int>(name.size()), name.data(), static_cast<double>(position.x), static_cast<double>(position.y),
+         static_cast<double>(position.z));
     return false;
   }
   a.transform().SetPosition(position);
@@ -588,19 +611,22 @@ bool NavigationWorld::Impl::Warp(NavMeshAgent& a, const Vec3& position) {
 float NavigationWorld::Impl::Remaining(const NavMeshAgent& a) const {
   if (!a.hasDestination_) return 0.f;
   if (!a.crowd_) return std::numeric_limits<float>::infinity();
-  const dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
-  const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const nav::Crowd& crowd = *a.crowd_;
+  const float* at = crowd.position(a.slot_);
+  const Vec3 pos(at[0], at[1], at[2]);
   const Vec3& dest = a.destinationLocal_;
-  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 && !a.halted_ && !a.stopped_) {
+  const int corners = crowd.cornerCount(a.slot_);
+  if (corners > 0 && crowd.targetState(a.slot_) == DT_CROWDAGENT_TARGET_VALID && !a.halted_ && !a.stopped_) {
+    const float* verts = crowd.cornerVerts(a.slot_);
     float d = 0.f;
     Vec3 prev = pos;
-    for (int i = 0; i < ag->ncorners; ++i) {
-      const Vec3 c(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);
+    for (int i = 0; i < corners; ++i) {
+      const Vec3 c(verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]);
       d += glm::length(c - prev);
       prev = c;
     }
     // The crowd looks a few corners ahead; the rest is at least the straight line.
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(dest - prev);
+    if (!(crowd.cornerFlags(a.slot_)[corners - 1] & DT_STRAIGHTPATH_END)) d += glm::length(dest - prev);
     return d;
   }
   return glm::length(dest - pos);
@@ -628,7 +654,6 @@ void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
     a.groupsVersion_ = groupsVersion;
   }
 
-  dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
   const Vec3 p = FramePosition(a);
   if (!IsSane(p)) {
     MarkOffMesh(a, t.position(), "its position is not a valid point");
@@ -639,7 +664,6 @@ void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
     if (moved > kJumpDistance * kJumpDistance) {
       Place(a);
       if (!a.crowd_) return;
-      ag = a.crowd_->agent(a.slot_);
     } else {
       // Moved from outside (physics, a tween, game code): slide along the mesh to the new spot.
       a.crowd_->Slide(a.slot_, &p.x);
@@ -650,9 +674,11 @@ void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
   if (a.hasDestination_ && !a.stopped_ && a.stoppingDistance_ > 0.f) {
     const float left = Remaining(a);
     // Halt early enough to brake to a stop at the stopping distance.
-    const float speed2 = ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2];
+    const float* vel = a.crowd_->velocity(a.slot_);
+    const float speed2 = vel[0] * vel[0] + vel[2] * vel[2];
     const float braking = a.acceleration_ > 0.f ? speed2 / (2.f * a.acceleration_) : 0.f;
-    if (!a.halted_ && left <= a.stoppingDistance_ + braking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    if (!a.halted_ && left <= a.stoppingDistance_ + braking &&
+        a.crowd_->targetState(a.slot_) == DT_CROWDAGENT_TARGET_VALID) {
       a.halted_ = true;
       Request(a);
     } else if (a.halted_ && left > a.stoppingDistance_ + std::max(a.radius_, 0.1f)) {
@@ -660,45 +686,48 @@ void NavigationWorld::Impl::SyncIn(NavMeshAgent& a) {
       Request(a);
     }
   }
-  a.preStep_ = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const float* at = a.crowd_->position(a.slot_);
+  a.preStep_ = Vec3(at[0], at[1], at[2]);
 }
 
 void NavigationWorld::Impl::SyncOut(NavMeshAgent& a, float dt) {
   if (!a.crowd_) return;
-  dtCrowdAgent* ag = a.crowd_->agent(a.slot_);
-  if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
+  nav::Crowd& crowd = *a.crowd_;
+  if (!crowd.walking(a.slot_)) {
     MarkOffMesh(a, a.transform().position(), "it lost the navigation mesh");
     return;
   }
+  const float* at = crowd.position(a.slot_);  // follows the slide below
   // Cap the step: walking plus pushes from the crowd.
   const float maxStep = std::max(a.speed_, 0.5f) * kSpreadSpeedFactor * dt;
-  const float dx = ag->npos[0] - a.preStep_.x;
-  const float dz = ag->npos[2] - a.preStep_.z;
+  const float dx = at[0] - a.preStep_.x;
+  const float dz = at[2] - a.preStep_.z;
   const float step2 = dx * dx + dz * dz;
   if (step2 > maxStep * maxStep) {
     const float k = maxStep / std::sqrt(step2);
-    const float target[3] = {a.preStep_.x + dx * k, ag->npos[1], a.preStep_.z + dz * k};
-    a.crowd_->Slide(a.slot_, target);
+    const float target[3] = {a.preStep_.x + dx * k, at[1], a.preStep_.z + dz * k};
+    crowd.Slide(a.slot_, target);
   }
   if (a.avoidanceEnabled() && !a.idleFlags_) {
     // A walker looks as far as it needs to see its six nearest neighbours.
     const float current = a.queryRange_ > 0.f ? a.queryRange_ : MinQueryRange(a);
+    const int seen = crowd.neighbourCount(a.slot_);
     const float want =
-        ag->nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS
-            ? std::clamp(std::sqrt(ag->neis[ag->nneis - 1].dist) * 1.3f, MinQueryRange(a), MaxQueryRange(a))
+        seen >= DT_CROWDAGENT_MAX_NEIGHBOURS
+            ? std::clamp(std::sqrt(crowd.neighbourDist(a.slot_, seen - 1)) * 1.3f, MinQueryRange(a), MaxQueryRange(a))
             : std::min(current * 1.5f, MaxQueryRange(a));
     if (std::fabs(want - current) > 0.15f * current) {
       a.queryRange_ = want;
       ApplyParams(a);
     }
   }
-  const Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+  const Vec3 pos(at[0], at[1], at[2]);
   if (Dist2(pos, a.lastWritten_) > 1e-12f) WritePosition(a, pos);
   a.lastWritten_ = pos;
 
   if (a.updateRotation_ && a.angularSpeed_ > 0.f) {
-    const float vx = ag->vel[0];
-    const float vz = ag->vel[2];
+    const float vx = crowd.velocity(a.slot_)[0];
+    const float vz = crowd.velocity(a.slot_)[2];
     if (vx * vx + vz * vz > 0.01f) {
       const float flat[3] = {vx, 0.f, vz};
       Vec3 dir = ToWorldDirection(a, flat);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -379,6 +380,32 @@ TEST_F(NavigationTest, OffMeshAgentStaysInPlaceWithOneLogLine) {
   EXPECT_TRUE(lost->SetDestination(Vec3(1, 0, 45)));
   engine.RunSeconds(3.0);
   EXPECT_NEAR(lost->transform().position().z, 45.f, 0.3f);
+}
+
+// The agents' lines word for word (the game's own texts), also for a name longer than the line
+// buffer they are formatted in.
+TEST_F(NavigationTest, OffMeshAndWarpLinesAreWrittenInFull) {
+  BakeStraightRoad();
+  const std::string longName(300, 'x');
+  struct Case {
+    std::string name;
+    Vec3 at;
+  };
+  const Case cases[] = {{"Lost Enemy", Vec3(50, 0, -7.125f)}, {longName, Vec3(-60.5f, 1, 3)}};
+  for (const Case& c : cases) {
+    lines.clear();
+    NavMeshAgent* a = AddAgent(c.name, c.at);
+    ASSERT_FALSE(a->isOnNavMesh());
+    char point[64];
+    std::snprintf(point, sizeof(point), "(%.2f, %.2f, %.2f)", static_cast<double>(c.at.x), static_cast<double>(c.at.y),
+                  static_cast<double>(c.at.z));
+    ASSERT_EQ(lines.size(), 1u) << c.name.size();
+    EXPECT_EQ(lines[0], "NavMeshAgent \"" + c.name + "\": no navigation mesh within 1 m at " + point +
+                            "; the agent stays where it is, off the navigation mesh");
+    EXPECT_FALSE(a->Warp(Vec3(0, std::numeric_limits<float>::infinity(), 1)));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "NavMeshAgent \"" + c.name + "\": Warp to (0.00, inf, 1.00) ignored, it is not a valid point");
+  }
 }
 
 TEST_F(NavigationTest, NotANumberPositionsAreRefusedSafely) {

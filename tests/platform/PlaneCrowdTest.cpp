@@ -48,7 +48,7 @@ dtObstacleAvoidanceParams Avoidance() {
 
 float Dist2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-float Speed(const dtCrowdAgent& a) { return std::hypot(a.vel[0], a.vel[2]); }
+float Speed(const PlaneCrowd& crowd, int slot) { return std::hypot(crowd.velocity(slot)[0], crowd.velocity(slot)[2]); }
 
 TEST(PlaneCrowd, NeighboursAreTheSixNearestWithinEachAgentsRange) {
   PlaneCrowd crowd(250.f, 8);
@@ -56,18 +56,19 @@ TEST(PlaneCrowd, NeighboursAreTheSixNearestWithinEachAgentsRange) {
   std::uniform_real_distribution<float> at(-15.f, 15.f);
   std::uniform_real_distribution<float> range(0.5f, 3.2f);
   constexpr int kAgents = 300;
+  std::vector<float> ranges;
   for (int i = 0; i < kAgents; ++i) {
     const float p[3] = {at(rng), 0.f, at(rng)};
-    ASSERT_EQ(crowd.Add(p, Params(range(rng))), i);
+    ranges.push_back(range(rng));
+    ASSERT_EQ(crowd.Add(p, Params(ranges.back())), i);
   }
   std::vector<std::pair<float, float>> before;
-  for (int i = 0; i < kAgents; ++i) before.emplace_back(crowd.agent(i)->npos[0], crowd.agent(i)->npos[2]);
+  for (int i = 0; i < kAgents; ++i) before.emplace_back(crowd.position(i)[0], crowd.position(i)[2]);
   crowd.Update(kDt);
 
   for (int i = 0; i < kAgents; ++i) {
-    const dtCrowdAgent& a = *crowd.agent(i);
     std::vector<std::pair<float, int>> expected;
-    const float r = a.params.collisionQueryRange;
+    const float r = ranges[static_cast<size_t>(i)];
     for (int j = 0; j < kAgents; ++j) {
       if (j == i) continue;
       const float dx = before[i].first - before[j].first;
@@ -77,10 +78,10 @@ TEST(PlaneCrowd, NeighboursAreTheSixNearestWithinEachAgentsRange) {
     }
     std::sort(expected.begin(), expected.end());
     expected.resize(std::min<size_t>(expected.size(), DT_CROWDAGENT_MAX_NEIGHBOURS));
-    ASSERT_EQ(a.nneis, static_cast<int>(expected.size())) << "agent " << i;
-    for (int n = 0; n < a.nneis; ++n) {
-      EXPECT_EQ(a.neis[n].idx, expected[static_cast<size_t>(n)].second) << "agent " << i << " neighbour " << n;
-      EXPECT_FLOAT_EQ(a.neis[n].dist, expected[static_cast<size_t>(n)].first);
+    ASSERT_EQ(crowd.neighbourCount(i), static_cast<int>(expected.size())) << "agent " << i;
+    for (int n = 0; n < crowd.neighbourCount(i); ++n) {
+      EXPECT_EQ(crowd.neighbour(i, n), expected[static_cast<size_t>(n)].second) << "agent " << i << " neighbour " << n;
+      EXPECT_FLOAT_EQ(crowd.neighbourDist(i, n), expected[static_cast<size_t>(n)].first);
     }
   }
 }
@@ -99,10 +100,10 @@ TEST(PlaneCrowd, APileOnOneSpotSpreadsIntoTouchingAgents) {
   float closest = 1e9f;
   float farthest = 0.f;
   for (int i = 0; i < kAgents; ++i) {
-    const float* p = crowd.agent(i)->npos;
+    const float* p = crowd.position(i);
     EXPECT_EQ(p[1], 0.f);
     farthest = std::max(farthest, std::hypot(p[0] - 5.f, p[2]));
-    for (int j = i + 1; j < kAgents; ++j) closest = std::min(closest, Dist2D(p, crowd.agent(j)->npos));
+    for (int j = i + 1; j < kAgents; ++j) closest = std::min(closest, Dist2D(p, crowd.position(j)));
   }
   EXPECT_GT(closest, 0.7f * 2.f * kRadius) << "agents still overlap after 10 s";
   // Packed, not scattered: 200 discs of 0.8 m fill a disc of about 6 m radius.
@@ -118,14 +119,13 @@ TEST(PlaneCrowd, WalksToItsTargetAndBrakesThere) {
   float fastest = 0.f;
   for (int f = 0; f < 300; ++f) {
     crowd.Update(kDt);
-    fastest = std::max(fastest, Speed(*crowd.agent(slot)));
+    fastest = std::max(fastest, Speed(crowd, slot));
   }
-  const dtCrowdAgent& a = *crowd.agent(slot);
-  EXPECT_LT(Dist2D(a.npos, target), 0.05f);
-  EXPECT_LT(Speed(a), 0.1f);
+  EXPECT_LT(Dist2D(crowd.position(slot), target), 0.05f);
+  EXPECT_LT(Speed(crowd, slot), 0.1f);
   EXPECT_LE(fastest, 3.5f + 1e-3f);
   EXPECT_GT(fastest, 3.4f);
-  EXPECT_EQ(a.targetState, DT_CROWDAGENT_TARGET_VALID);
+  EXPECT_EQ(crowd.targetState(slot), DT_CROWDAGENT_TARGET_VALID);
 }
 
 TEST(PlaneCrowd, VelocityRequestsAndResetsAreFollowedWithinTheAcceleration) {
@@ -136,17 +136,17 @@ TEST(PlaneCrowd, VelocityRequestsAndResetsAreFollowedWithinTheAcceleration) {
   crowd.RequestVelocity(slot, vel);
   crowd.Update(kDt);
   // 8 m/s² for one frame.
-  EXPECT_NEAR(crowd.agent(slot)->vel[2], 8.f * kDt, 1e-4f);
+  EXPECT_NEAR(crowd.velocity(slot)[2], 8.f * kDt, 1e-4f);
   for (int f = 0; f < 60; ++f) crowd.Update(kDt);
-  EXPECT_NEAR(crowd.agent(slot)->vel[2], 2.f, 1e-4f);
-  const float z = crowd.agent(slot)->npos[2];
+  EXPECT_NEAR(crowd.velocity(slot)[2], 2.f, 1e-4f);
+  const float z = crowd.position(slot)[2];
   EXPECT_GT(z, 1.5f);
 
   crowd.ResetTarget(slot);
   for (int f = 0; f < 60; ++f) crowd.Update(kDt);
-  EXPECT_EQ(Speed(*crowd.agent(slot)), 0.f);
+  EXPECT_EQ(Speed(crowd, slot), 0.f);
   // Braking from 2 m/s at 8 m/s² takes a quarter metre.
-  EXPECT_NEAR(crowd.agent(slot)->npos[2] - z, 0.25f, 0.05f);
+  EXPECT_NEAR(crowd.position(slot)[2] - z, 0.25f, 0.05f);
 }
 
 TEST(PlaneCrowd, WalkersAvoidAnAgentStandingInTheirWay) {
@@ -161,9 +161,9 @@ TEST(PlaneCrowd, WalkersAvoidAnAgentStandingInTheirWay) {
   float closest = 1e9f;
   for (int f = 0; f < 360; ++f) {
     crowd.Update(kDt);
-    closest = std::min(closest, Dist2D(crowd.agent(walker)->npos, crowd.agent(still)->npos));
+    closest = std::min(closest, Dist2D(crowd.position(walker), crowd.position(still)));
   }
-  EXPECT_LT(Dist2D(crowd.agent(walker)->npos, target), 0.1f);
+  EXPECT_LT(Dist2D(crowd.position(walker), target), 0.1f);
   EXPECT_GT(closest, 1.8f * kRadius) << "the walker went through the standing agent";
 }
 
@@ -184,31 +184,31 @@ TEST(PlaneCrowd, SlotsAreReusedLowestFirstAndGrowingKeepsEveryonesMotion) {
   const float target[3] = {9.f, 0.f, 30.f};
   crowd.RequestTarget(7, 1, target);
   for (int f = 0; f < 30; ++f) crowd.Update(kDt);
-  const float vel3 = crowd.agent(3)->vel[0];
-  const float x7 = crowd.agent(7)->npos[0];
+  const float vel3 = crowd.velocity(3)[0];
+  const float x7 = crowd.position(7)[0];
 
   EXPECT_EQ(crowd.Add(p, Params(0.85f)), 8);  // the ninth agent doubles the records
   EXPECT_EQ(crowd.capacity(), 16);
-  EXPECT_EQ(crowd.agent(3)->vel[0], vel3);
-  EXPECT_EQ(crowd.agent(3)->targetState, DT_CROWDAGENT_TARGET_VELOCITY);
-  EXPECT_EQ(crowd.agent(7)->npos[0], x7);
+  EXPECT_EQ(crowd.velocity(3)[0], vel3);
+  EXPECT_EQ(crowd.targetState(3), DT_CROWDAGENT_TARGET_VELOCITY);
+  EXPECT_EQ(crowd.position(7)[0], x7);
   for (int f = 0; f < 600; ++f) crowd.Update(kDt);
-  EXPECT_LT(Dist2D(crowd.agent(7)->npos, target), 0.1f);
+  EXPECT_LT(Dist2D(crowd.position(7), target), 0.1f);
 }
 
 TEST(PlaneCrowd, AgentsAndTargetsStayOnThePlane) {
   PlaneCrowd crowd(20.f, 8);
   const float outside[3] = {35.f, 4.f, -3.f};
   const int slot = crowd.Add(outside, Params(0.85f));
-  EXPECT_EQ(crowd.agent(slot)->npos[0], 20.f);
-  EXPECT_EQ(crowd.agent(slot)->npos[1], 0.f);
+  EXPECT_EQ(crowd.position(slot)[0], 20.f);
+  EXPECT_EQ(crowd.position(slot)[1], 0.f);
   const float far[3] = {-100.f, 0.f, 0.f};
   crowd.RequestTarget(slot, 1, far);
   for (int f = 0; f < 1200; ++f) crowd.Update(kDt);
-  EXPECT_NEAR(crowd.agent(slot)->npos[0], -20.f, 0.02f);
+  EXPECT_NEAR(crowd.position(slot)[0], -20.f, 0.02f);
   const float past[3] = {0.f, 0.f, 400.f};
   crowd.Slide(slot, past);
-  EXPECT_EQ(crowd.agent(slot)->npos[2], 20.f);
+  EXPECT_EQ(crowd.position(slot)[2], 20.f);
 }
 
 }  // namespace

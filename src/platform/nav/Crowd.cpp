@@ -193,6 +193,12 @@ void Crowd::Slide(int slot, const float* pos) {
   dtVcopy(ag->npos, ag->corridor.getPos());
 }
 
+const unsigned char* Crowd::cornerFlags(int slot) const {
+  // A plane path has one corner, its end.
+  static const unsigned char kEnd[1] = {DT_STRAIGHTPATH_END};
+  return plane_ ? kEnd : crowd_->getAgent(slot)->cornerFlags;
+}
+
 void Crowd::Update(float dt) {
   if (count_ <= 0) return;
   if (plane_)

@@ -36,7 +36,30 @@ class Crowd {
   // Adds an agent at a point already on the mesh. Returns its slot, or -1.
   int Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params);
   void Remove(int slot);
-  dtCrowdAgent* agent(int slot) { return plane_ ? plane_->agent(slot) : crowd_->getEditableAgent(slot); }
+  // --- An agent's state (slot of an active agent) ---
+  const float* position(int slot) const { return plane_ ? plane_->position(slot) : crowd_->getAgent(slot)->npos; }
+  const float* velocity(int slot) const { return plane_ ? plane_->velocity(slot) : crowd_->getAgent(slot)->vel; }
+  const float* desiredVelocity(int slot) const {
+    return plane_ ? plane_->desiredVelocity(slot) : crowd_->getAgent(slot)->dvel;
+  }
+  // False once the agent has lost the mesh.
+  bool walking(int slot) const { return plane_ || crowd_->getAgent(slot)->state == DT_CROWDAGENT_STATE_WALKING; }
+  // A DT_CROWDAGENT_TARGET_ state.
+  unsigned char targetState(int slot) const {
+    return plane_ ? plane_->targetState(slot) : crowd_->getAgent(slot)->targetState;
+  }
+  bool partial(int slot) const { return !plane_ && crowd_->getAgent(slot)->partial; }
+  // The next corners of the path being walked (points, and DT_STRAIGHTPATH_ flags).
+  int cornerCount(int slot) const { return plane_ ? plane_->cornerCount(slot) : crowd_->getAgent(slot)->ncorners; }
+  const float* cornerVerts(int slot) const {
+    return plane_ ? plane_->target(slot) : crowd_->getAgent(slot)->cornerVerts;
+  }
+  const unsigned char* cornerFlags(int slot) const;
+  // The neighbours the last update found, nearest first; squared distances.
+  int neighbourCount(int slot) const { return plane_ ? plane_->neighbourCount(slot) : crowd_->getAgent(slot)->nneis; }
+  float neighbourDist(int slot, int i) const {
+    return plane_ ? plane_->neighbourDist(slot, i) : crowd_->getAgent(slot)->neis[i].dist;
+  }
   void SetParams(int slot, const dtCrowdAgentParams& params);
   void RequestTarget(int slot, dtPolyRef ref, const float* pos);
   void RequestVelocity(int slot, const float* vel);

@@ -26,33 +26,6 @@ constexpr float kMinCellSize = 1.f;
 constexpr int kMaxCellsPerAgent = 4;
 constexpr int kMinCells = 1024;
 
-// Copies what an agent is (motion, request, neighbours, corners) from one record to another.
-void CopyRecord(dtCrowdAgent& to, const dtCrowdAgent& from) {
-  to.active = from.active;
-  to.state = from.state;
-  to.partial = from.partial;
-  to.topologyOptTime = from.topologyOptTime;
-  std::memcpy(to.neis, from.neis, sizeof(to.neis));
-  to.nneis = from.nneis;
-  to.desiredSpeed = from.desiredSpeed;
-  dtVcopy(to.npos, from.npos);
-  dtVcopy(to.disp, from.disp);
-  dtVcopy(to.dvel, from.dvel);
-  dtVcopy(to.nvel, from.nvel);
-  dtVcopy(to.vel, from.vel);
-  to.params = from.params;
-  std::memcpy(to.cornerVerts, from.cornerVerts, sizeof(to.cornerVerts));
-  std::memcpy(to.cornerFlags, from.cornerFlags, sizeof(to.cornerFlags));
-  std::memcpy(to.cornerPolys, from.cornerPolys, sizeof(to.cornerPolys));
-  to.ncorners = from.ncorners;
-  to.targetState = from.targetState;
-  to.targetRef = from.targetRef;
-  dtVcopy(to.targetPos, from.targetPos);
-  to.targetPathqRef = from.targetPathqRef;
-  to.targetReplan = from.targetReplan;
-  to.targetReplanTime = from.targetReplanTime;
-}
-
 // Inserts a neighbour into a list kept sorted by distance, at most kMaxNeighbours long; a
 // neighbour as far as the farthest kept one goes after it.
 inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
@@ -78,9 +51,12 @@ inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
 
 PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
     : halfSize_(halfSize), capacity_(std::max(initialCapacity, 8)) {
-  agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity_));
-  active_.assign(static_cast<size_t>(capacity_), 0);
-  planned_.assign(static_cast<size_t>(capacity_), 0);
+  agents_.resize(Index(capacity_));
+  pos_.resize(Index(capacity_));
+  target_.resize(Index(capacity_));
+  active_.assign(Index(capacity_), 0);
+  indexOf_.assign(Index(capacity_), -1);
+  Reserve();
   std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
   avoidance_ = dtAllocObstacleAvoidanceQuery();
   if (avoidance_ && !avoidance_->init(kMaxNeighbours, 8)) {
@@ -91,15 +67,29 @@ PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
 
 PlaneCrowd::~PlaneCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
-bool PlaneCrowd::Grow() {
-  const int capacity = capacity_ * 2;
-  auto agents = std::make_unique<dtCrowdAgent[]>(static_cast<size_t>(capacity));
-  for (int i = 0; i < capacity_; ++i) CopyRecord(agents[static_cast<size_t>(i)], agents_[static_cast<size_t>(i)]);
-  agents_ = std::move(agents);
-  active_.resize(static_cast<size_t>(capacity), 0);
-  planned_.resize(static_cast<size_t>(capacity), 0);
-  capacity_ = capacity;
-  return true;
+void PlaneCrowd::Grow() {
+  // The records keep their slots and motion; the new ones are free.
+  capacity_ *= 2;
+  agents_.resize(Index(capacity_));
+  pos_.resize(Index(capacity_));
+  target_.resize(Index(capacity_));
+  active_.resize(Index(capacity_), 0);
+  indexOf_.resize(Index(capacity_), -1);
+  Reserve();
+}
+
+void PlaneCrowd::Reserve() {
+  // Room for a full crowd in every working list, the grid at its largest included.
+  const size_t n = Index(capacity_);
+  const size_t cells =
+      static_cast<size_t>(std::max<long long>(kMinCells, static_cast<long long>(n) * kMaxCellsPerAgent));
+  for (std::vector<float>* v : {&x_, &z_, &radius_, &range_, &dx_, &dz_, &sortedX_, &sortedZ_}) v->reserve(n);
+  for (std::vector<int>* v : {&slots_, &cellOf_, &sorted_, &sortedAt_}) v->reserve(n);
+  neighbours_.reserve(n * kMaxNeighbours);
+  neighbourDist_.reserve(n * kMaxNeighbours);
+  neighbourCount_.reserve(n);
+  cellStart_.reserve(cells + 1);
+  cursor_.reserve(cells);
 }
 
 void PlaneCrowd::Clamp(float* p) const {
@@ -112,71 +102,90 @@ int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
   if (!valid()) return -1;
   int slot = -1;
   for (int i = 0; i < capacity_; ++i)
-    if (!active_[static_cast<size_t>(i)]) {
+    if (!active_[Index(i)]) {
       slot = i;
       break;
     }
   if (slot < 0) {
     slot = capacity_;
-    if (!Grow()) return -1;
+    Grow();
   }
-  dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-  CopyRecord(ag, dtCrowdAgent());
-  ag.params = params;
-  dtVcopy(ag.npos, pos);
-  Clamp(ag.npos);
-  ag.state = DT_CROWDAGENT_STATE_WALKING;
-  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-  ag.active = true;
-  active_[static_cast<size_t>(slot)] = 1;
-  planned_[static_cast<size_t>(slot)] = 0;
+  const size_t s = Index(slot);
+  agents_[s] = Agent{};
+  SetParams(slot, params);
+  agents_[s].targetState = DT_CROWDAGENT_TARGET_NONE;
+  dtVcopy(pos_[s].v, pos);
+  Clamp(pos_[s].v);
+  target_[s] = Point{};
+  active_[s] = 1;
+  indexOf_[s] = -1;
   ++count_;
   return slot;
 }
 
 void PlaneCrowd::Remove(int slot) {
-  if (slot < 0 || slot >= capacity_ || !active_[static_cast<size_t>(slot)]) return;
-  agents_[static_cast<size_t>(slot)].active = false;
-  active_[static_cast<size_t>(slot)] = 0;
+  if (slot < 0 || slot >= capacity_ || !active_[Index(slot)]) return;
+  active_[Index(slot)] = 0;
+  indexOf_[Index(slot)] = -1;
   --count_;
 }
 
-void PlaneCrowd::SetParams(int slot, const dtCrowdAgentParams& params) { agent(slot)->params = params; }
+void PlaneCrowd::SetParams(int slot, const dtCrowdAgentParams& params) {
+  Agent& ag = agents_[Index(slot)];
+  ag.radius = params.radius;
+  ag.maxSpeed = params.maxSpeed;
+  ag.maxAcceleration = params.maxAcceleration;
+  ag.range = params.collisionQueryRange;
+  const bool avoid = (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) &&
+                     params.obstacleAvoidanceType < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+  ag.avoidance = avoid ? params.obstacleAvoidanceType : kNoAvoidance;
+}
 
 void PlaneCrowd::SetAvoidanceParams(int type, const dtObstacleAvoidanceParams& params) {
   if (type >= 0 && type < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) avoidanceParams_[type] = params;
 }
 
-void PlaneCrowd::RequestTarget(int slot, dtPolyRef ref, const float* pos) {
-  dtCrowdAgent& ag = *agent(slot);
-  ag.targetRef = ref;
-  dtVcopy(ag.targetPos, pos);
-  Clamp(ag.targetPos);
-  ag.targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag.partial = false;
+void PlaneCrowd::RequestTarget(int slot, dtPolyRef, const float* pos) {
+  float* t = target_[Index(slot)].v;
+  dtVcopy(t, pos);
+  Clamp(t);
+  agents_[Index(slot)].targetState = DT_CROWDAGENT_TARGET_VALID;
 }
 
 void PlaneCrowd::RequestVelocity(int slot, const float* vel) {
-  dtCrowdAgent& ag = *agent(slot);
-  ag.targetRef = 0;
-  dtVcopy(ag.targetPos, vel);
+  dtVcopy(target_[Index(slot)].v, vel);
+  Agent& ag = agents_[Index(slot)];
   ag.targetState = DT_CROWDAGENT_TARGET_VELOCITY;
-  ag.ncorners = 0;
+  ag.corners = 0;
 }
 
 void PlaneCrowd::ResetTarget(int slot) {
-  dtCrowdAgent& ag = *agent(slot);
-  ag.targetRef = 0;
-  dtVset(ag.targetPos, 0.f, 0.f, 0.f);
+  dtVset(target_[Index(slot)].v, 0.f, 0.f, 0.f);
+  Agent& ag = agents_[Index(slot)];
   dtVset(ag.dvel, 0.f, 0.f, 0.f);
   ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-  ag.ncorners = 0;
+  ag.corners = 0;
 }
 
 void PlaneCrowd::Slide(int slot, const float* pos) {
-  dtCrowdAgent& ag = *agent(slot);
-  dtVcopy(ag.npos, pos);
-  Clamp(ag.npos);
+  float* p = pos_[Index(slot)].v;
+  dtVcopy(p, pos);
+  Clamp(p);
+}
+
+int PlaneCrowd::neighbourCount(int slot) const {
+  const int k = indexOf_[Index(slot)];
+  return k < 0 ? 0 : neighbourCount_[Index(k)];
+}
+
+int PlaneCrowd::neighbour(int slot, int i) const {
+  const size_t k = Index(indexOf_[Index(slot)]);
+  return slots_[Index(neighbours_[k * kMaxNeighbours + Index(i)])];
+}
+
+float PlaneCrowd::neighbourDist(int slot, int i) const {
+  const size_t k = Index(indexOf_[Index(slot)]);
+  return neighbourDist_[k * kMaxNeighbours + Index(i)];
 }
 
 void PlaneCrowd::Update(float dt) {
@@ -186,13 +195,14 @@ void PlaneCrowd::Update(float dt) {
   radius_.clear();
   range_.clear();
   for (int i = 0; i < capacity_; ++i) {
-    if (!active_[static_cast<size_t>(i)]) continue;
-    const dtCrowdAgent& ag = agents_[static_cast<size_t>(i)];
+    const size_t s = Index(i);
+    if (!active_[s]) continue;
+    indexOf_[s] = static_cast<int>(slots_.size());
     slots_.push_back(i);
-    x_.push_back(ag.npos[0]);
-    z_.push_back(ag.npos[2]);
-    radius_.push_back(ag.params.radius);
-    range_.push_back(ag.params.collisionQueryRange);
+    x_.push_back(pos_[s].v[0]);
+    z_.push_back(pos_[s].v[2]);
+    radius_.push_back(agents_[s].radius);
+    range_.push_back(agents_[s].range);
   }
   if (slots_.empty()) return;
   BuildGrid();
@@ -202,7 +212,7 @@ void PlaneCrowd::Update(float dt) {
   Integrate(dt);
   ResolveOverlaps();
   for (size_t k = 0; k < slots_.size(); ++k) {
-    float* p = agents_[static_cast<size_t>(slots_[k])].npos;
+    float* p = pos_[Index(slots_[k])].v;
     p[0] = x_[k];
     p[2] = z_[k];
     Clamp(p);
@@ -331,78 +341,71 @@ void PlaneCrowd::FindNeighbours() {
 
 void PlaneCrowd::Steer() {
   for (size_t k = 0; k < slots_.size(); ++k) {
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
-    // The neighbours found, for avoidance and for the agent's owner (by slot, squared distances).
-    ag.nneis = neighbourCount_[k];
-    for (int i = 0; i < ag.nneis; ++i) {
-      const size_t at = k * kMaxNeighbours + static_cast<size_t>(i);
-      ag.neis[i].idx = slots_[static_cast<size_t>(neighbours_[at])];
-      ag.neis[i].dist = neighbourDist_[at];
-    }
+    const size_t s = Index(slots_[k]);
+    Agent& ag = agents_[s];
+    const float* target = target_[s].v;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
-      ag.ncorners = 0;
-      dtVcopy(ag.dvel, ag.targetPos);
-      ag.desiredSpeed = dtVlen(ag.targetPos);
+      ag.corners = 0;
+      dtVcopy(ag.dvel, target);
+      ag.desiredSpeed = dtVlen(target);
       continue;
     }
     if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
-      ag.ncorners = 0;
+      ag.corners = 0;
       continue;  // no request: the desired velocity stays as it was set (zero after a reset)
     }
     // The path is the straight line to the target: one corner, the end, until it is reached.
-    float dir[3] = {ag.targetPos[0] - ag.npos[0], 0.f, ag.targetPos[2] - ag.npos[2]};
+    float dir[3] = {target[0] - x_[k], 0.f, target[2] - z_[k]};
     const float dist2 = dir[0] * dir[0] + dir[2] * dir[2];
-    const float slowDown = std::max(ag.params.radius * 2.f, 1e-3f);
+    const float slowDown = std::max(ag.radius * 2.f, 1e-3f);
     float toGoal = slowDown;
     if (dist2 > kArrivedDistance * kArrivedDistance) {
-      ag.ncorners = 1;
-      dtVcopy(ag.cornerVerts, ag.targetPos);
-      ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
-      ag.cornerPolys[0] = ag.targetRef;
+      ag.corners = 1;
       const float dist = std::sqrt(dist2);
       toGoal = std::min(dist, slowDown);
       dir[0] /= dist;
       dir[2] /= dist;
     } else {
-      ag.ncorners = 0;
+      ag.corners = 0;
       dir[0] = dir[2] = 0.f;
     }
-    ag.desiredSpeed = ag.params.maxSpeed;
+    ag.desiredSpeed = ag.maxSpeed;
     dtVscale(ag.dvel, dir, ag.desiredSpeed * toGoal / slowDown);
   }
 }
 
 void PlaneCrowd::PlanVelocities() {
   ++frame_;
-  for (const int slot : slots_) {
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slot)];
-    const int type = ag.params.obstacleAvoidanceType;
-    uint8_t& planned = planned_[static_cast<size_t>(slot)];
-    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || type >= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) {
+  for (size_t k = 0; k < slots_.size(); ++k) {
+    const int slot = slots_[k];
+    Agent& ag = agents_[Index(slot)];
+    if (ag.avoidance == kNoAvoidance) {
       dtVcopy(ag.nvel, ag.dvel);
-      planned = 0;
+      ag.planned = 0;
       continue;
     }
     // A walker plans its velocity every third frame (a third of the walkers each frame) and keeps
     // its plan in between: sampling is most of a walking crowd's cost, and at 20 plans a second
     // the walk looks the same.
-    if (planned && (static_cast<uint32_t>(slot) + frame_) % kPlanEveryFrames != 0u) continue;
+    if (ag.planned && (static_cast<uint32_t>(slot) + frame_) % kPlanEveryFrames != 0u) continue;
     avoidance_->reset();
-    for (int j = 0; j < ag.nneis; ++j) {
-      const dtCrowdAgent& nei = agents_[static_cast<size_t>(ag.neis[j].idx)];
-      avoidance_->addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    const int* neis = &neighbours_[k * kMaxNeighbours];
+    for (int j = 0; j < neighbourCount_[k]; ++j) {
+      const size_t n = Index(slots_[Index(neis[j])]);
+      const Agent& nei = agents_[n];
+      avoidance_->addCircle(pos_[n].v, nei.radius, nei.vel, nei.dvel);
     }
-    avoidance_->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
-                                       &avoidanceParams_[type]);
-    planned = 1;
+    avoidance_->sampleVelocityAdaptive(pos_[Index(slot)].v, ag.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                                       &avoidanceParams_[ag.avoidance]);
+    ag.planned = 1;
   }
 }
 
 void PlaneCrowd::Integrate(float dt) {
   for (size_t k = 0; k < slots_.size(); ++k) {
-    dtCrowdAgent& ag = agents_[static_cast<size_t>(slots_[k])];
+    Agent& ag = agents_[Index(slots_[k])];
     // The velocity turns towards the planned one no faster than the agent accelerates.
-    const float maxDelta = ag.params.maxAcceleration * dt;
+    const float maxDelta = ag.maxAcceleration * dt;
     float dv[3];
     dtVsub(dv, ag.nvel, ag.vel);
     const float ds = dtVlen(dv);
@@ -438,7 +441,7 @@ void PlaneCrowd::ResolveOverlaps() {
         float pen;
         if (dist < 0.0001f) {
           // On top of each other: part sideways to the walking direction, each its own way.
-          const float* dvel = agents_[static_cast<size_t>(slots_[k])].dvel;
+          const float* dvel = agents_[Index(slots_[k])].dvel;
           if (slots_[k] > slots_[j]) {
             ddx = -dvel[2];
             ddz = dvel[0];

@@ -8,9 +8,11 @@
 // our own: the neighbour search, a grid sorted by cell and rebuilt each update that finds the true
 // nearest neighbours, and walkers planning their avoidance every third frame.
 //
-// Agents are kept in dtCrowdAgent records, so the navigation world reads a plane agent exactly
-// as it reads a world one (position, velocities, target state, corners, neighbours). Slots are
-// handed out lowest first, as the world crowd does; the records grow (doubling) when full.
+// Agents are kept by slot in compact records: what every update reads and writes of an agent
+// (velocities, speed limits, radius, range, request state) in one 64-byte record, its position
+// and target beside it. Slots are handed out lowest first, as the world crowd does; the records
+// grow (doubling) when full, and every working list of an update takes its room then, so updates
+// themselves never allocate.
 
 #include <DetourCrowd.h>
 #include <DetourObstacleAvoidance.h>
@@ -33,7 +35,6 @@ class PlaneCrowd {
   // Adds an agent at a point of the plane (y is dropped). Returns its slot (the lowest free one).
   int Add(const float* pos, const dtCrowdAgentParams& params);
   void Remove(int slot);
-  dtCrowdAgent* agent(int slot) { return &agents_[static_cast<size_t>(slot)]; }
 
   void SetParams(int slot, const dtCrowdAgentParams& params);
   void SetAvoidanceParams(int type, const dtObstacleAvoidanceParams& params);
@@ -46,8 +47,45 @@ class PlaneCrowd {
 
   void Update(float dt);
 
+  // --- An agent's state (slot of an active agent) ---
+  const float* position(int slot) const { return pos_[Index(slot)].v; }  // y is 0
+  const float* velocity(int slot) const { return agents_[Index(slot)].vel; }
+  const float* desiredVelocity(int slot) const { return agents_[Index(slot)].dvel; }
+  // DT_CROWDAGENT_TARGET_NONE, _VALID or _VELOCITY.
+  unsigned char targetState(int slot) const { return agents_[Index(slot)].targetState; }
+  // The path left: one corner, the target, while the agent walks to it and has not reached it.
+  int cornerCount(int slot) const { return agents_[Index(slot)].corners; }
+  const float* target(int slot) const { return target_[Index(slot)].v; }
+  // The neighbours found by the last update, nearest first (slots, squared distances); none for
+  // an agent added since.
+  int neighbourCount(int slot) const;
+  int neighbour(int slot, int i) const;
+  float neighbourDist(int slot, int i) const;
+
  private:
-  bool Grow();
+  // What each update reads and writes of an agent, in one cache line.
+  struct alignas(64) Agent {
+    float vel[3];
+    float dvel[3];  // desired velocity (before avoidance)
+    float nvel[3];  // planned velocity (after avoidance)
+    float desiredSpeed;
+    float radius;
+    float maxSpeed;
+    float maxAcceleration;
+    float range;  // neighbour search
+    uint8_t targetState;
+    uint8_t corners;
+    uint8_t avoidance;  // avoidance settings slot, or kNoAvoidance
+    uint8_t planned;    // the walker has an avoidance plan to keep
+  };
+  struct Point {
+    float v[3];
+  };
+  static constexpr uint8_t kNoAvoidance = 0xff;
+  static size_t Index(int slot) { return static_cast<size_t>(slot); }
+
+  void Grow();
+  void Reserve();
   void Clamp(float* p) const;
   void BuildGrid();
   void FindNeighbours();
@@ -58,9 +96,11 @@ class PlaneCrowd {
 
   float halfSize_;
   int capacity_ = 0;
-  std::unique_ptr<dtCrowdAgent[]> agents_;
-  std::vector<uint8_t> active_;   // by slot; scanned for the lowest free slot
-  std::vector<uint8_t> planned_;  // by slot: the walker has an avoidance plan to keep
+  std::vector<Agent> agents_;    // by slot
+  std::vector<Point> pos_;       // by slot
+  std::vector<Point> target_;    // by slot: the target point, or the requested velocity
+  std::vector<uint8_t> active_;  // by slot; scanned for the lowest free slot
+  std::vector<int> indexOf_;     // by slot: the active index in the last update, or -1
   uint32_t frame_ = 0;
   int count_ = 0;
   dtObstacleAvoidanceQuery* avoidance_ = nullptr;
@@ -68,7 +108,8 @@ class PlaneCrowd {
 
   // One update's working set, by active index k (agents in slot order): positions and radii in
   // flat arrays for the sweeps, the grid (cell of each agent, agents sorted by cell, cell starts),
-  // the neighbours as active indices and the overlap displacements.
+  // the neighbours as active indices and the overlap displacements. The neighbours stay until the
+  // next update (read through neighbour()).
   std::vector<int> slots_;
   std::vector<float> x_, z_, radius_, range_;
   std::vector<float> dx_, dz_;

@@ -37,7 +37,14 @@ struct NavigationWorld::Impl {
   bool Bake();
   void DropMesh();
   bool Sample(const Vec3& point, float maxDistance, NavMeshHit& hit) const;
-  bool Path(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+  bool Path(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners, NavMeshPathStatus& status) const;
+  struct PathScratch {
+    std::vector<dtPolyRef> polys;
+    std::vector<float> points;
+    std::vector<unsigned char> flags;
+    std::vector<dtPolyRef> refs;
+  };
+  mutable PathScratch pathScratch;  // Path's working lists
 
   // Groups.
   void AddGroup(NavMeshAgentGroup& g);
