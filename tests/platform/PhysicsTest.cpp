@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -499,6 +500,74 @@ TEST_F(PhysicsTest, GridAndBulletBroadphaseAgree) {
   const Log_ bullet = run(TriggerBroadphase::Bullet);
   EXPECT_GT(grid.size(), 200u);
   EXPECT_EQ(grid, bullet);
+}
+
+// The game's bullet pool: bases made while a fight goes on, each with a flying trigger under it,
+// activated, sent across an enemy and put away again, some destroyed and replaced. The world's
+// records for them come from pools that grow and reuse what was given back; every shot still meets
+// the enemy exactly once a round, and a solid whose shape changes kind inside a body and is then
+// destroyed before the next step leaves nothing behind (ASan watches the records in its build).
+TEST_F(PhysicsTest, PooledShotsComeBackAndReuseTheirRecords) {
+  GameObject* enemy = Make("enemy", {0, 0, 5});
+  enemy->AddComponent<BoxCollider>(Vec3(0.f), Vec3(40, 2, 1), true);
+  enemy->AddComponent<Rigidbody>()->SetKinematic(true);
+  int enters = 0;
+  ContactLog* enemyLog = Watch(enemy, "enemy");
+  enemyLog->onEnter = [&](Collider&) { ++enters; };
+
+  std::vector<GameObject*> bases;
+  auto makeBase = [&](int i) {
+    GameObject* base = Make("base" + std::to_string(i), {0, 0, 0});
+    GameObject* shot = Make("shot" + std::to_string(i), {0, 0, 0}, &base->transform());
+    shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
+    shot->AddComponent<Rigidbody>()->SetUseGravity(false);
+    base->SetActive(false);
+    bases.push_back(base);
+  };
+  // Rounds of 40, 150 and 300 shots (past the pools' first chunks), destroying every third base
+  // between rounds and making new ones in their place.
+  for (int round = 0, total = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const int want = round == 0 ? 40 : round == 1 ? 150 : 300;
+    while (static_cast<int>(bases.size()) < want) makeBase(total++);
+    for (size_t i = 0; i < bases.size(); ++i) {
+      GameObject* base = bases[i];
+      base->SetActive(true);
+      Transform& shot = *base->transform().GetChild(0);
+      shot.SetPosition({-15.f + 0.1f * static_cast<float>(i), 0, 0});
+      shot.gameObject().GetComponent<Rigidbody>()->SetVelocity({0, 0, 25});
+    }
+    enters = 0;
+    Frame(25);  // 0.5 s: 12.5 units, across the enemy and out
+    EXPECT_EQ(enters, want);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("enemy.Exit:"); }),
+              want);
+    log.clear();
+    for (GameObject* base : bases) base->SetActive(false);
+    Frame();
+    std::vector<GameObject*> kept;
+    for (size_t i = 0; i < bases.size(); ++i)
+      if (i % 3 != 0)
+        kept.push_back(bases[i]);
+      else
+        engine->scene().DestroyImmediate(bases[i]);
+    bases.swap(kept);
+  }
+
+  // A solid in a dynamic body turns its capsule on another axis (a new kind of Bullet shape), and
+  // its object is destroyed before the step that rebuilds the body.
+  GameObject* ground = Make("ground", {0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>(Vec3(0.f), Vec3(100, 1, 100));
+  GameObject* body = Make("body", {0, 3, 0});
+  body->AddComponent<Rigidbody>();
+  GameObject* limb = Make("limb", {0, 3, 0}, &body->transform());
+  auto* capsule = limb->AddComponent<CapsuleCollider>(0.2f, 1.f, CapsuleCollider::kY, Vec3(0.f));
+  body->AddComponent<SphereCollider>(0.3f);
+  Frame(5);
+  capsule->SetDirection(CapsuleCollider::kX);
+  engine->scene().DestroyImmediate(limb);
+  Frame(60);
+  EXPECT_NEAR(body->transform().position().y, 0.3f, 0.05f) << "the body lands on what is left of it";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/physics/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/Collider.h"
@@ -46,6 +48,45 @@ void ApplyFreeze(Vec3& v, uint32_t constraints, uint32_t xFlag) {
 }
 
 }  // namespace
+
+// ---- Bullet's heap -----------------------------------------------------------------------------
+
+namespace {
+
+// Bullet's own allocations (shapes' internals, broad phase nodes and proxies, pair caches, solver
+// lists) go through the C++ heap like the game's, so the game's allocation count sees them. A block
+// keeps its alignment just before the room handed out, for the free.
+void* BulletAlloc(size_t size, int alignment) {
+  const size_t align = std::bit_ceil(std::max<size_t>(alignment > 0 ? static_cast<size_t>(alignment) : 0, 16));
+  char* base = static_cast<char*>(::operator new (size + align, std::align_val_t{align}));
+  char* room = base + align;
+  std::memcpy(room - sizeof(size_t), &align, sizeof(size_t));
+  return room;
+}
+void BulletFree(void* p) {
+  if (!p) return;
+  char* room = static_cast<char*>(p);
+  size_t align = 0;
+  std::memcpy(&align, room - sizeof(size_t), sizeof(size_t));
+  ::operator delete (room - align, std::align_val_t{align});
+}
+void* BulletAllocUnaligned(size_t size) { return BulletAlloc(size, 16); }
+
+// Set before any Bullet object is made (at start-up, and again by the first world, whichever comes
+// first) and never changed: a block must go back to the heap it came from.
+void InstallBulletHeap() {
+  static const bool installed = [] {
+    btAlignedAllocSetCustomAligned(BulletAlloc, BulletFree);
+    btAlignedAllocSetCustom(BulletAllocUnaligned, BulletFree);
+    return true;
+  }();
+  (void)installed;
+}
+[[maybe_unused]] const bool gBulletHeapAtStart = (InstallBulletHeap(), true);
+
+}  // namespace
+
+WorldImpl::BulletHeap::BulletHeap() { InstallBulletHeap(); }
 
 // ---- Bullet callbacks -------------------------------------------------------------------------
 
@@ -99,14 +140,18 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
-  for (auto& b : allBodies_) {
+  for (BodyState* b : allBodies_) {
     if (b->inBullet) world_.removeRigidBody(b->body.get());
     b->rb->body_ = nullptr;
+    bodyPool_.Destroy(b);
   }
-  for (auto& e : allEntries_) {
+  for (ColliderEntry* e : allEntries_) {
     if (e->inBullet) world_.removeCollisionObject(&e->object);
     e->collider->entry_ = nullptr;
+    FreeShape(e->shape);
+    entryPool_.Destroy(e);
   }
+  for (btCollisionShape* s : retired_) FreeShape(s);
 }
 
 size_t WorldImpl::colliderCount() const {
@@ -163,8 +208,7 @@ void WorldImpl::ApplyMatrix() {
 void WorldImpl::Register(Collider& c) {
   ColliderEntry* e = c.entry_;
   if (!e) {
-    auto owned = std::make_unique<ColliderEntry>();
-    e = owned.get();
+    e = entryPool_.Make();
     e->collider = &c;
     e->go = &c.gameObject();
     e->tf = &c.transform();
@@ -172,7 +216,7 @@ void WorldImpl::Register(Collider& c) {
     e->serial = c.serial();
     e->object.setUserIndex(kTagEntry);
     e->object.setUserPointer(e);
-    allEntries_.push_back(std::move(owned));
+    allEntries_.push_back(e);
     c.entry_ = e;
   }
   if (e->registered) return;
@@ -190,7 +234,7 @@ void WorldImpl::Unregister(Collider& c) {
   ColliderEntry* e = c.entry_;
   if (!e || !e->registered) return;
   SetKind(*e, Kind::None);
-  if (e->body) std::erase(e->body->attached, e);
+  if (e->body) e->body->attached.erase_value(e);
   e->body = nullptr;
   e->bodyKey = 0;
   e->bodyOnSelf = false;
@@ -214,13 +258,15 @@ void WorldImpl::Release(Collider& c) {
   Unregister(c);
   if (e->aabbStale) std::erase(stale_, e);
   const size_t idx = e->allIndex;
-  std::unique_ptr<ColliderEntry> holder = std::move(allEntries_[idx]);
   if (idx + 1 != allEntries_.size()) {
-    allEntries_[idx] = std::move(allEntries_.back());
+    allEntries_[idx] = allEntries_.back();
     allEntries_[idx]->allIndex = idx;
   }
   allEntries_.pop_back();
   c.entry_ = nullptr;
+  // The shape may still be in a compound until the next step rebuilds it.
+  if (e->shape) retired_.push_back(e->shape);
+  entryPool_.Destroy(e);
 }
 
 void WorldImpl::ColliderChanged(Collider& c) {
@@ -243,14 +289,13 @@ bool WorldImpl::InWorld(const Collider& c) const {
 void WorldImpl::RegisterBody(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b) {
-    auto owned = std::make_unique<BodyState>();
-    b = owned.get();
+    b = bodyPool_.Make();
     b->rb = &rb;
     b->go = &rb.gameObject();
     b->tf = &rb.transform();
     b->key = ++nextBodyKey_;
     b->allIndex = allBodies_.size();
-    allBodies_.push_back(std::move(owned));
+    allBodies_.push_back(b);
     rb.body_ = b;
   }
   if (b->registered) return;
@@ -316,13 +361,13 @@ void WorldImpl::ReleaseBody(Rigidbody& rb) {
   if (b->compoundDirty) std::erase(dirtyBodies_, b);
   if (b->moveQueued) std::erase(moveQueue_, b);
   const size_t idx = b->allIndex;
-  std::unique_ptr<BodyState> holder = std::move(allBodies_[idx]);
   if (idx + 1 != allBodies_.size()) {
-    allBodies_[idx] = std::move(allBodies_.back());
+    allBodies_[idx] = allBodies_.back();
     allBodies_[idx]->allIndex = idx;
   }
   allBodies_.pop_back();
   rb.body_ = nullptr;
+  bodyPool_.Destroy(b);
 }
 
 void WorldImpl::BodyChanged(Rigidbody& rb) {
@@ -376,7 +421,7 @@ bool WorldImpl::ResolveAttachment(ColliderEntry& e) {
   e.parent = e.tf->parent();
   e.bodyOnSelf = onSelf;
   if (found == e.body) return false;
-  if (e.body) std::erase(e.body->attached, &e);
+  if (e.body) e.body->attached.erase_value(&e);
   e.body = found;
   e.bodyKey = found ? found->key : 0;
   if (found) found->attached.push_back(&e);
@@ -389,49 +434,50 @@ Kind WorldImpl::Classify(const ColliderEntry& e) const {
   return e.body->rb->isKinematic() ? Kind::Kinematic : Kind::BodyPart;
 }
 
-namespace {
-
-// Puts a T built from args into slot. A shape of the same kind is rebuilt where it lies (a pooled
-// collider coming back or a shrinking soldier then allocates nothing); one of another kind is
-// retired until the step ends and a new one takes its place.
+// Puts a T built from args into the entry's shape. A shape of the same kind is rebuilt where it
+// lies (a pooled collider coming back or a shrinking soldier); one of another kind is retired until
+// the step ends and a new one takes its place. New shapes come from the world's shape room.
 template <typename T, typename... Args>
-T* EmplaceShape(std::unique_ptr<btCollisionShape>& slot, std::vector<std::unique_ptr<btCollisionShape>>& retired,
-                Args&&... args) {
-  if (slot && typeid(*slot) == typeid(T)) {
-    T* shape = static_cast<T*>(slot.get());
+T* WorldImpl::EmplaceShape(ColliderEntry& e, Args&&... args) {
+  static_assert(sizeof(T) <= kShapeRoom && alignof(T) <= kShapeAlign);
+  if (e.shape && typeid(*e.shape) == typeid(T)) {
+    T* shape = static_cast<T*>(e.shape);
     shape->~T();
     return new (shape) T(std::forward<Args>(args)...);
   }
-  if (slot) retired.push_back(std::move(slot));
-  auto made = std::make_unique<T>(std::forward<Args>(args)...);
-  T* shape = made.get();
-  slot = std::move(made);
+  if (e.shape) retired_.push_back(e.shape);
+  T* shape = new (shapeRoom_.Take()) T(std::forward<Args>(args)...);
+  e.shape = shape;
   return shape;
 }
 
-}  // namespace
+void WorldImpl::FreeShape(btCollisionShape* shape) {
+  if (!shape) return;
+  shape->~btCollisionShape();
+  shapeRoom_.Give(shape);
+}
 
 void WorldImpl::RebuildShape(ColliderEntry& e) {
   const WorldShape& w = e.world;
   switch (w.type) {
     case ShapeType::Box: {
-      btBoxShape* box = EmplaceShape<btBoxShape>(e.shape, retired_, ToBt(w.half));
+      btBoxShape* box = EmplaceShape<btBoxShape>(e, ToBt(w.half));
       const float smallest = std::min({w.half.x, w.half.y, w.half.z});
       box->setMargin(std::min(0.04f, smallest * 0.5f));
       break;
     }
     case ShapeType::Sphere:
-      EmplaceShape<btSphereShape>(e.shape, retired_, w.radius);
+      EmplaceShape<btSphereShape>(e, w.radius);
       break;
     case ShapeType::Capsule: {
       const float len = glm::length(w.p1 - w.p0);
       const int d = std::clamp(e.local.direction, 0, 2);
       if (d == 0)
-        EmplaceShape<btCapsuleShapeX>(e.shape, retired_, w.radius, len);
+        EmplaceShape<btCapsuleShapeX>(e, w.radius, len);
       else if (d == 2)
-        EmplaceShape<btCapsuleShapeZ>(e.shape, retired_, w.radius, len);
+        EmplaceShape<btCapsuleShapeZ>(e, w.radius, len);
       else
-        EmplaceShape<btCapsuleShape>(e.shape, retired_, w.radius, len);
+        EmplaceShape<btCapsuleShape>(e, w.radius, len);
       break;
     }
   }
@@ -536,7 +582,7 @@ void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
       break;
   }
   e.object.setCollisionFlags(flags);
-  e.object.setCollisionShape(e.shape.get());
+  e.object.setCollisionShape(e.shape);
   e.object.setWorldTransform(PoseOf(e));
   // With the grid finding trigger pairs, Bullet never needs a trigger: queries test them one by one
   // (ForGridTriggers). Pooled bullets come and go by the hundred a second; keeping them out of
@@ -641,7 +687,7 @@ void WorldImpl::RebuildCompound(BodyState& b) {
   });
   auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.compoundParts.size()));
   const btTransform inv = BodyPose(b).inverse();
-  for (ColliderEntry* e : b.compoundParts) compound->addChildShape(inv * PoseOf(*e), e->shape.get());
+  for (ColliderEntry* e : b.compoundParts) compound->addChildShape(inv * PoseOf(*e), e->shape);
   const float mass = b.rb->mass();
   btVector3 inertia(0, 0, 0);
   compound->calculateLocalInertia(mass, inertia);
@@ -731,9 +777,12 @@ void WorldImpl::WriteBack(BodyState& b) {
   const Vec3 w = FromBt(b.body->getAngularVelocity());
   if (IsSane(v)) rb.velocity_ = v;
   if (IsSane(w)) rb.angularVelocity_ = w;
-  std::vector<ColliderEntry*> attached = b.attached;
-  for (ColliderEntry* e : attached)
-    if (e->registered) Sync(*e, false);
+  // A syncing collider may leave the body's list: walk a copy in the reused scratch (see BodyChanged).
+  const size_t base = attachedScratch_.size();
+  attachedScratch_.insert(attachedScratch_.end(), b.attached.begin(), b.attached.end());
+  for (size_t i = base; i < attachedScratch_.size(); ++i)
+    if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, false);
+  attachedScratch_.resize(base);
 }
 
 void WorldImpl::Step(float dt) {
@@ -792,18 +841,15 @@ void WorldImpl::Step(float dt) {
   } else {
     collisionKeys_.clear();
   }
+  for (btCollisionShape* shape : retired_) FreeShape(shape);
   retired_.clear();
   FindTriggerPairs();
 }
 
 void WorldImpl::CollectCollisions() {
-  struct Found {
-    uint64_t key;
-    ColliderEntry* a;
-    ColliderEntry* b;
-    Vec3 point, normal;  // normal towards a
-  };
-  std::vector<Found> found;
+  using Found = FoundCollision;
+  std::vector<Found>& found = collisionFound_;  // keeps its room from step to step
+  found.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -1007,7 +1053,7 @@ void WorldImpl::ForGridTriggers(const Vec3& min, const Vec3& max, uint32_t mask,
     if (e->world.max.x < min.x || e->world.min.x > max.x || e->world.max.y < min.y || e->world.min.y > max.y ||
         e->world.max.z < min.z || e->world.min.z > max.z)
       continue;
-    e->object.setCollisionShape(e->shape.get());
+    e->object.setCollisionShape(e->shape);
     e->object.setWorldTransform(PoseOf(*e));
     f(*e);
   }
@@ -1060,7 +1106,7 @@ int WorldImpl::OverlapShape(btCollisionShape& shape, const btTransform& pose, La
     uint32_t mask = 0;
     bool triggers = true;
     const btCollisionObject* query = nullptr;
-    std::vector<ColliderEntry*> found;
+    std::vector<ColliderEntry*>* found = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -1068,13 +1114,15 @@ int WorldImpl::OverlapShape(btCollisionShape& shape, const btTransform& pose, La
                              const btCollisionObjectWrapper* w1, int, int) override {
       const btCollisionObject* o =
           w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
-      if (ColliderEntry* e = EntryOf(o)) found.push_back(e);
+      if (ColliderEntry* e = EntryOf(o)) found->push_back(e);
       return 0;
     }
   } cb;
   cb.mask = mask.value;
   cb.triggers = includeTriggers;
   cb.query = &query;
+  overlapFound_.clear();  // keeps its room: enemies ask for overlaps while soldiers touch them
+  cb.found = &overlapFound_;
   world_.contactTest(&query, cb);
   if (includeTriggers) {
     btVector3 lo, hi;
@@ -1082,11 +1130,11 @@ int WorldImpl::OverlapShape(btCollisionShape& shape, const btTransform& pose, La
     ForGridTriggers(FromBt(lo), FromBt(hi), mask.value,
                     [&](ColliderEntry& e) { world_.contactPairTest(&query, &e.object, cb); });
   }
-  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+  std::sort(overlapFound_.begin(), overlapFound_.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
     return x->collider->serial() < y->collider->serial();
   });
-  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-  for (ColliderEntry* e : cb.found) out.push_back(e->collider);
+  overlapFound_.erase(std::unique(overlapFound_.begin(), overlapFound_.end()), overlapFound_.end());
+  for (ColliderEntry* e : overlapFound_) out.push_back(e->collider);
   return static_cast<int>(out.size());
 }
 

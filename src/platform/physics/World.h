@@ -7,13 +7,16 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/InlineVector.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
+#include "platform/physics/Pool.h"
 #include "platform/physics/Shapes.h"
 #include "platform/physics/TriggerGrid.h"
 
@@ -27,6 +30,11 @@ enum class Kind : uint8_t { None, Static, Kinematic, Trigger, BodyPart };
 enum : int { kTagEntry = 1, kTagBody = 2 };  // btCollisionObject user index
 
 struct BodyState;
+
+// Room for any collider's Bullet shape (see WorldImpl::EmplaceShape).
+constexpr size_t kShapeRoom = std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                        sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+constexpr size_t kShapeAlign = 16;
 
 // Laid out for the per-step sync, which visits every collider: what tells whether it moved (and the
 // fields a moved trigger writes) share the first cache line; the world shape follows.
@@ -57,7 +65,7 @@ struct alignas(64) ColliderEntry {
   Collider* collider = nullptr;
   BodyState* body = nullptr;  // attached rigid body
   size_t allIndex = 0;
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;  // in the world's shape room (WorldImpl::EmplaceShape)
   btCollisionObject object;
 };
 
@@ -85,7 +93,7 @@ struct alignas(64) BodyState {
   size_t allIndex = 0;
   uint64_t writtenVersion = 0;
   Vec3 velocityBefore{0.f};                   // velocity going into the last step (impact speed of its contacts)
-  std::vector<ColliderEntry*> attached;       // colliders reporting through this body
+  InlineVector<ColliderEntry*, 2> attached;   // colliders reporting through this body
   std::vector<ColliderEntry*> compoundParts;  // compound child order
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -162,6 +170,9 @@ class WorldImpl {
   Kind Classify(const ColliderEntry& e) const;
   void SetKind(ColliderEntry& e, Kind kind, bool readd = false);
   void RebuildShape(ColliderEntry& e);
+  template <typename T, typename... Args>
+  T* EmplaceShape(ColliderEntry& e, Args&&... args);
+  void FreeShape(btCollisionShape* shape);
   void MarkStale(ColliderEntry& e);
   void FlushStale();
   void DropContacts(ColliderEntry& e);
@@ -192,6 +203,10 @@ class WorldImpl {
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   };
 
+  // Routes Bullet's allocations through the C++ heap; first, before any Bullet member is made.
+  struct BulletHeap {
+    BulletHeap();
+  } bulletHeap_;
   btDefaultCollisionConfiguration config_;
   Dispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -206,10 +221,15 @@ class WorldImpl {
   TriggerBroadphase mode_ = TriggerBroadphase::Grid;
   TriggerGrid grid_;
 
-  std::vector<std::unique_ptr<ColliderEntry>> allEntries_;
+  // Records come from pools (a pooled bullet's first activation then allocates nothing most of the
+  // time); the lists hold every record made, for the world's end.
+  RecordPool<ColliderEntry> entryPool_;
+  RecordPool<BodyState> bodyPool_;
+  RoomPool<kShapeRoom, kShapeAlign> shapeRoom_;
+  std::vector<ColliderEntry*> allEntries_;
   std::vector<ColliderEntry*> active_;  // registered, in registration order
   std::vector<ColliderEntry*> stale_;   // Bullet boxes to refresh before the next query
-  std::vector<std::unique_ptr<BodyState>> allBodies_;
+  std::vector<BodyState*> allBodies_;
   std::vector<BodyState*> bodies_;        // registered
   std::vector<BodyState*> dirtyBodies_;   // compound to rebuild at the next step
   std::vector<BodyState*> bulletBodies_;  // simulated by Bullet
@@ -222,16 +242,24 @@ class WorldImpl {
   // Scratch lists reused by body registration, so pooled objects that come and go allocate nothing.
   std::vector<Collider*> scratchColliders_;
   std::vector<ColliderEntry*> scratchAttached_;
-  std::vector<std::unique_ptr<btCollisionShape>> retired_;
+  std::vector<btCollisionShape*> retired_;  // replaced shapes, given back when the step ends
   uint32_t nextToken_ = 0;
   uint32_t nextBodyKey_ = 0;
 
   std::vector<PairRecord> current_, next_;
   std::vector<GridItem> items_;  // the trigger grid's item of each active_ collider, same order
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  struct FoundCollision {
+    uint64_t key;
+    ColliderEntry* a;
+    ColliderEntry* b;
+    Vec3 point, normal;  // normal towards a
+  };
+  std::vector<FoundCollision> collisionFound_;
   std::vector<uint64_t> collisionKeys_, collisionNext_;
   std::vector<Event> events_, pending_, delivering_;
   std::vector<Ref<Component>> scratch_;
+  std::vector<ColliderEntry*> overlapFound_;  // OverlapShape's hits, kept for the next query
 };
 
 }  // namespace hc::physics

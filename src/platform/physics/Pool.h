@@ -1,0 +1,113 @@
+#pragma once
+// Room for the world's own records (collider entries, body states, Bullet shapes). Pools in the
+// game start empty and grow while a fight needs more bullets, so every first activation of a
+// pooled bullet registers a new collider and body: their records are cut from chunks that grow
+// geometrically (64 records, then twice the last chunk, up to 4,096 a chunk), and a record given
+// back serves the next one. Sanitizer builds take every record from the heap on its own, so ASan
+// still sees a use after free.
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HC_PHYSICS_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HC_PHYSICS_POOLS 0
+#endif
+#endif
+#ifndef HC_PHYSICS_POOLS
+#define HC_PHYSICS_POOLS 1
+#endif
+
+namespace hc::physics {
+
+// Raw room for records of one size and alignment; construction is the caller's.
+template <size_t Size, size_t Align>
+class RoomPool {
+ public:
+  static constexpr size_t kFirstChunk = 64;
+  static constexpr size_t kLargestChunk = 4096;
+
+  RoomPool() = default;
+  RoomPool(const RoomPool&) = delete;
+  RoomPool& operator=(const RoomPool&) = delete;
+  // Frees the chunks: every record cut from them must be gone by then.
+  ~RoomPool() {
+    for (const Chunk& c : chunks_) ::operator delete (c.room, std::align_val_t{kAlign});
+  }
+
+  void* Take() {
+    if (!HC_PHYSICS_POOLS) return ::operator new (kSlot, std::align_val_t{kAlign});
+    if (free_) {
+      Free* f = free_;
+      free_ = f->next;
+      return f;
+    }
+    if (left_ == 0) {
+      const size_t n = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk);
+      chunks_.reserve(64);  // ample for any world: kept from the first chunk on
+      Chunk c{static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n};
+      chunks_.push_back(c);
+      cursor_ = c.room;
+      left_ = n;
+    }
+    void* p = cursor_;
+    cursor_ += kSlot;
+    --left_;
+    return p;
+  }
+
+  void Give(void* p) {
+    if (!p) return;
+    if (!HC_PHYSICS_POOLS) {
+      ::operator delete (p, std::align_val_t{kAlign});
+      return;
+    }
+    auto* f = static_cast<Free*>(p);
+    f->next = free_;
+    free_ = f;
+  }
+
+  size_t chunkCount() const { return chunks_.size(); }
+
+ private:
+  static constexpr size_t kAlign = std::max(Align, alignof(void*));
+  static constexpr size_t kSlot = (std::max(Size, sizeof(void*)) + kAlign - 1) / kAlign * kAlign;
+  struct Free {
+    Free* next;
+  };
+  struct Chunk {
+    char* room;
+    size_t count;
+  };
+  std::vector<Chunk> chunks_;
+  Free* free_ = nullptr;
+  char* cursor_ = nullptr;
+  size_t left_ = 0;
+};
+
+// Records of type T from a RoomPool.
+template <typename T>
+class RecordPool {
+ public:
+  template <typename... Args>
+  T* Make(Args&&... args) {
+    void* p = room_.Take();
+    return new (p) T(std::forward<Args>(args)...);
+  }
+  void Destroy(T* p) {
+    if (!p) return;
+    p->~T();
+    room_.Give(p);
+  }
+  size_t chunkCount() const { return room_.chunkCount(); }
+
+ private:
+  RoomPool<sizeof(T), alignof(T)> room_;
+};
+
+}  // namespace hc::physics
