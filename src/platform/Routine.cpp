@@ -127,7 +127,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   e.owner = owner;
   e.alive = true;
   e.stopRequested = false;
-  e.kind = WaitKind::None;
+  SetKind(e, WaitKind::None);
   ++running_;
   if (owner) LinkToOwner(slot, *owner);
   const RoutineHandle handle(slot, e.generation);
@@ -137,7 +137,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 
 void RoutineScheduler::SetWait(uint32_t slot, WaitKind kind, double until, bool (*pred)(void*), void* ctx) {
   Entry& e = entries_[slot];
-  e.kind = kind;
+  SetKind(e, kind);
   e.until = until;
   e.pred = pred;
   e.ctx = ctx;
@@ -148,7 +148,7 @@ void RoutineScheduler::SetLeaf(uint32_t slot, std::coroutine_handle<> leaf) { en
 
 void RoutineScheduler::Resume(uint32_t slot) {
   Entry& e = entries_[slot];
-  e.kind = WaitKind::None;
+  SetKind(e, WaitKind::None);
   e.resuming = true;
   std::coroutine_handle<> leaf = e.leaf;
   leaf.resume();
@@ -172,7 +172,7 @@ void RoutineScheduler::Free(uint32_t slot) {
   e.root = {};
   e.leaf = {};
   e.owner = nullptr;
-  e.kind = WaitKind::None;
+  SetKind(e, WaitKind::None);
   --running_;
   if (owner) UnlinkFromOwner(slot, *owner);
   free_.push_back(slot);
@@ -283,6 +283,7 @@ void RoutineScheduler::ResumeFramePass() {
 }
 
 void RoutineScheduler::ResumeFixedPass() {
+  if (fixedWaiters_ == 0) return;  // most frames: nothing waits for a fixed step
   const size_t n = entries_.size();
   for (uint32_t i = 1; i < n; ++i)
     if (Ready(entries_[i], true)) Resume(i);

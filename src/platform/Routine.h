@@ -156,11 +156,17 @@ class RoutineScheduler {
   void Resume(uint32_t slot);
   void Free(uint32_t slot);
   bool Ready(const Entry& e, bool fixedPass) const;
+  // Every change of a wait goes through here, so the fixed pass knows whether anyone waits for it.
+  void SetKind(Entry& e, WaitKind kind) {
+    fixedWaiters_ += static_cast<int>(kind == WaitKind::FixedStep) - static_cast<int>(e.kind == WaitKind::FixedStep);
+    e.kind = kind;
+  }
 
   const Time& time_;
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
   size_t running_ = 0;
+  int fixedWaiters_ = 0;  // entries waiting for the next fixed step
 };
 
 // ---- Awaitables -------------------------------------------------------------------------------

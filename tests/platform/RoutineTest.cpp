@@ -127,6 +127,18 @@ TEST_F(RoutineFixture, NextFrameAndNestedAndConditionAndFixed) {
   r->StartRoutine(r->Fixed());
   engine.Step(0.02f);
   EXPECT_EQ(r->log, std::vector<std::string>{"fixed"});
+
+  // A fixed-step wait stopped before its step leaves nothing behind; the next one still resumes.
+  r->log.clear();
+  r->StopRoutine(r->StartRoutine(r->Fixed()));
+  engine.Step(0.02f);
+  EXPECT_TRUE(r->log.empty());
+  r->StartRoutine(r->Fixed());
+  r->StartRoutine(r->Fixed());
+  engine.Step(0.02f);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"fixed", "fixed"}));
+  engine.Step(0.02f);
+  EXPECT_EQ(r->log.size(), 2u);
 }
 
 TEST_F(RoutineFixture, StoppedByOwnerDeactivationAndDestroy) {
