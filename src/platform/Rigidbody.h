@@ -38,7 +38,7 @@ enum RigidbodyConstraints : uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {  // final: the physics world finds bodies by their exact type
  public:
   Rigidbody() = default;
   ~Rigidbody() override;

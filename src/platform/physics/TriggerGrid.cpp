@@ -10,7 +10,12 @@ constexpr int kMaxCells = 64;  // an item over more cells goes to its bucket's l
 // Below this many item pairs between two buckets every pair is tested, no cells.
 constexpr size_t kAllPairsLimit = 512;
 
-int CellOf(float v, float inv) { return static_cast<int>(std::floor(v * inv)); }
+// floor(v * inv) as an int (boxes are finite and within the world, so the cell fits).
+int CellOf(float v, float inv) {
+  const float x = std::clamp(v * inv, -1e9f, 1e9f);
+  const int i = static_cast<int>(x);
+  return i - (x < static_cast<float>(i) ? 1 : 0);
+}
 
 bool BoxesOverlap(const GridItem& a, const GridItem& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
@@ -117,7 +122,12 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
   }
   used_ = present;
 
-  // Every unordered pair of present buckets once: p <= q.
+  // Every unordered pair of present buckets once: p <= q. Pairs within a bucket and small pairs are
+  // done at once; for the others the smaller bucket goes into cells and the larger one looks it up.
+  // A bucket that looks up several others (soldiers and bullets each meet the level's triggers and
+  // the enemies) looks them up in one grid of all of them, so each of its items looks once.
+  std::array<uint64_t, 64> partners{};  // by looking-up bucket: the buckets it looks up
+  uint64_t lookers = 0;
   for (uint64_t ps = present; ps; ps &= ps - 1) {
     const uint32_t p = static_cast<uint32_t>(std::countr_zero(ps));
     const uint32_t layerP = p >> 1;
@@ -136,16 +146,43 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
         AllPairs(bp, bq, same, items, out);
         continue;
       }
-      // The smaller bucket goes into cells (one already in cells is kept when it is not larger).
-      bool buildP = np <= nq;
-      if (same)
-        buildP = true;
-      else if (bp.built != bq.built)
-        buildP = bp.built ? np <= nq * 2 : np * 2 < nq;
-      Bucket& built = buildP ? bp : bq;
-      if (!built.built) Build(built, items);
-      Query(buildP ? bq : bp, built, same, items, out);
+      if (same) {
+        if (!bp.built) Build(bp, items);
+        Query(bp, bp, true, items, out);
+        continue;
+      }
+      const uint32_t looker = np <= nq ? q : p;
+      partners[looker] |= uint64_t(1) << (np <= nq ? p : q);
+      lookers |= uint64_t(1) << looker;
     }
+  }
+
+  size_t mergedUsed = 0;
+  for (uint64_t ls = lookers; ls; ls &= ls - 1) {
+    const uint32_t looker = static_cast<uint32_t>(std::countr_zero(ls));
+    const uint64_t mask = partners[looker];
+    if (std::has_single_bit(mask)) {
+      Bucket& built = buckets_[static_cast<size_t>(std::countr_zero(mask))];
+      if (!built.built) Build(built, items);
+      Query(buckets_[looker], built, false, items, out);
+      continue;
+    }
+    // One grid for each set of buckets looked up together, shared by the buckets that look up the
+    // same set.
+    size_t m = 0;
+    while (m < mergedUsed && merged_[m].mask != mask) ++m;
+    if (m == mergedUsed) {
+      if (merged_.size() == mergedUsed) merged_.emplace_back();
+      Merged& g = merged_[mergedUsed++];
+      g.mask = mask;
+      g.bucket.items.clear();
+      for (uint64_t bs = mask; bs; bs &= bs - 1) {
+        const Bucket& part = buckets_[static_cast<size_t>(std::countr_zero(bs))];
+        g.bucket.items.insert(g.bucket.items.end(), part.items.begin(), part.items.end());
+      }
+      Build(g.bucket, items);
+    }
+    Query(buckets_[looker], merged_[m].bucket, false, items, out);
   }
 }
 

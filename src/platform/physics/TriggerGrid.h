@@ -1,10 +1,11 @@
 #pragma once
 // The trigger pass's broad phase. Items are sorted into buckets by layer and by trigger/solid;
 // every pair of buckets that may touch (one of them holds triggers, their layers collide) is
-// looked at once. Of the two, the smaller bucket is put into a uniform hashed grid of its own and
-// the items of the larger one look up the cells they cover, so the thousands of soldiers and
-// bullets that only ever meet the few enemies are never put into cells themselves. Pairs the
-// layer matrix rules out (soldier-soldier, bullet-bullet) are never looked at. Rebuilt every step.
+// looked at once. Of the two, the smaller bucket is put into a uniform hashed grid and the items of
+// the larger one look up the cells they cover, so the thousands of soldiers and bullets that only
+// ever meet the few enemies and level triggers are never put into cells themselves; the buckets one
+// bucket looks up share one grid, so each of its items looks up its cells once. Pairs the layer
+// matrix rules out (soldier-soldier, bullet-bullet) are never looked at. Rebuilt every step.
 
 #include <array>
 #include <cstdint>
@@ -65,9 +66,16 @@ class TriggerGrid {
   static void AllPairs(const Bucket& p, const Bucket& q, bool same, const std::vector<GridItem>& items,
                        std::vector<std::pair<uint32_t, uint32_t>>& out);
 
+  // Buckets looked up together, put in one grid (kept with their room from call to call).
+  struct Merged {
+    uint64_t mask = 0;  // the buckets in it
+    Bucket bucket;
+  };
+
   float cellSize_ = 2.f;
   std::array<Bucket, 64> buckets_;  // layer * 2 + trigger
-  uint64_t used_ = 0;               // buckets with items in the last call
+  std::vector<Merged> merged_;
+  uint64_t used_ = 0;  // buckets with items in the last call
 };
 
 }  // namespace hc::physics

@@ -318,9 +318,13 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
 }
 
 BodyState* WorldImpl::PrimaryBodyOf(const GameObject& go) {
-  for (const auto& c : go.components())
-    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->body_ && rb->body_->registered && rb->body_->primary)
-      return rb->body_;
+  // Rigidbody is final, so its exact type tells it: a pooled bullet coming back looks through the
+  // components of its object and its parents without a dynamic_cast for each.
+  for (const auto& c : go.components()) {
+    if (typeid(*c) != typeid(Rigidbody)) continue;
+    const auto* rb = static_cast<const Rigidbody*>(c.get());
+    if (rb->body_ && rb->body_->registered && rb->body_->primary) return rb->body_;
+  }
   return nullptr;
 }
 
