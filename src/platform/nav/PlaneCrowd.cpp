@@ -35,12 +35,11 @@ inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
     dists[n] = dist;
     return n + 1;
   }
-  int i = 0;
-  while (i < n && dist > dists[i]) ++i;
-  const int last = std::min(n, kMaxNeighbours - 1);
-  for (int j = last; j > i; --j) {
-    ids[j] = ids[j - 1];
-    dists[j] = dists[j - 1];
+  // The ones not nearer move one place back, from the end (a full list drops its last).
+  int i = std::min(n, kMaxNeighbours - 1);
+  for (; i > 0 && !(dist > dists[i - 1]); --i) {
+    ids[i] = ids[i - 1];
+    dists[i] = dists[i - 1];
   }
   ids[i] = idx;
   dists[i] = dist;
@@ -83,7 +82,8 @@ void PlaneCrowd::Reserve() {
   const size_t n = Index(capacity_);
   const size_t cells =
       static_cast<size_t>(std::max<long long>(kMinCells, static_cast<long long>(n) * kMaxCellsPerAgent));
-  for (std::vector<float>* v : {&x_, &z_, &radius_, &range_, &dx_, &dz_, &sortedX_, &sortedZ_}) v->reserve(n);
+  for (std::vector<float>* v : {&x_, &z_, &radius_, &range_, &dx_, &dz_}) v->reserve(n);
+  sortedXZ_.reserve(2 * n);
   for (std::vector<int>* v : {&slots_, &cellOf_, &sorted_, &sortedAt_}) v->reserve(n);
   neighbours_.reserve(n * kMaxNeighbours);
   neighbourDist_.reserve(n * kMaxNeighbours);
@@ -250,44 +250,43 @@ void PlaneCrowd::BuildGrid() {
   // Agents by cell, each cell in slot order.
   sorted_.resize(n);
   sortedAt_.resize(n);
-  sortedX_.resize(n);
-  sortedZ_.resize(n);
+  sortedXZ_.resize(2 * n);
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t k = 0; k < n; ++k) {
     const int at = cursor_[static_cast<size_t>(cellOf_[k])]++;
     sorted_[static_cast<size_t>(at)] = static_cast<int>(k);
     sortedAt_[k] = at;
-    sortedX_[static_cast<size_t>(at)] = x_[k];
-    sortedZ_[static_cast<size_t>(at)] = z_[k];
+    sortedXZ_[2 * static_cast<size_t>(at)] = x_[k];
+    sortedXZ_[2 * static_cast<size_t>(at) + 1] = z_[k];
   }
 }
 
 namespace {
 
-// The nearest agents to one point among a run of the sorted list, skipping `self`; counts the
-// agents in range it looks at.
+// The nearest agents to one point among runs of the sorted list (which never hold the agent
+// itself), written straight into the agent's neighbour lists; counts the agents in range it looks
+// at.
 struct NearestSearch {
-  NearestSearch(const float* x_, const float* z_, const int* ids_, float px_, float pz_, float range2_, int self_)
-      : x(x_), z(z_), ids(ids_), px(px_), pz(pz_), range2(range2_), self(self_) {}
-  const float* x;
-  const float* z;
+  NearestSearch(const float* xz_, const int* ids_, float px_, float pz_, float range2_, int* found_, float* dists_)
+      : xz(xz_), ids(ids_), px(px_), pz(pz_), range2(range2_), found(found_), dists(dists_) {}
+  const float* xz;  // x, z of each sorted agent
   const int* ids;
   float px, pz, range2;
-  int self;
-  int found[kMaxNeighbours];
-  float dists[kMaxNeighbours];
+  int* found;
+  float* dists;
   int count = 0;
   int seen = 0;
 
   void Scan(int from, int to) {
-    for (int s = from; s < to && seen < kMaxCandidates; ++s) {
-      const float ddx = px - x[s];
-      const float ddz = pz - z[s];
+    if (seen >= kMaxCandidates) return;
+    for (int s = from; s < to; ++s) {
+      const float ddx = px - xz[2 * s];
+      const float ddz = pz - xz[2 * s + 1];
       const float d2 = ddx * ddx + ddz * ddz;
-      if (d2 > range2 || s == self) continue;
-      ++seen;
-      if (count == kMaxNeighbours && d2 >= dists[kMaxNeighbours - 1]) continue;
-      count = AddNeighbour(ids[s], d2, found, dists, count);
+      if (d2 > range2) continue;
+      if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
+        count = AddNeighbour(ids[s], d2, found, dists, count);
+      if (++seen >= kMaxCandidates) return;
     }
   }
 };
@@ -306,7 +305,8 @@ void PlaneCrowd::FindNeighbours() {
   // Agents in slot order, as their records lie; the grid itself is small enough to stay cached.
   for (size_t k = 0; k < n; ++k) {
     const int at = sortedAt_[k];
-    NearestSearch q(sortedX_.data(), sortedZ_.data(), sorted_.data(), x_[k], z_[k], range_[k] * range_[k], at);
+    NearestSearch q(sortedXZ_.data(), sorted_.data(), x_[k], z_[k], range_[k] * range_[k],
+                    &neighbours_[k * kMaxNeighbours], &neighbourDist_[k * kMaxNeighbours]);
     const float range = range_[k];
     // The search box, in cells, around the agent's own cell.
     const int cell = cellOf_[k];
@@ -330,10 +330,6 @@ void PlaneCrowd::FindNeighbours() {
       } else {
         q.Scan(r[x0], r[x1 + 1]);
       }
-    }
-    for (int i = 0; i < q.count; ++i) {
-      neighbours_[k * kMaxNeighbours + static_cast<size_t>(i)] = q.found[i];
-      neighbourDist_[k * kMaxNeighbours + static_cast<size_t>(i)] = q.dists[i];
     }
     neighbourCount_[k] = static_cast<uint8_t>(q.count);
   }
@@ -431,7 +427,7 @@ void PlaneCrowd::ResolveOverlaps() {
       float w = 0.f;
       const int* neis = &neighbours_[k * kMaxNeighbours];
       for (int i = 0; i < neighbourCount_[k]; ++i) {
-        const size_t j = static_cast<size_t>(neis[i]);
+        const size_t j = Index(neis[i]);
         float ddx = x_[k] - x_[j];
         float ddz = z_[k] - z_[j];
         const float reach = radius_[k] + radius_[j];

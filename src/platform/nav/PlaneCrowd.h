@@ -117,7 +117,7 @@ class PlaneCrowd {
   std::vector<float> neighbourDist_;
   std::vector<uint8_t> neighbourCount_;
   std::vector<int> cellOf_, cellStart_, cursor_, sorted_, sortedAt_;
-  std::vector<float> sortedX_, sortedZ_;
+  std::vector<float> sortedXZ_;  // x, z by sorted place
   float gridMinX_ = 0.f, gridMinZ_ = 0.f, cellSize_ = 1.f;
   int gridW_ = 0, gridH_ = 0;
 };
