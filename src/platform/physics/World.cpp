@@ -225,6 +225,7 @@ void WorldImpl::Register(Collider& c) {
   e->activeIndex = static_cast<int>(active_.size());
   active_.push_back(e);
   items_.emplace_back();
+  syncRefs_.emplace_back();
   e->shapeDirty = true;
   e->synced = false;
   Sync(*e, true, true);
@@ -244,6 +245,8 @@ void WorldImpl::Unregister(Collider& c) {
   active_.pop_back();
   items_[idx] = items_.back();
   items_.pop_back();
+  syncRefs_[idx] = syncRefs_.back();
+  syncRefs_.pop_back();
   e->activeIndex = -1;
   e->registered = false;
   if (!collisionKeys_.empty()) {
@@ -400,12 +403,12 @@ void WorldImpl::UpdateFreeList(BodyState& b) {
   if (free == (b.freeIndex >= 0)) return;
   if (free) {
     b.freeIndex = static_cast<int>(freeBodies_.size());
-    freeBodies_.push_back(&b);
+    freeBodies_.push_back({&b, b.rb, b.tf});
     return;
   }
   const size_t idx = static_cast<size_t>(b.freeIndex);
   freeBodies_[idx] = freeBodies_.back();
-  freeBodies_[idx]->freeIndex = static_cast<int>(idx);
+  freeBodies_[idx].body->freeIndex = static_cast<int>(idx);
   freeBodies_.pop_back();
   b.freeIndex = -1;
 }
@@ -498,6 +501,12 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
 
 void WorldImpl::StoreItem(const ColliderEntry& e) {
   if (e.activeIndex < 0 || static_cast<size_t>(e.activeIndex) >= items_.size()) return;
+  SyncRef& r = syncRefs_[static_cast<size_t>(e.activeIndex)];
+  r.tf = e.tf;
+  r.go = e.go;
+  r.version = e.version;
+  r.layer = e.layer;
+  r.synced = e.synced;
   GridItem& it = items_[static_cast<size_t>(e.activeIndex)];
   it.min = e.world.min;
   it.max = e.world.max;
@@ -809,29 +818,42 @@ void WorldImpl::Step(float dt) {
   // allocation. Fetching a few items ahead hides part of the wait: the item's first line eight
   // ahead, then (its pointers known) the lines of what it points to four ahead.
   for (size_t i = 0; i < freeBodies_.size(); ++i) {
-    if (i + 8 < freeBodies_.size()) __builtin_prefetch(freeBodies_[i + 8]);
-    if (i + 4 < freeBodies_.size()) {
-      const BodyState& ahead = *freeBodies_[i + 4];
+    if (i + 8 < freeBodies_.size()) {
+      const FreeRef& ahead = freeBodies_[i + 8];
+      __builtin_prefetch(ahead.body);
+      PrefetchLines(&ahead.body->parent, 2);  // the parent and its inverse
       PrefetchLines(ahead.rb, 3);
       PrefetchLines(ahead.tf, 3);
-      PrefetchLines(&ahead.parent, 2);
-      if (ahead.parent) PrefetchLines(ahead.parent, 4);  // its version is read (a bullet's own base)
     }
-    BodyState& b = *freeBodies_[i];
+    if (i + 4 < freeBodies_.size())
+      if (const Transform* parent = freeBodies_[i + 4].tf->parent())
+        PrefetchLines(parent, 4);  // its version is read (a bullet's own base)
+    BodyState& b = *freeBodies_[i].body;
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
     if (b.parts.empty() && !b.inBullet) IntegrateFree(b, dt);
   }
 
-  // Everything moved by transforms, parents, routines, tweens or the step above.
+  // Everything moved by transforms, parents, routines, tweens or the step above. What tells a
+  // collider that did not move is read from the dense list along active_; only colliders that
+  // moved or changed visit their entries.
   for (size_t i = 0; i < active_.size(); ++i) {
-    if (i + 8 < active_.size()) __builtin_prefetch(active_[i + 8]);
-    if (i + 4 < active_.size()) {
-      const ColliderEntry& ahead = *active_[i + 4];
-      PrefetchLines(ahead.tf, 4);  // the transform, and the object's fields (layer) after it
-      PrefetchLines(&ahead.world, 3);
-      if (ahead.parent) PrefetchLines(ahead.parent, 4);  // the version looks up the parents
+    if (i + 8 < active_.size()) {
+      PrefetchLines(syncRefs_[i + 8].tf, 4);  // the transform, and the object's fields (layer) after it
+      __builtin_prefetch(active_[i + 8]);
     }
-    Sync(*active_[i], false);
+    if (i + 4 < active_.size()) {
+      if (const Transform* parent = syncRefs_[i + 4].tf->parent())
+        PrefetchLines(parent, 4);  // the version looks up the parents
+      PrefetchLines(&active_[i + 4]->world, 3);
+    }
+    // What Sync(e, false) does, from the copy (the entry's own fields hold the same).
+    const SyncRef& r = syncRefs_[i];
+    const int layer = r.go->layer();
+    const uint64_t version = r.tf->version();
+    if (r.synced && version == r.version && layer == r.layer) continue;
+    ColliderEntry& e = *active_[i];
+    Place(e, false, false, layer, version);
+    StoreItem(e);
   }
 
   for (size_t i = 0; i < dirtyBodies_.size(); ++i)

@@ -237,7 +237,14 @@ class WorldImpl {
   // The step visits only the bodies that have something to do: queued moves, and bodies that are
   // not kinematic (a kinematic body goes where its transform is).
   std::vector<BodyState*> moveQueue_;
-  std::vector<BodyState*> freeBodies_;
+  // The free bodies with the pointers their integration reads, so the loop fetches them ahead from
+  // a dense list instead of from each body.
+  struct FreeRef {
+    BodyState* body;
+    Rigidbody* rb;
+    Transform* tf;
+  };
+  std::vector<FreeRef> freeBodies_;
   void UpdateFreeList(BodyState& b);
   // Scratch lists reused by body registration, so pooled objects that come and go allocate nothing.
   std::vector<Collider*> scratchColliders_;
@@ -248,6 +255,17 @@ class WorldImpl {
 
   std::vector<PairRecord> current_, next_;
   std::vector<GridItem> items_;  // the trigger grid's item of each active_ collider, same order
+  // What the per-step sync checks of each active_ collider (same order), copied from its entry by
+  // every sync: the step tells a collider that did not move from this dense list and its transform
+  // and object, without a visit to the entry.
+  struct SyncRef {
+    const Transform* tf = nullptr;
+    const GameObject* go = nullptr;
+    uint64_t version = 0;
+    int layer = 0;
+    bool synced = false;
+  };
+  std::vector<SyncRef> syncRefs_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   struct FoundCollision {
     uint64_t key;
