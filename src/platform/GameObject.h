@@ -242,16 +242,18 @@ class GameObject final : public Object {
   void RefreshActive(bool parentActive);
 
   // Packed: a fight holds some 180,000 objects, most of them parts of pooled bullets and soldiers.
+  // The flags share the first cache line with the scene: every frame's passes test them for each
+  // component they run.
   Scene& scene_;
-  Transform transform_;
-  SharedText name_;
-  SharedText tag_;
   uint8_t layer_ = 0;
   bool activeSelf_ : 1 = true;
   bool activeInHierarchy_ : 1 = true;
   bool keepOnLoad_ : 1 = false;
   bool destroying_ : 1 = false;
   uint32_t sceneIndex_ = 0;  // position in the scene's list of objects
+  Transform transform_;
+  SharedText name_;
+  SharedText tag_;
   ComponentList components_;
 };
 
