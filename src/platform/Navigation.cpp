@@ -13,6 +13,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/nav/DetourHeap.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/WorldImpl.h"
 
@@ -208,6 +209,7 @@ bool NavigationWorld::Impl::Bake() {
   }
   DropMesh();
   mesh = baked;
+  nav::InstallDetourHeap();
   query = dtAllocNavMeshQuery();
   if (!query || dtStatusFailed(query->init(mesh, 4096))) {
     Log::Error("Navigation bake: the path query could not be set up; there is no walkable mesh");

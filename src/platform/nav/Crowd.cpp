@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/NavMeshAgent.h"
+#include "platform/nav/DetourHeap.h"
 
 namespace hc::nav {
 namespace {
@@ -59,6 +60,7 @@ Crowd::~Crowd() {
 }
 
 bool Crowd::InitQuery() {
+  InstallDetourHeap();
   query_ = dtAllocNavMeshQuery();
   if (query_ && dtStatusSucceed(query_->init(mesh_, 2048))) return true;
   dtFreeNavMeshQuery(query_);
@@ -67,6 +69,7 @@ bool Crowd::InitQuery() {
 }
 
 bool Crowd::Init(int capacity) {
+  InstallDetourHeap();
   dtCrowd* crowd = dtAllocCrowd();
   if (!crowd || !crowd->init(capacity, kMaxAgentRadius, const_cast<dtNavMesh*>(mesh_))) {
     dtFreeCrowd(crowd);

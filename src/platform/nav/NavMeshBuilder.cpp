@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/nav/DetourHeap.h"
+
 namespace hc::nav {
 namespace {
 
@@ -114,6 +116,7 @@ bool BuildTile(rcContext& ctx, const std::vector<float>& verts, const std::vecto
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
+  InstallDetourHeap();
   if (!dtCreateNavMeshData(&params, &out.data, &out.size)) return false;
   out.x = tx;
   out.y = ty;
@@ -303,6 +306,7 @@ dtNavMesh* BuildNavMesh(const std::vector<float>& verts, const std::vector<int>&
   params.tileHeight = tileWorld;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polyBits;
+  InstallDetourHeap();
   dtNavMesh* mesh = dtAllocNavMesh();
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
     dtFreeNavMesh(mesh);

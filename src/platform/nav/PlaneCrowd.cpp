@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/nav/DetourHeap.h"
+
 namespace hc::nav {
 namespace {
 
@@ -57,6 +59,7 @@ PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
   indexOf_.assign(Index(capacity_), -1);
   Reserve();
   std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
+  InstallDetourHeap();
   avoidance_ = dtAllocObstacleAvoidanceQuery();
   if (avoidance_ && !avoidance_->init(kMaxNeighbours, 8)) {
     dtFreeObstacleAvoidanceQuery(avoidance_);
