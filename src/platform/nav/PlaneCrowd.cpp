@@ -52,12 +52,7 @@ inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
 
 PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
     : halfSize_(halfSize), capacity_(std::max(initialCapacity, 8)) {
-  agents_.resize(Index(capacity_));
-  pos_.resize(Index(capacity_));
-  target_.resize(Index(capacity_));
-  active_.assign(Index(capacity_), 0);
-  indexOf_.assign(Index(capacity_), -1);
-  Reserve();
+  SizeForCapacity();
   std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
   InstallDetourHeap();
   avoidance_ = dtAllocObstacleAvoidanceQuery();
@@ -72,17 +67,18 @@ PlaneCrowd::~PlaneCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 void PlaneCrowd::Grow() {
   // The records keep their slots and motion; the new ones are free.
   capacity_ *= 2;
-  agents_.resize(Index(capacity_));
-  pos_.resize(Index(capacity_));
-  target_.resize(Index(capacity_));
-  active_.resize(Index(capacity_), 0);
-  indexOf_.resize(Index(capacity_), -1);
-  Reserve();
+  SizeForCapacity();
 }
 
-void PlaneCrowd::Reserve() {
-  // Room for a full crowd in every working list, the grid at its largest included.
+void PlaneCrowd::SizeForCapacity() {
+  // A record for every slot (new ones free), and room for a full crowd in every working list, the
+  // grid at its largest included.
   const size_t n = Index(capacity_);
+  agents_.resize(n);
+  pos_.resize(n);
+  target_.resize(n);
+  active_.resize(n, 0);
+  indexOf_.resize(n, -1);
   const size_t cells =
       static_cast<size_t>(std::max<long long>(kMinCells, static_cast<long long>(n) * kMaxCellsPerAgent));
   for (std::vector<float>* v : {&x_, &z_, &radius_, &range_, &dx_, &dz_}) v->reserve(n);

@@ -85,7 +85,7 @@ class PlaneCrowd {
   static size_t Index(int slot) { return static_cast<size_t>(slot); }
 
   void Grow();
-  void Reserve();
+  void SizeForCapacity();
   void Clamp(float* p) const;
   void BuildGrid();
   void FindNeighbours();

@@ -382,12 +382,16 @@ void WorldImpl::BodyChanged(Rigidbody& rb) {
   if (!b || !b->registered) return;
   MarkCompoundDirty(*b);
   UpdateFreeList(*b);
+  SyncAttached(*b, true);
+}
+
+void WorldImpl::SyncAttached(BodyState& b, bool force) {
   // A syncing collider may leave the body's list, so walk a copy; the copies stack up in one
   // reused list (a sync inside a sync appends and trims its own).
   const size_t base = attachedScratch_.size();
-  attachedScratch_.insert(attachedScratch_.end(), b->attached.begin(), b->attached.end());
+  attachedScratch_.insert(attachedScratch_.end(), b.attached.begin(), b.attached.end());
   for (size_t i = base; i < attachedScratch_.size(); ++i)
-    if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, true);
+    if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, force);
   attachedScratch_.resize(base);
 }
 
@@ -790,12 +794,7 @@ void WorldImpl::WriteBack(BodyState& b) {
   const Vec3 w = FromBt(b.body->getAngularVelocity());
   if (IsSane(v)) rb.velocity_ = v;
   if (IsSane(w)) rb.angularVelocity_ = w;
-  // A syncing collider may leave the body's list: walk a copy in the reused scratch (see BodyChanged).
-  const size_t base = attachedScratch_.size();
-  attachedScratch_.insert(attachedScratch_.end(), b.attached.begin(), b.attached.end());
-  for (size_t i = base; i < attachedScratch_.size(); ++i)
-    if (ColliderEntry* e = attachedScratch_[i]; e->registered) Sync(*e, false);
-  attachedScratch_.resize(base);
+  SyncAttached(b, false);
 }
 
 void WorldImpl::Step(float dt) {
@@ -838,7 +837,7 @@ void WorldImpl::Step(float dt) {
   // moved or changed visit their entries.
   for (size_t i = 0; i < active_.size(); ++i) {
     if (i + 8 < active_.size()) {
-      PrefetchLines(syncRefs_[i + 8].tf, 4);  // the transform, and the object's fields (layer) after it
+      PrefetchLines(syncRefs_[i + 8].go, 4);  // the object: its layer, then its transform
       __builtin_prefetch(active_[i + 8]);
     }
     if (i + 4 < active_.size()) {

@@ -181,6 +181,7 @@ class WorldImpl {
   void PrepareBulletBody(BodyState& b, float dt);
   void RebuildCompound(BodyState& b);
   void WriteBack(BodyState& b);
+  void SyncAttached(BodyState& b, bool force);  // syncs the colliders reporting through b
   void CollectCollisions();
   void FindTriggerPairs();
   Event MakeEvent(EventType type, ColliderEntry& a, ColliderEntry& b) const;
