@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HC_OBJECT_SLABS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HC_OBJECT_SLABS 0
-#endif
-#endif
-#ifndef HC_OBJECT_SLABS
-#define HC_OBJECT_SLABS 1
-#endif
+#include "platform/LargePages.h"
+#include "platform/Sanitizer.h"
+
+#define HC_OBJECT_SLABS (!HC_ADDRESS_SANITIZER)
 
 namespace hc {
 
@@ -24,7 +18,9 @@ namespace {
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;
 constexpr size_t kClasses = kLargest / kGrain + 1;
-constexpr size_t kSlabBytes = 64 * 1024;
+// A slab is one large page: a bullet base and its thirteen children take some 20 KB and only one
+// child flies, so the objects a frame visits lie far apart (see LargePages.h).
+constexpr size_t kSlabBytes = kLargePageBytes;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -66,7 +62,7 @@ void* Object::operator new(std::size_t size) {
   }
   if (heap.left < block) {
     if (heap.left >= kGrain) heap.Give(heap.cursor, heap.left / kGrain);  // the old slab's tail
-    heap.cursor = static_cast<char*>(::operator new(kSlabBytes));
+    heap.cursor = static_cast<char*>(AllocateLargePages(kSlabBytes));
     heap.left = kSlabBytes;
     heap.slabBytes += kSlabBytes;
   }

@@ -5,18 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/Sanitizer.h"
+
 // Counting costs one relaxed atomic add per allocation.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HC_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HC_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef HC_COUNT_ALLOCATIONS
-#define HC_COUNT_ALLOCATIONS 1
-#endif
+#define HC_COUNT_ALLOCATIONS (!HC_ADDRESS_SANITIZER)
 
 namespace {
 std::atomic<long long> gHeapAllocations{0};

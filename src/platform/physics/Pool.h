@@ -3,8 +3,9 @@
 // game start empty and grow while a fight needs more bullets, so every first activation of a
 // pooled bullet registers a new collider and body: their records are cut from chunks that grow
 // geometrically (64 records, then twice the last chunk, up to 4,096 a chunk), and a record given
-// back serves the next one. Sanitizer builds take every record from the heap on its own, so ASan
-// still sees a use after free.
+// back serves the next one. A chunk of half a large page or more is cut to whole large pages and
+// lies on them (see LargePages.h): a fight visits thousands of records. Sanitizer builds take
+// every record from the heap on its own, so ASan still sees a use after free.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,16 +13,10 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HC_PHYSICS_POOLS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HC_PHYSICS_POOLS 0
-#endif
-#endif
-#ifndef HC_PHYSICS_POOLS
-#define HC_PHYSICS_POOLS 1
-#endif
+#include "platform/LargePages.h"
+#include "platform/Sanitizer.h"
+
+#define HC_PHYSICS_POOLS (!HC_ADDRESS_SANITIZER)
 
 namespace hc::physics {
 
@@ -37,7 +32,12 @@ class RoomPool {
   RoomPool& operator=(const RoomPool&) = delete;
   // Frees the chunks: every record cut from them must be gone by then.
   ~RoomPool() {
-    for (const Chunk& c : chunks_) ::operator delete (c.room, std::align_val_t{kAlign});
+    for (const Chunk& c : chunks_) {
+      if (c.large)
+        FreeLargePages(c.room);
+      else
+        ::operator delete (c.room, std::align_val_t{kAlign});
+    }
   }
 
   void* Take() {
@@ -48,9 +48,15 @@ class RoomPool {
       return f;
     }
     if (left_ == 0) {
-      const size_t n = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk);
+      size_t n = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk);
       chunks_.reserve(64);  // ample for any world: kept from the first chunk on
-      Chunk c{static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n};
+      Chunk c{};
+      if (n * kSlot >= kLargePageBytes / 2) {
+        n = LargePageRound(n * kSlot) / kSlot;
+        c = {static_cast<char*>(AllocateLargePages(n * kSlot)), n, true};
+      } else {
+        c = {static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n, false};
+      }
       chunks_.push_back(c);
       cursor_ = c.room;
       left_ = n;
@@ -83,6 +89,7 @@ class RoomPool {
   struct Chunk {
     char* room;
     size_t count;
+    bool large;  // on large pages
   };
   std::vector<Chunk> chunks_;
   Free* free_ = nullptr;

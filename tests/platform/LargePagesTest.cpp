@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "platform/LargePages.h"
+#include "platform/physics/Pool.h"
+
+namespace hc {
+namespace {
+
+TEST(LargePages, RoomIsWholePagesAlignedToAPage) {
+  struct Case {
+    size_t asked;
+    size_t rounded;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, kLargePageBytes}, Case{kLargePageBytes, kLargePageBytes},
+                        Case{kLargePageBytes + 1, 2 * kLargePageBytes}})
+    EXPECT_EQ(LargePageRound(c.asked), c.rounded) << c.asked;
+
+  void* room = AllocateLargePages(kLargePageBytes + 100);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(room) % kLargePageBytes, 0u);
+  std::memset(room, 0xab, 2 * kLargePageBytes);  // all of the rounded room is usable
+  FreeLargePages(room);
+  FreeLargePages(nullptr);
+}
+
+// A pool of big records grows into chunks on large pages; every record stays distinct, aligned and
+// writable, and given-back room is reused before the pool grows again.
+TEST(LargePages, PhysicsPoolGrowsOntoLargePages) {
+  struct alignas(64) Record {
+    char bytes[1024];
+  };
+  physics::RecordPool<Record> pool;
+  std::vector<Record*> made;
+  std::set<Record*> distinct;
+  for (int i = 0; i < 6000; ++i) {
+    Record* r = pool.Make();
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(r) % alignof(Record), 0u);
+    std::memset(r->bytes, i & 0xff, sizeof(r->bytes));
+    made.push_back(r);
+    distinct.insert(r);
+  }
+  EXPECT_EQ(distinct.size(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) ASSERT_EQ(made[i]->bytes[1023], static_cast<char>(i & 0xff)) << i;
+  const size_t chunks = pool.chunkCount();
+  for (int i = 0; i < 100; ++i) pool.Destroy(made[static_cast<size_t>(i)]);
+  for (int i = 0; i < 100; ++i) made[static_cast<size_t>(i)] = pool.Make();
+  EXPECT_EQ(pool.chunkCount(), chunks);
+  for (Record* r : made) pool.Destroy(r);
+}
+
+}  // namespace
+}  // namespace hc
