@@ -136,6 +136,10 @@ class Transform {
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
+  // When this transform's own placement or parent last changed, on a clock shared by every
+  // transform; version() is the latest stamp up the parent chain. Beside the parent, so reading a
+  // version takes one cache line a level.
+  uint64_t stamp_ = 0;
   ChildList children_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1, 0, 0, 0};
@@ -145,9 +149,6 @@ class Transform {
   mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
   mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  // When this transform's own placement or parent last changed, on a clock shared by every
-  // transform; version() is the latest stamp up the parent chain.
-  uint64_t stamp_ = 0;
   static inline uint64_t clock_ = 0;
 };
 
