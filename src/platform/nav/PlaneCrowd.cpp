@@ -276,16 +276,32 @@ struct NearestSearch {
   int count = 0;
   int seen = 0;
 
+  // Looks at the agents of sorted positions [from, to), in order, until it has seen
+  // kMaxCandidates in range. Distances go first, a batch at a time and without a branch: whether
+  // the next agent is in range is a coin toss in a crowd, and a mispredicted branch costs more than
+  // the distance itself. Only the ones in range reach the (branching) insertion.
   void Scan(int from, int to) {
-    if (seen >= kMaxCandidates) return;
-    for (int s = from; s < to; ++s) {
-      const float ddx = px - xz[2 * s];
-      const float ddz = pz - xz[2 * s + 1];
-      const float d2 = ddx * ddx + ddz * ddz;
-      if (d2 > range2) continue;
-      if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
-        count = AddNeighbour(ids[s], d2, found, dists, count);
-      if (++seen >= kMaxCandidates) return;
+    constexpr int kBatch = 32;
+    int at[kBatch];
+    float d2s[kBatch];
+    while (from < to && seen < kMaxCandidates) {
+      const int end = std::min(to, from + kBatch);
+      int m = 0;
+      for (int s = from; s < end; ++s) {
+        const float ddx = px - xz[2 * s];
+        const float ddz = pz - xz[2 * s + 1];
+        const float d2 = ddx * ddx + ddz * ddz;
+        at[m] = s;
+        d2s[m] = d2;
+        m += !(d2 > range2);
+      }
+      for (int j = 0; j < m; ++j) {
+        const float d2 = d2s[j];
+        if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
+          count = AddNeighbour(ids[at[j]], d2, found, dists, count);
+        if (++seen >= kMaxCandidates) return;
+      }
+      from = end;
     }
   }
 };
