@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -217,6 +218,10 @@ bool NavigationWorld::Impl::Bake() {
     return false;
   }
   worldCrowd = std::make_unique<nav::Crowd>(mesh);
+  maxClimb = 0.f;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = std::as_const(*mesh).getTile(i); tile && tile->header)
+      maxClimb = std::max(maxClimb, tile->header->walkableClimb);
   stats.tiles = built.tiles;
   stats.polygons = built.polygons;
   ++meshGeneration;
@@ -240,11 +245,32 @@ bool NavigationWorld::Impl::Sample(const Vec3& point, float maxDistance, NavMesh
   hit = {};
   if (!query || !IsSane(point) || !std::isfinite(maxDistance) || maxDistance < 0.f) return false;
   const float e = std::max(maxDistance, 1e-3f);
-  const float ext[3] = {e, e, e};
   dtQueryFilter filter;
   dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || !ref) return false;
+  // A wide search looks at every polygon in its box, and a spawner asks with a box the size of the
+  // level. So the box grows from small: the nearest polygon (by Detour's measure) found in a box
+  // of half-size b is the nearest in any larger box once its point lies nearer than b - climb,
+  // because every polygon outside the small box measures at least that; Detour's measure of a
+  // polygon is never more than the straight distance to its nearest point. The smaller box sees
+  // its polygons in the same order as the larger one, so ties fall the same way.
+  bool found = false;
+  for (const float b : kSampleBoxes) {
+    if (b >= e || b - maxClimb <= 0.f) break;
+    const float ext[3] = {b, b, b};
+    ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || !ref) continue;
+    const float dx = nearest[0] - point.x, dy = nearest[1] - point.y, dz = nearest[2] - point.z;
+    if (dx * dx + dy * dy + dz * dz < (b - maxClimb) * (b - maxClimb)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    const float ext[3] = {e, e, e};
+    ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(&point.x, ext, &filter, &ref, nearest)) || !ref) return false;
+  }
   const Vec3 p(nearest[0], nearest[1], nearest[2]);
   const float d = glm::length(p - point);
   if (d > maxDistance) return false;

@@ -122,6 +122,12 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinTheDistanceOnly) 
       {"beside the road, in reach", Vec3(8, 0, 30), 3.5f, true, 8.f - edge, cell},
       {"beside the road, out of reach", Vec3(8, 0, 30), 2.5f, false, 0.f, 0.f},
       {"beyond the end, far reach", Vec3(0, 0, 90), 500.f, true, 90.f - (60.f - (5.f - edge)), 1.5f * cell},
+      // A wide reach is searched in growing boxes: near, farther and farthest answers alike.
+      {"above the road, far reach", Vec3(1, 3, 30), 500.f, true, 3.f, 0.06f},
+      {"beside the road, far reach", Vec3(8, 0, 30), 500.f, true, 8.f - edge, cell},
+      {"twenty beside, far reach", Vec3(25, 0, 30), 500.f, true, 25.f - edge, cell},
+      {"far beyond the end, far reach", Vec3(0, 0, 200), 500.f, true, 200.f - (60.f - (5.f - edge)), 1.5f * cell},
+      {"far beyond the end, short of it", Vec3(0, 0, 200), 100.f, false, 0.f, 0.f},
       {"zero distance off the road", Vec3(0, 1, 30), 0.f, false, 0.f, 0.f},
       {"negative distance", Vec3(0, 0, 30), -1.f, false, 0.f, 0.f},
       {"not a number", Vec3(std::nanf(""), 0, 30), 10.f, false, 0.f, 0.f},

@@ -25,6 +25,9 @@ struct NavigationWorld::Impl {
   std::vector<Ref<NavMeshSurface>> surfaces;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;  // SamplePosition and CalculatePath
+  float maxClimb = 0.f;             // the highest step any tile of the mesh was baked with
+  // Half-sizes of the boxes a sample searches before the whole box it was given.
+  static constexpr float kSampleBoxes[] = {4.f, 32.f};
   std::unique_ptr<nav::Crowd> worldCrowd;
   dtNavMesh* plane = nullptr;  // groups' flat plane, built with the first group crowd
   std::vector<NavMeshAgent*> agents;
