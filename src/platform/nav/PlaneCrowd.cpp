@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/nav/DetourHeap.h"
 
 namespace hc::nav {
@@ -291,29 +287,7 @@ struct NearestSearch {
     while (from < to && seen < kMaxCandidates) {
       const int end = std::min(to, from + kBatch);
       int m = 0;
-      int s = from;
-#if defined(__SSE2__)
-      // Four at a time: the same products and sums as one at a time, so the same distances.
-      const __m128 qx = _mm_set1_ps(px);
-      const __m128 qz = _mm_set1_ps(pz);
-      const __m128 r2 = _mm_set1_ps(range2);
-      for (; s + 4 <= end; s += 4) {
-        const __m128 lo = _mm_loadu_ps(xz + 2 * s);      // x0 z0 x1 z1
-        const __m128 hi = _mm_loadu_ps(xz + 2 * s + 4);  // x2 z2 x3 z3
-        const __m128 ddx = _mm_sub_ps(qx, _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128 ddz = _mm_sub_ps(qz, _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m128 d2 = _mm_add_ps(_mm_mul_ps(ddx, ddx), _mm_mul_ps(ddz, ddz));
-        const int in = _mm_movemask_ps(_mm_cmpngt_ps(d2, r2));
-        alignas(16) float d[4];
-        _mm_store_ps(d, d2);
-        for (int b = 0; b < 4; ++b) {
-          at[m] = s + b;
-          d2s[m] = d[b];
-          m += (in >> b) & 1;
-        }
-      }
-#endif
-      for (; s < end; ++s) {
+      for (int s = from; s < end; ++s) {
         const float ddx = px - xz[2 * s];
         const float ddz = pz - xz[2 * s + 1];
         const float d2 = ddx * ddx + ddz * ddz;
@@ -473,11 +447,10 @@ void PlaneCrowd::ResolveOverlaps() {
         float ddz = z_[k] - z_[j];
         const float reach = radius_[k] + radius_[j];
         const float dist2 = ddx * ddx + ddz * ddz;
-        // Whether a neighbour touches is a coin toss in a crowd, so one that does not adds a push
-        // of zero (which leaves the sums as they are) rather than taking a branch.
-        const bool touches = !(dist2 > reach * reach);
+        if (dist2 > reach * reach) continue;
         const float dist = std::sqrt(dist2);
-        if (dist < 0.0001f && touches) {
+        float pen;
+        if (dist < 0.0001f) {
           // On top of each other: part sideways to the walking direction, each its own way.
           const float* dvel = agents_[Index(slots_[k])].dvel;
           if (slots_[k] > slots_[j]) {
@@ -487,17 +460,13 @@ void PlaneCrowd::ResolveOverlaps() {
             ddx = dvel[2];
             ddz = -dvel[0];
           }
-          sx += ddx * 0.01f;
-          sz += ddz * 0.01f;
-          w += 1.f;
-          continue;
+          pen = 0.01f;
+        } else {
+          pen = (1.f / dist) * ((reach - dist) * 0.5f) * kOverlapResolveFactor;
         }
-        // One that does not touch is farther than zero, so its push is finite and times zero is zero.
-        const float touching = static_cast<float>(touches);
-        const float pen = (1.f / dist) * ((reach - dist) * 0.5f) * kOverlapResolveFactor * touching;
         sx += ddx * pen;
         sz += ddz * pen;
-        w += touching;
+        w += 1.f;
       }
       if (w > 0.0001f) {
         sx /= w;
