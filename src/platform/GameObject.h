@@ -134,21 +134,24 @@ class Transform {
   void MarkWorldDirty();  // a parent's placement changed
   void Recompute() const;
 
+  // In the order a frame reads them: a moving object's transform is read by physics, by its own
+  // behaviour and by rendering every frame, and each reader takes only the lines it needs: the
+  // object's flags with the parent, stamp and dirty flag; then the local placement and the world
+  // rotation; then the world matrix. The child list, read when a parent moves, comes last.
   GameObject& owner_;
   Transform* parent_ = nullptr;
   // When this transform's own placement or parent last changed, on a clock shared by every
   // transform; version() is the latest stamp up the parent chain. Beside the parent, so reading a
   // version takes one cache line a level.
   uint64_t stamp_ = 0;
-  ChildList children_;
+  mutable bool dirty_ = true;
+  mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
   Vec3 localPosition_{0.f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.f};
-
-  mutable bool dirty_ = true;
-  mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
-  mutable Mat4 world_{1.f};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Mat4 world_{1.f};
+  ChildList children_;
   static inline uint64_t clock_ = 0;
 };
 
