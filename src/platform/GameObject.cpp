@@ -34,12 +34,24 @@ void Transform::Recompute() const {
   const Mat4 local(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f), Vec4(r[2] * localScale_.z, 0.f),
                    Vec4(localPosition_, 1.f));
   if (parent_) {
-    world_ = parent_->localToWorld() * local;
-    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    const Mat4& parentWorld = parent_->localToWorld();
+    if (parent_->worldIdentity_) {
+      // Under a parent placed nowhere (a pool's container, a bullet's base): the world placement
+      // is the local one, and the parent's matrix is never read.
+      world_ = local;
+      worldRotation_ = glm::normalize(localRotation_);
+    } else {
+      world_ = parentWorld * local;
+      worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    }
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
   }
+  // The translation first: it is what tells most objects from the identity.
+  worldIdentity_ = world_[3] == Vec4(0.f, 0.f, 0.f, 1.f) && worldRotation_ == Quat(1.f, 0.f, 0.f, 0.f) &&
+                   world_[0] == Vec4(1.f, 0.f, 0.f, 0.f) && world_[1] == Vec4(0.f, 1.f, 0.f, 0.f) &&
+                   world_[2] == Vec4(0.f, 0.f, 1.f, 0.f);
   dirty_ = false;
   if (parent_) parent_->anyChildClean_ = true;
 }
@@ -67,7 +79,12 @@ const Mat4& Transform::localToWorld() const {
   if (dirty_) Recompute();
   return world_;
 }
+bool Transform::worldIsIdentity() const {
+  if (dirty_) Recompute();
+  return worldIdentity_;
+}
 Mat4 Transform::worldToLocal() const {
+  if (worldIsIdentity()) return Mat4(1.f);
   // The last inverse is kept: a crowd placing its soldiers asks for the same parent's inverse
   // thousands of times in a row. The version tells whether the world matrix is still the same.
   struct Last {
@@ -97,14 +114,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-  if (parent_)
+  if (parent_ && !parent_->worldIsIdentity())
     SetLocalPosition(Vec3(parent_->worldToLocal() * Vec4(p, 1.f)));
   else
     SetLocalPosition(p);
 }
 
 void Transform::SetRotation(const Quat& q) {
-  if (parent_)
+  if (parent_ && !parent_->worldIsIdentity())
     SetLocalRotation(glm::inverse(parent_->rotation()) * q);
   else
     SetLocalRotation(q);

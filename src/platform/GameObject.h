@@ -84,6 +84,8 @@ class Transform {
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
   const Mat4& localToWorld() const;
   Mat4 worldToLocal() const;
+  // Whether the world placement is none at all (no move, turn or scale up the chain).
+  bool worldIsIdentity() const;
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
@@ -146,6 +148,7 @@ class Transform {
   uint64_t stamp_ = 0;
   mutable bool dirty_ = true;
   mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
+  mutable bool worldIdentity_ = true;   // the world matrix (when clean) is the identity
   Vec3 localPosition_{0.f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.f};

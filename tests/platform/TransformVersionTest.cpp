@@ -102,5 +102,47 @@ TEST_F(TransformVersionTest, WorldPlacementsFollowEveryMoveWhateverWasReadBefore
   }
 }
 
+// A transform under a parent placed nowhere takes its local placement as its world one; the
+// moment the parent moves, turns or scales (or goes back to nowhere) the child must follow.
+TEST_F(TransformVersionTest, AChildFollowsItsParentOffAndBackOntoTheIdentity) {
+  leaf.SetLocalPosition(Vec3(1, 2, 3));
+  leaf.SetLocalRotation(QuatFromEuler(0, 30, 0));
+  struct Step {
+    const char* what;
+    Vec3 position;
+    Vec3 euler;
+    Vec3 scale;
+  };
+  const Step steps[] = {
+      {"nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
+      {"moved", Vec3(5, 0, 0), Vec3(0.f), Vec3(1.f)},
+      {"back to nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
+      {"turned", Vec3(0.f), Vec3(0, 90, 0), Vec3(1.f)},
+      {"scaled", Vec3(0.f), Vec3(0.f), Vec3(2.f)},
+      {"nowhere again", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
+  };
+  for (const Step& s : steps) {
+    mid.SetLocalPosition(s.position);
+    mid.SetLocalRotation(QuatFromEuler(s.euler));
+    mid.SetLocalScale(s.scale);
+    const Quat turn = QuatFromEuler(s.euler);
+    const Vec3 expected = s.position + turn * (s.scale * Vec3(1, 2, 3));
+    EXPECT_NEAR(glm::distance(leaf.position(), expected), 0.f, 1e-5f) << s.what;
+    EXPECT_NEAR(glm::abs(glm::dot(leaf.rotation(), turn * QuatFromEuler(0, 30, 0))), 1.f, 1e-5f) << s.what;
+    EXPECT_EQ(mid.worldIsIdentity(), s.position == Vec3(0.f) && s.euler == Vec3(0.f) && s.scale == Vec3(1.f))
+        << s.what;
+
+    // Placing the child in the world goes through the parent, wherever the parent is.
+    const Vec3 target(4, 0, -2);
+    const Quat facing = QuatFromEuler(0, -45, 0);
+    leaf.SetPosition(target);
+    leaf.SetRotation(facing);
+    EXPECT_NEAR(glm::distance(leaf.position(), target), 0.f, 1e-4f) << s.what;
+    EXPECT_NEAR(glm::abs(glm::dot(leaf.rotation(), facing)), 1.f, 1e-5f) << s.what;
+    leaf.SetLocalPosition(Vec3(1, 2, 3));
+    leaf.SetLocalRotation(QuatFromEuler(0, 30, 0));
+  }
+}
+
 }  // namespace
 }  // namespace hc
