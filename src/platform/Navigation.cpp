@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
