@@ -97,9 +97,4 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 
-bool IsSane(const Vec3& v, float limit) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= limit &&
-         std::abs(v.y) <= limit && std::abs(v.z) <= limit;
-}
-
 }  // namespace hc

@@ -2,6 +2,8 @@
 // World conventions: Y up, Z forward, X right (left-handed); Euler angles in degrees, applied Z,
 // then X, then Y. A positive yaw turns +Z towards +X; a positive pitch tips the forward axis down.
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -38,7 +40,11 @@ float QuatAngle(const Quat& a, const Quat& b);  // degrees between two rotations
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
-// True when every component is finite and within a sane world range.
-bool IsSane(const Vec3& v, float limit = 1e6f);
+// True when every component is finite and within a sane world range. Inline: physics and the crowds
+// ask it of every moving thing every frame.
+inline bool IsSane(const Vec3& v, float limit = 1e6f) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= limit &&
+         std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
 
 }  // namespace hc
