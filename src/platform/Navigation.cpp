@@ -10,7 +10,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -218,10 +217,7 @@ bool NavigationWorld::Impl::Bake() {
     return false;
   }
   worldCrowd = std::make_unique<nav::Crowd>(mesh);
-  maxClimb = 0.f;
-  for (int i = 0; i < mesh->getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = std::as_const(*mesh).getTile(i); tile && tile->header)
-      maxClimb = std::max(maxClimb, tile->header->walkableClimb);
+  maxClimb = config.agentMaxClimb;  // what every tile was baked with
   stats.tiles = built.tiles;
   stats.polygons = built.polygons;
   ++meshGeneration;

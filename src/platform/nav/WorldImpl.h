@@ -25,7 +25,7 @@ struct NavigationWorld::Impl {
   std::vector<Ref<NavMeshSurface>> surfaces;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;  // SamplePosition and CalculatePath
-  float maxClimb = 0.f;             // the highest step any tile of the mesh was baked with
+  float maxClimb = 0.f;             // the step the mesh was baked with
   // Half-sizes of the boxes a sample searches before the whole box it was given.
   static constexpr float kSampleBoxes[] = {4.f, 32.f};
   std::unique_ptr<nav::Crowd> worldCrowd;
