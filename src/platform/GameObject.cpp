@@ -11,6 +11,14 @@ namespace hc {
 
 // ---- Transform --------------------------------------------------------------------------------
 
+namespace {
+// The translation first: it is what tells most objects from the identity.
+bool IsIdentity(const Mat4& m, const Quat& rotation) {
+  return m[3] == Vec4(0.f, 0.f, 0.f, 1.f) && rotation == Quat(1.f, 0.f, 0.f, 0.f) && m[0] == Vec4(1.f, 0.f, 0.f, 0.f) &&
+         m[1] == Vec4(0.f, 1.f, 0.f, 0.f) && m[2] == Vec4(0.f, 0.f, 1.f, 0.f);
+}
+}  // namespace
+
 // A dirty transform's descendants are all dirty (a child is only recomputed through its parent),
 // so marking stops at the first dirty one; and a transform whose children were all marked since
 // none of them was recomputed skips them (a soldier's parts are rarely read in a headless run).
@@ -21,6 +29,7 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkWorldDirty() {
+  movedOnly_ = false;
   if (dirty_) return;
   dirty_ = true;
   if (!anyChildClean_) return;
@@ -29,6 +38,20 @@ void Transform::MarkWorldDirty() {
 }
 
 void Transform::Recompute() const {
+  if (movedOnly_) {
+    // A clean transform that only moved has a clean parent (a parent's change would have marked
+    // it), so at the root or under a parent placed nowhere the new world translation is the local
+    // position, and the rest of the matrix and the world rotation are what the last recompute
+    // made of the same rotation and scale.
+    movedOnly_ = false;
+    if (!parent_ || (!parent_->dirty_ && parent_->worldIdentity_)) {
+      world_[3] = Vec4(localPosition_, 1.f);
+      worldIdentity_ = IsIdentity(world_, worldRotation_);
+      dirty_ = false;
+      if (parent_) parent_->anyChildClean_ = true;
+      return;
+    }
+  }
   // T * R * S written out: the rotation's columns scaled, the position as the last column.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const Mat4 local(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f), Vec4(r[2] * localScale_.z, 0.f),
@@ -48,10 +71,7 @@ void Transform::Recompute() const {
     world_ = local;
     worldRotation_ = localRotation_;
   }
-  // The translation first: it is what tells most objects from the identity.
-  worldIdentity_ = world_[3] == Vec4(0.f, 0.f, 0.f, 1.f) && worldRotation_ == Quat(1.f, 0.f, 0.f, 0.f) &&
-                   world_[0] == Vec4(1.f, 0.f, 0.f, 0.f) && world_[1] == Vec4(0.f, 1.f, 0.f, 0.f) &&
-                   world_[2] == Vec4(0.f, 0.f, 1.f, 0.f);
+  worldIdentity_ = IsIdentity(world_, worldRotation_);
   dirty_ = false;
   if (parent_) parent_->anyChildClean_ = true;
 }
@@ -61,7 +81,9 @@ void Transform::Recompute() const {
 void Transform::SetLocalPosition(const Vec3& p) {
   if (p == localPosition_) return;
   localPosition_ = p;
+  const bool onlyMoved = !dirty_ || movedOnly_;
   MarkDirty();
+  movedOnly_ = onlyMoved;
 }
 void Transform::SetLocalRotation(const Quat& q) {
   const Quat n = glm::normalize(q);

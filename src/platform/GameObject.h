@@ -149,6 +149,9 @@ class Transform {
   mutable bool dirty_ = true;
   mutable bool anyChildClean_ = false;  // some child was recomputed since the children were last marked
   mutable bool worldIdentity_ = true;   // the world matrix (when clean) is the identity
+  // Dirty only because the local position changed since the last recompute (nothing else here
+  // or up the chain): the world matrix needs its translation column and nothing more.
+  mutable bool movedOnly_ = false;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.f};

@@ -410,6 +410,37 @@ TEST_F(PhysicsTest, FreeBodyUnderAParentFliesInWorldSpace) {
   }
 }
 
+// A free body's trigger riding on another free body: wherever the two come in the step's order,
+// the trigger must be where the carrier took it in that very step. The gate is thin enough that a
+// trigger one step behind never touches it.
+TEST_F(PhysicsTest, AFreeBodysTriggerOnAFreeCarrierMovesWithItInTheSameStep) {
+  for (const bool shotFirst : {true, false}) {
+    SCOPED_TRACE(shotFirst ? "the shot's body made first" : "the carrier's body made first");
+    engine.reset();  // one engine at a time
+    engine = std::make_unique<Engine>();
+    log.clear();
+    GameObject* carrier = Make("carrier", {0, 0, 0});
+    GameObject* shot = Make("shot", {0, 0, 0}, &carrier->transform());
+    auto carry = [&] {
+      Rigidbody* rb = carrier->AddComponent<Rigidbody>();
+      rb->SetUseGravity(false);
+      rb->SetVelocity({0, 0, 50});  // one unit a step
+    };
+    if (!shotFirst) carry();
+    shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
+    shot->AddComponent<Rigidbody>()->SetUseGravity(false);
+    if (shotFirst) carry();
+    Watch(shot, "s");
+    GameObject* gate = Make("gate", {0, 0, 2});
+    gate->AddComponent<BoxCollider>(Vec3(0.f), Vec3(2.f, 2.f, 0.4f), true);
+    Frame();  // the carrier to z = 1
+    EXPECT_TRUE(Take().empty());
+    Frame();  // to z = 2, into the gate
+    EXPECT_EQ(Take(), (Log_{"s.Enter:gate"}));
+    EXPECT_NEAR(shot->transform().position().z, 2.f, 1e-4f);
+  }
+}
+
 TEST_F(PhysicsTest, DegenerateShapesStayOutWithOneLogLine) {
   std::vector<std::string> lines;
   Log::SetObserver([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

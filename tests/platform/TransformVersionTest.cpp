@@ -144,5 +144,81 @@ TEST_F(TransformVersionTest, AChildFollowsItsParentOffAndBackOntoTheIdentity) {
   }
 }
 
+// A transform that only moved since its last read refreshes just its translation; whatever came
+// in between (a parent's move, a turn, a re-parent, a parent leaving the identity), the world
+// placement must be exactly what a fresh transform with the same local values gives.
+TEST_F(TransformVersionTest, AMoveOnlyRefreshGivesExactlyWhatAFullRecomputeGives) {
+  // What the leaf was last turned to, given to its twin the same way (a normalized rotation need
+  // not normalize to itself, so copying the leaf's local rotation would not do).
+  Quat leafTurn = QuatFromEuler(10, 30, 0);
+  Transform& other = scene.CreateObject("Other")->transform();
+  leaf.SetLocalRotation(leafTurn);
+  leaf.SetLocalScale(Vec3(0.5f, 1.5f, 2.f));
+  auto twinWorld = [&](Mat4* matrix, Quat* rotation) {
+    // The same chain of local values, in transforms never read before.
+    std::vector<Transform*> chain;
+    for (Transform* t = &leaf; t; t = t->parent()) chain.insert(chain.begin(), t);
+    Transform* parent = nullptr;
+    for (Transform* t : chain) {
+      Transform& copy = scene.CreateObject("Twin", parent)->transform();
+      copy.SetLocalPosition(t->localPosition());
+      copy.SetLocalRotation(t == &leaf ? leafTurn : t->localRotation());
+      copy.SetLocalScale(t->localScale());
+      parent = &copy;
+    }
+    *matrix = parent->localToWorld();
+    *rotation = parent->rotation();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"move the leaf", [&] { leaf.SetLocalPosition(Vec3(1, 2, 3)); }},
+      {"move it twice", [&] {
+         leaf.SetLocalPosition(Vec3(2, 2, 3));
+         leaf.SetLocalPosition(Vec3(3, 2, 3));
+       }},
+      {"move it, then move the root", [&] {
+         leaf.SetLocalPosition(Vec3(4, 0, 0));
+         root.SetLocalPosition(Vec3(0, 0, 7));
+       }},
+      {"move it under a moved parent", [&] { leaf.SetLocalPosition(Vec3(5, 0, 0)); }},
+      {"send the root back to nowhere", [&] { root.SetLocalPosition(Vec3(0.f)); }},
+      {"move it, then turn it", [&] {
+         leaf.SetLocalPosition(Vec3(6, 1, 0));
+         leafTurn = QuatFromEuler(0, 80, 0);
+         leaf.SetLocalRotation(leafTurn);
+       }},
+      {"move it, then scale the middle", [&] {
+         leaf.SetLocalPosition(Vec3(7, 1, 0));
+         mid.SetLocalScale(Vec3(3.f));
+       }},
+      {"move it under a scaled parent", [&] { leaf.SetLocalPosition(Vec3(8, 1, 0)); }},
+      {"unscale the middle", [&] { mid.SetLocalScale(Vec3(1.f)); }},
+      {"move it, then re-parent it", [&] {
+         leaf.SetLocalPosition(Vec3(9, 1, 0));
+         other.SetLocalPosition(Vec3(0, 4, 0));
+         leaf.SetParent(&other, false);
+       }},
+      {"move it at the root", [&] {
+         leaf.SetParent(nullptr, false);
+         (void)leaf.position();
+         leaf.SetLocalPosition(Vec3(-1, 0, 0));
+       }},
+      {"move it to the origin", [&] { leaf.SetLocalPosition(Vec3(0.f)); }},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    Mat4 expected;
+    Quat expectedRotation;
+    twinWorld(&expected, &expectedRotation);
+    EXPECT_EQ(leaf.localToWorld(), expected) << "after: " << s.what;
+    EXPECT_EQ(leaf.rotation(), expectedRotation) << "after: " << s.what;
+    EXPECT_EQ(leaf.worldIsIdentity(), expected == Mat4(1.f) && expectedRotation == Quat(1, 0, 0, 0))
+        << "after: " << s.what;
+  }
+}
+
 }  // namespace
 }  // namespace hc
