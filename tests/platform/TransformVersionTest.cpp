@@ -175,33 +175,39 @@ TEST_F(TransformVersionTest, AMoveOnlyRefreshGivesExactlyWhatAFullRecomputeGives
   };
   const std::vector<Step> steps = {
       {"move the leaf", [&] { leaf.SetLocalPosition(Vec3(1, 2, 3)); }},
-      {"move it twice", [&] {
+      {"move it twice",
+       [&] {
          leaf.SetLocalPosition(Vec3(2, 2, 3));
          leaf.SetLocalPosition(Vec3(3, 2, 3));
        }},
-      {"move it, then move the root", [&] {
+      {"move it, then move the root",
+       [&] {
          leaf.SetLocalPosition(Vec3(4, 0, 0));
          root.SetLocalPosition(Vec3(0, 0, 7));
        }},
       {"move it under a moved parent", [&] { leaf.SetLocalPosition(Vec3(5, 0, 0)); }},
       {"send the root back to nowhere", [&] { root.SetLocalPosition(Vec3(0.f)); }},
-      {"move it, then turn it", [&] {
+      {"move it, then turn it",
+       [&] {
          leaf.SetLocalPosition(Vec3(6, 1, 0));
          leafTurn = QuatFromEuler(0, 80, 0);
          leaf.SetLocalRotation(leafTurn);
        }},
-      {"move it, then scale the middle", [&] {
+      {"move it, then scale the middle",
+       [&] {
          leaf.SetLocalPosition(Vec3(7, 1, 0));
          mid.SetLocalScale(Vec3(3.f));
        }},
       {"move it under a scaled parent", [&] { leaf.SetLocalPosition(Vec3(8, 1, 0)); }},
       {"unscale the middle", [&] { mid.SetLocalScale(Vec3(1.f)); }},
-      {"move it, then re-parent it", [&] {
+      {"move it, then re-parent it",
+       [&] {
          leaf.SetLocalPosition(Vec3(9, 1, 0));
          other.SetLocalPosition(Vec3(0, 4, 0));
          leaf.SetParent(&other, false);
        }},
-      {"move it at the root", [&] {
+      {"move it at the root",
+       [&] {
          leaf.SetParent(nullptr, false);
          (void)leaf.position();
          leaf.SetLocalPosition(Vec3(-1, 0, 0));
