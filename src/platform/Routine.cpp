@@ -1,5 +1,6 @@
 #include "platform/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -142,6 +143,23 @@ void RoutineScheduler::SetWait(uint32_t slot, WaitKind kind, double until, bool 
   e.pred = pred;
   e.ctx = ctx;
   e.since = kind == WaitKind::FixedStep ? time_.fixedStepCount() : time_.frameCount();
+  if (kind == WaitKind::Seconds) {
+    PushTimer({until, slot, e.waitSerial});
+  } else if (kind != WaitKind::FixedStep && kind != WaitKind::None && !e.polled) {
+    e.polled = true;
+    polled_.push_back(slot);
+  }
+}
+
+void RoutineScheduler::PushTimer(const Timer& t) {
+  // Routines stopped before their time leave their records behind; once those are the larger
+  // part, they go.
+  if (timers_.size() >= 2 * static_cast<size_t>(timedWaiters_) + 1024) {
+    std::erase_if(timers_, [this](const Timer& r) { return !TimerCurrent(r); });
+    std::make_heap(timers_.begin(), timers_.end(), EndsLater);
+  }
+  timers_.push_back(t);
+  std::push_heap(timers_.begin(), timers_.end(), EndsLater);
 }
 
 void RoutineScheduler::SetLeaf(uint32_t slot, std::coroutine_handle<> leaf) { entries_[slot].leaf = leaf; }
@@ -277,9 +295,41 @@ bool RoutineScheduler::Ready(const Entry& e, bool fixedPass) const {
 }
 
 void RoutineScheduler::ResumeFramePass() {
-  const size_t n = entries_.size();
-  for (uint32_t i = 1; i < n; ++i)
-    if (Ready(entries_[i], false)) Resume(i);
+  // The routines that may resume are known before any does: a wait begun during the pass is not
+  // over before the next frame, and one stopped by an earlier routine fails Ready below. They
+  // resume in slot order, as a walk over every entry would have them.
+  due_.clear();
+  const double now = time_.time();
+  const uint64_t frame = time_.frameCount();
+  while (!timers_.empty() && timers_.front().until <= now) {
+    std::pop_heap(timers_.begin(), timers_.end(), EndsLater);
+    const Timer t = timers_.back();
+    timers_.pop_back();
+    if (!TimerCurrent(t)) continue;
+    if (entries_[t.slot].since >= frame)
+      held_.push_back(t);  // begun this frame: over from the next one
+    else
+      due_.push_back(t.slot);
+  }
+  for (const Timer& t : held_) PushTimer(t);
+  held_.clear();
+  size_t kept = 0;
+  for (const uint32_t slot : polled_) {
+    Entry& e = entries_[slot];
+    const bool polls =
+        e.alive && (e.kind == WaitKind::Frame || e.kind == WaitKind::Condition || e.kind == WaitKind::RealSeconds);
+    if (!polls) {
+      e.polled = false;
+      continue;
+    }
+    polled_[kept++] = slot;
+    due_.push_back(slot);
+  }
+  polled_.resize(kept);
+  std::sort(due_.begin(), due_.end());
+  due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+  for (const uint32_t slot : due_)
+    if (Ready(entries_[slot], false)) Resume(slot);
 }
 
 void RoutineScheduler::ResumeFixedPass() {

@@ -122,6 +122,8 @@ class RoutineScheduler {
   void ResumeFramePass();
   void ResumeFixedPass();
   size_t runningCount() const { return running_; }
+  // Timer records held, current or out of date (bounded by a few times the timed waits).
+  size_t timerRecordCount() const { return timers_.size(); }
   void StopAll();
 
   // Used by the awaiters.
@@ -146,6 +148,15 @@ class RoutineScheduler {
     // Neighbours in the owner's ring of running routines (slots; the first's previous is the last).
     uint32_t prevOfOwner = 0;
     uint32_t nextOfOwner = 0;
+    uint32_t waitSerial = 0;  // counts the changes of its wait (tells a timer record that is out of date)
+    bool polled = false;      // listed in polled_
+  };
+  // A timed wait's end, kept in a heap so the routine pass looks only at routines whose time has
+  // come; a record whose routine has since waited again, ended or left its slot is dropped.
+  struct Timer {
+    double until;
+    uint32_t slot;
+    uint32_t serial;
   };
   // The owner's routines behave as a list appended at the end, from which a routine leaves by
   // having the last one take its place (the order StopAllOf stops them in and the order slots are
@@ -156,17 +167,33 @@ class RoutineScheduler {
   void Resume(uint32_t slot);
   void Free(uint32_t slot);
   bool Ready(const Entry& e, bool fixedPass) const;
-  // Every change of a wait goes through here, so the fixed pass knows whether anyone waits for it.
+  // Every change of a wait goes through here, so the passes know who waits for what.
   void SetKind(Entry& e, WaitKind kind) {
     fixedWaiters_ += static_cast<int>(kind == WaitKind::FixedStep) - static_cast<int>(e.kind == WaitKind::FixedStep);
+    timedWaiters_ +=
+        static_cast<ptrdiff_t>(kind == WaitKind::Seconds) - static_cast<ptrdiff_t>(e.kind == WaitKind::Seconds);
     e.kind = kind;
+    ++e.waitSerial;
+  }
+  static bool EndsLater(const Timer& a, const Timer& b) { return a.until > b.until; }
+  void PushTimer(const Timer& t);
+  bool TimerCurrent(const Timer& t) const {
+    const Entry& e = entries_[t.slot];
+    return e.alive && e.kind == WaitKind::Seconds && e.waitSerial == t.serial;
   }
 
   const Time& time_;
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
   size_t running_ = 0;
-  int fixedWaiters_ = 0;  // entries waiting for the next fixed step
+  int fixedWaiters_ = 0;        // entries waiting for the next fixed step
+  ptrdiff_t timedWaiters_ = 0;  // entries waiting scaled seconds
+  // Game-time waits: a min-heap by end time. The frame's other waits (next frame, conditions,
+  // real time) are few and listed for the pass to test. due_ and held_ are the pass's own lists.
+  std::vector<Timer> timers_;
+  std::vector<uint32_t> polled_;
+  std::vector<uint32_t> due_;
+  std::vector<Timer> held_;
 };
 
 // ---- Awaitables -------------------------------------------------------------------------------

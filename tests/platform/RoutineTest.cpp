@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Engine.h"
 
@@ -44,6 +45,14 @@ class Runner : public Component {
   Routine Fixed() {
     co_await NextFixedStep();
     log.push_back("fixed");
+  }
+  Routine Tagged(std::string tag, float seconds) {
+    co_await Wait(seconds);
+    log.push_back(std::move(tag));
+  }
+  Routine TaggedFrame(std::string tag) {
+    co_await NextFrame();
+    log.push_back(std::move(tag));
   }
   Routine StopSelf(RoutineHandle* self) {
     co_await NextFrame();
@@ -181,6 +190,48 @@ TEST_F(RoutineFixture, StopFromInsideTakesEffectAtTheNextWait) {
   RoutineHandle other = r->StartRoutine(r->Timed(1.f));  // may reuse the slot
   r->StopRoutine(h);
   EXPECT_TRUE(other.IsRunning()) << "stopping an old handle must not stop a new routine in its slot";
+}
+
+// Starts a zero wait from its first Update, inside the frame, before that frame's routine pass.
+class StartsInUpdate : public Runner {
+ protected:
+  void Update() override {
+    if (ticks++ == 0) StartRoutine(Timed(0.f));
+  }
+};
+
+TEST_F(RoutineFixture, RoutinesDueInOnePassResumeInStartOrderWhateverTheirEnds) {
+  r->StartRoutine(r->Tagged("a", 0.08f));
+  r->StartRoutine(r->TaggedFrame("b"));
+  r->StartRoutine(r->Tagged("c", 0.01f));
+  r->StartRoutine(r->Tagged("d", 0.04f));
+  engine.Step(0.1f);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(RoutineFixture, AWaitOverBeforeItBeganIsNotLostNorEarly) {
+  // A zero wait begun during a frame's Update is over in the next frame's pass, not this one's.
+  auto* early = engine.scene().CreateObject("early")->AddComponent<StartsInUpdate>();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(early->log, std::vector<std::string>{"begin"});
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(early->log, (std::vector<std::string>{"begin", "end"}));
+
+  // A routine stopped before its end, whose slot a longer wait takes, does not wake the new one.
+  r->StopRoutine(r->StartRoutine(r->Tagged("stopped", 0.05f)));
+  r->StartRoutine(r->Tagged("long", 1.f));
+  engine.RunSeconds(0.5);
+  EXPECT_TRUE(r->log.empty());
+  engine.RunSeconds(0.6);
+  EXPECT_EQ(r->log, std::vector<std::string>{"long"});
+}
+
+TEST_F(RoutineFixture, StoppedTimedRoutinesLeaveNoGrowingTrail) {
+  r->StartRoutine(r->Tagged("kept", 0.5f));
+  for (int i = 0; i < 50000; ++i) r->StopRoutine(r->StartRoutine(r->Tagged("never", 1000.f)));
+  EXPECT_LT(engine.routines().timerRecordCount(), 4096u);
+  engine.RunSeconds(0.6);
+  EXPECT_EQ(r->log, std::vector<std::string>{"kept"});
 }
 
 // Routines whose frames note when they are destroyed (stopped), by id.
