@@ -412,7 +412,8 @@ TEST_F(PhysicsTest, FreeBodyUnderAParentFliesInWorldSpace) {
 
 // A free body's trigger riding on another free body: wherever the two come in the step's order,
 // the trigger must be where the carrier took it in that very step. The gate is thin enough that a
-// trigger one step behind never touches it.
+// trigger one step behind never touches it. The shot drifts sideways on its own, so its trigger is
+// also placed as its own body moves.
 TEST_F(PhysicsTest, AFreeBodysTriggerOnAFreeCarrierMovesWithItInTheSameStep) {
   for (const bool shotFirst : {true, false}) {
     SCOPED_TRACE(shotFirst ? "the shot's body made first" : "the carrier's body made first");
@@ -428,7 +429,9 @@ TEST_F(PhysicsTest, AFreeBodysTriggerOnAFreeCarrierMovesWithItInTheSameStep) {
     };
     if (!shotFirst) carry();
     shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
-    shot->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Rigidbody* drift = shot->AddComponent<Rigidbody>();
+    drift->SetUseGravity(false);
+    drift->SetVelocity({0.5f, 0, 0});
     if (shotFirst) carry();
     Watch(shot, "s");
     GameObject* gate = Make("gate", {0, 0, 2});
@@ -438,6 +441,73 @@ TEST_F(PhysicsTest, AFreeBodysTriggerOnAFreeCarrierMovesWithItInTheSameStep) {
     Frame();  // to z = 2, into the gate
     EXPECT_EQ(Take(), (Log_{"s.Enter:gate"}));
     EXPECT_NEAR(shot->transform().position().z, 2.f, 1e-4f);
+  }
+}
+
+// A flying shot's trigger is wherever the shot is after each step, whatever was changed on it in
+// flight. It flies past the target unless a change takes it there; a layer that does not meet the
+// target's keeps it out even on the target's line.
+TEST_F(PhysicsTest, AFlyingShotsTriggerFollowsWhatChangesInFlight) {
+  constexpr int kShot = 9, kTarget = 10, kOther = 11;
+  const struct {
+    const char* name;
+    std::function<void(GameObject& shot, GameObject& holder)> change;
+    bool hits;
+  } cases[] = {
+      {"nothing", [](GameObject&, GameObject&) {}, false},
+      {"scaled up", [](GameObject& s, GameObject&) { s.transform().SetLocalScale(Vec3(8.f)); }, true},
+      {"its sphere's centre moved aside",
+       [](GameObject& s, GameObject&) {
+         s.GetComponent<SphereCollider>()->SetCenter({1, 0, 0});
+       },
+       true},
+      {"turned, with its centre aside",
+       [](GameObject& s, GameObject&) {
+         s.GetComponent<SphereCollider>()->SetCenter({-1, 0, 0});
+         s.transform().SetRotation(QuatFromEuler({0, 180, 0}));
+       },
+       true},
+      {"its holder moved aside",
+       [](GameObject&, GameObject& h) {
+         h.transform().SetPosition({1, 0, 0});
+       },
+       true},
+      {"moved aside with a broken rotation: left out of the world",
+       [](GameObject& s, GameObject& h) {
+         h.transform().SetPosition({1, 0, 0});
+         s.transform().SetLocalRotation(Quat(std::numeric_limits<float>::quiet_NaN(), 0, 0, 0));
+       },
+       false},
+      {"moved aside onto a layer that does not meet the target's",
+       [](GameObject& s, GameObject& h) {
+         h.transform().SetPosition({1, 0, 0});
+         s.SetLayer(kOther);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();  // one engine at a time
+    engine = std::make_unique<Engine>();
+    log.clear();
+    Physics::SetLayerCollision(kOther, kTarget, false);
+    GameObject* holder = Make("holder", {0, 0, 0});
+    GameObject* shot = Make("shot", {0, 0, 0}, &holder->transform());
+    shot->SetLayer(kShot);
+    shot->AddComponent<SphereCollider>(0.1f, Vec3(0.f), true);
+    Rigidbody* rb = shot->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 50});  // one unit a step, straight past the target's side
+    GameObject* target = Make("target", {1, 0, 4});
+    target->SetLayer(kTarget);
+    target->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f, 2.f, 1.f), true);
+    Watch(target, "t");
+    Frame();
+    c.change(*shot, *holder);
+    Frame(5);
+    const Log_ got = Take();
+    EXPECT_EQ(std::find(got.begin(), got.end(), "t.Enter:shot") != got.end(), c.hits);
+    EXPECT_NEAR(shot->transform().position().z, 6.f, 1e-4f);
   }
 }
 
