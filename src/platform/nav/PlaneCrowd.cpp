@@ -440,17 +440,21 @@ void PlaneCrowd::ResolveOverlaps() {
       float sx = 0.f;
       float sz = 0.f;
       float w = 0.f;
+      const float xk = x_[k], zk = z_[k], rk = radius_[k];
       const int* neis = &neighbours_[k * kMaxNeighbours];
-      for (int i = 0; i < neighbourCount_[k]; ++i) {
+      const int count = neighbourCount_[k];
+      for (int i = 0; i < count; ++i) {
         const size_t j = Index(neis[i]);
-        float ddx = x_[k] - x_[j];
-        float ddz = z_[k] - z_[j];
-        const float reach = radius_[k] + radius_[j];
+        float ddx = xk - x_[j];
+        float ddz = zk - z_[j];
+        const float reach = rk + radius_[j];
         const float dist2 = ddx * ddx + ddz * ddz;
-        if (dist2 > reach * reach) continue;
+        // Whether a neighbour touches is a coin toss in a crowd: one out of reach adds nothing
+        // instead of being skipped by a branch the processor would mispredict half the time.
+        const bool touches = !(dist2 > reach * reach);
         const float dist = std::sqrt(dist2);
         float pen;
-        if (dist < 0.0001f) {
+        if (touches && dist < 0.0001f) [[unlikely]] {
           // On top of each other: part sideways to the walking direction, each its own way.
           const float* dvel = agents_[Index(slots_[k])].dvel;
           if (slots_[k] > slots_[j]) {
@@ -462,11 +466,11 @@ void PlaneCrowd::ResolveOverlaps() {
           }
           pen = 0.01f;
         } else {
-          pen = (1.f / dist) * ((reach - dist) * 0.5f) * kOverlapResolveFactor;
+          pen = touches ? (1.f / dist) * ((reach - dist) * 0.5f) * kOverlapResolveFactor : 0.f;
         }
         sx += ddx * pen;
         sz += ddz * pen;
-        w += 1.f;
+        w += touches ? 1.f : 0.f;
       }
       if (w > 0.0001f) {
         sx /= w;
