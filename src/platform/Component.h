@@ -9,6 +9,9 @@
 #include "platform/Routine.h"
 
 namespace hc {
+namespace physics {
+class WorldImpl;
+}
 
 class Collider;
 struct Collision;
@@ -65,23 +68,27 @@ class Component : public Object {
   // When the component or its object is destroyed (only if Awake ran).
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  // As with the frame hooks, the defaults note that the kind lacks the hook, so contacts stop
+  // visiting it for this hook: a fight keeps hundreds of touching pairs that nothing watches.
+  virtual void OnTriggerStay(Collider&) { hooksAbsent_ |= kHookTriggerStay; }
+  virtual void OnTriggerExit(Collider&) { hooksAbsent_ |= kHookTriggerExit; }
   virtual void OnCollisionEnter(const Collision&) {}
 
  private:
   friend class GameObject;
   friend class Scene;
   friend class PhysicsWorld;
+  friend class physics::WorldImpl;
   friend class RoutineScheduler;
 
-  // Frame hooks, as bits of hooksAbsent_ and listed_.
+  // Frame hooks, as bits of hooksAbsent_ and listed_; then the contact hooks that note their absence.
   static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
+  static constexpr uint8_t kHookTriggerStay = 8, kHookTriggerExit = 16;
 
   // Packed into 48 bytes with the base: a fight holds some 200,000 components.
   GameObject* owner_ = nullptr;
   uint64_t order_ = 0;       // creation serial in the scene (the frame passes' order)
-  uint8_t hooksAbsent_ = 0;  // frame hooks the kind turned out not to have
+  uint8_t hooksAbsent_ = 0;  // frame and contact hooks the kind turned out not to have
   uint8_t listed_ = 0;       // frame hooks whose pass list holds this component
   bool enabled_ = true;
   bool awoken_ = false;

@@ -511,6 +511,30 @@ TEST_F(PhysicsTest, AFlyingShotsTriggerFollowsWhatChangesInFlight) {
   }
 }
 
+// Stays and exits go only to kinds that have the hook, wherever the watcher sits: on the
+// collider's own object among kinds without it, or on the object of the body the collider reports
+// through. The kinds without it are asked once and then passed by.
+TEST_F(PhysicsTest, StaysAndExitsReachTheirWatchersOnTheColliderOrItsBody) {
+  GameObject* body = Make("body", {0, 0, 0});
+  body->AddComponent<Rigidbody>()->SetKinematic(true);
+  Watch(body, "b");
+  GameObject* part = Make("part", {0, 0, 0}, &body->transform());
+  part->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  GameObject* zone = Make("zone", {0, 0, 0});
+  zone->AddComponent<BoxCollider>(Vec3(0.f), Vec3(2.f), true);
+  zone->AddComponent<Rigidbody>()->SetKinematic(true);  // a kind without stay or exit hooks first
+  Watch(zone, "z");
+  GameObject* quiet = Make("quiet", {0, 0, 0});  // nothing on this side watches
+  quiet->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  Frame(3);
+  EXPECT_EQ(Take(),
+            (Log_{"b.Enter:zone", "z.Enter:part", "b.Enter:quiet", "z.Enter:quiet", "b.Stay:zone", "z.Stay:part",
+                  "b.Stay:quiet", "z.Stay:quiet", "b.Stay:zone", "z.Stay:part", "b.Stay:quiet", "z.Stay:quiet"}));
+  body->transform().SetPosition({10, 0, 0});
+  Frame();
+  EXPECT_EQ(Take(), (Log_{"b.Exit:zone", "z.Exit:part", "b.Exit:quiet", "z.Stay:quiet"}));
+}
+
 TEST_F(PhysicsTest, DegenerateShapesStayOutWithOneLogLine) {
   std::vector<std::string> lines;
   Log::SetObserver([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

@@ -1013,6 +1013,32 @@ bool WorldImpl::EventLive(const Event& ev) const {
   return registered(a, ev.tokenA) && registered(b, ev.tokenB);
 }
 
+uint8_t WorldImpl::AbsentBit(EventType type) {
+  switch (type) {
+    case EventType::Stay:
+      return Component::kHookTriggerStay;
+    case EventType::Exit:
+      return Component::kHookTriggerExit;
+    default:
+      return 0;  // every kind is asked for the others
+  }
+}
+
+bool WorldImpl::SideWatches(const Event& ev, bool sideA) {
+  const Collider* self = sideA ? ev.a.Get() : ev.b.Get();
+  if (!self) return false;
+  const uint8_t absent = AbsentBit(ev.type);
+  auto watches = [absent](const GameObject& go) {
+    for (const auto& c : go.components())
+      if (!(c->hooksAbsent_ & absent)) return true;
+    return false;
+  };
+  const GameObject& go = self->gameObject();
+  if (watches(go)) return true;
+  const GameObject* bo = (sideA ? ev.bodyA : ev.bodyB).Get();
+  return bo && bo != &go && watches(*bo);
+}
+
 bool WorldImpl::DeliverSide(const Event& ev, bool sideA) {
   Collider* self = sideA ? ev.a.Get() : ev.b.Get();
   if (!self) return false;
@@ -1021,9 +1047,11 @@ bool WorldImpl::DeliverSide(const Event& ev, bool sideA) {
   for (const auto& c : go.components()) scratch_.emplace_back(c.get());
   if (GameObject* bo = (sideA ? ev.bodyA : ev.bodyB).Get(); bo && bo != &go)
     for (const auto& c : bo->components()) scratch_.emplace_back(c.get());
+  const uint8_t absent = AbsentBit(ev.type);
   for (size_t i = 0; i < scratch_.size(); ++i) {
-    if (!EventLive(ev)) return false;
     Component* c = scratch_[i].Get();
+    if (c && (c->hooksAbsent_ & absent)) continue;  // its kind has no such hook
+    if (!EventLive(ev)) return false;
     if (!c || !c->isActiveAndEnabled()) continue;
     Collider& other = *(sideA ? ev.b.Get() : ev.a.Get());
     switch (ev.type) {
@@ -1051,6 +1079,8 @@ bool WorldImpl::DeliverSide(const Event& ev, bool sideA) {
 }
 
 void WorldImpl::Deliver(const Event& ev) {
+  // Every touching pair makes a stay each step, and few kinds watch stays or exits.
+  if (AbsentBit(ev.type) != 0 && !SideWatches(ev, true) && !SideWatches(ev, false)) return;
   if (!EventLive(ev)) return;
   if (!DeliverSide(ev, true)) return;
   DeliverSide(ev, false);

@@ -187,6 +187,10 @@ class WorldImpl {
   Event MakeEvent(EventType type, ColliderEntry& a, ColliderEntry& b) const;
   void Deliver(const Event& ev);
   bool DeliverSide(const Event& ev, bool sideA);
+  // Whether a component on that side (its collider's object or its body's) may have the event's
+  // hook: a kind without it has noted so the first time it was called.
+  static bool SideWatches(const Event& ev, bool sideA);
+  static uint8_t AbsentBit(EventType type);
   bool EventLive(const Event& ev) const;
   int GroupOf(int layer) const { return static_cast<int>(1u << layer); }
   int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<size_t>(layer)]); }
