@@ -32,6 +32,15 @@ class Bullet : public Component {
  public:
   // ---- Authored.
   int bulletType = 0;
+
+ private:
+  // What every frame reads, beside the type, right after the component's own fields: a frame
+  // visits thousands of bullets, and one cache line each is what it can afford.
+  bool isPooled = false;
+  bool isComebackSystem = false;
+  bool isBoomerangFollow = false;
+
+ public:
   Ref<Rigidbody> bulletRB;
   Ref<Collider> bulletCollider;
   // The pass-through bullet's trail; the shooter clears it before firing.
@@ -79,9 +88,6 @@ class Bullet : public Component {
   void SetVelocity(const Vec3& v);
 
   int destroyCounter = 0;
-  bool isPooled = false;
-  bool isComebackSystem = false;
-  bool isBoomerangFollow = false;
   RoutineHandle poolCor;
   RoutineHandle axeComebackCor;
   Ref<GameObject> targetT;
