@@ -306,6 +306,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   // (mesh, body, collider, bullet) then take one allocation instead of three.
   if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
+  componentHooksAbsent_ = 0;
   scene_.Register(raw);
 }
 

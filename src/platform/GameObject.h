@@ -17,6 +17,9 @@ namespace hc {
 class Component;
 class GameObject;
 class Scene;
+namespace physics {
+class WorldImpl;
+}
 
 // A text that many objects carry (names and tags repeat across every clone of a template): one
 // counted copy per distinct text, dropped when the last holder lets go. Main thread only, like the
@@ -247,6 +250,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Component;
   friend class Transform;
+  friend class physics::WorldImpl;
   void Attach(std::unique_ptr<Component> c);
   static bool IsRemoved(const Component& c);
   void RefreshActive(bool parentActive);
@@ -260,6 +264,9 @@ class GameObject final : public Object {
   bool activeInHierarchy_ : 1 = true;
   bool keepOnLoad_ : 1 = false;
   bool destroying_ : 1 = false;
+  // The contact hooks every component here was seen to lack (their hooksAbsent_ bits, all
+  // together) when contacts last looked; a component joining clears it.
+  mutable uint8_t componentHooksAbsent_ = 0;
   uint32_t sceneIndex_ = 0;  // position in the scene's list of objects
   Transform transform_;
   SharedText name_;

@@ -530,9 +530,23 @@ TEST_F(PhysicsTest, StaysAndExitsReachTheirWatchersOnTheColliderOrItsBody) {
   EXPECT_EQ(Take(),
             (Log_{"b.Enter:zone", "z.Enter:part", "b.Enter:quiet", "z.Enter:quiet", "b.Stay:zone", "z.Stay:part",
                   "b.Stay:quiet", "z.Stay:quiet", "b.Stay:zone", "z.Stay:part", "b.Stay:quiet", "z.Stay:quiet"}));
+  // A pair where neither side watches, then a watcher joining the quiet side: it hears the next
+  // step's stays of every pair it is in.
+  GameObject* silent = Make("silent", {0, 0, 0});
+  silent->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  silent->AddComponent<Rigidbody>()->SetKinematic(true);
+  Frame(3);
+  Take();
+  Watch(quiet, "q");
+  Frame();
+  const Log_ got = Take();
+  for (const char* heard : {"q.Stay:part", "q.Stay:zone", "q.Stay:silent"})
+    EXPECT_NE(std::find(got.begin(), got.end(), heard), got.end()) << heard;
+  silent->SetActive(false);
   body->transform().SetPosition({10, 0, 0});
   Frame();
-  EXPECT_EQ(Take(), (Log_{"b.Exit:zone", "z.Exit:part", "b.Exit:quiet", "z.Stay:quiet"}));
+  EXPECT_EQ(Take(), (Log_{"b.Exit:silent", "z.Exit:silent", "q.Exit:silent", "b.Exit:zone", "z.Exit:part",
+                          "b.Exit:quiet", "q.Exit:part", "z.Stay:quiet", "q.Stay:zone"}));
 }
 
 TEST_F(PhysicsTest, DegenerateShapesStayOutWithOneLogLine) {

@@ -1029,9 +1029,13 @@ bool WorldImpl::SideWatches(const Event& ev, bool sideA) {
   if (!self) return false;
   const uint8_t absent = AbsentBit(ev.type);
   auto watches = [absent](const GameObject& go) {
-    for (const auto& c : go.components())
-      if (!(c->hooksAbsent_ & absent)) return true;
-    return false;
+    // A kind's absence bits are only ever added to, so what every component lacked when last
+    // looked at it still holds until one joins.
+    if (go.componentHooksAbsent_ & absent) return false;
+    uint8_t all = 0xff;
+    for (const auto& c : go.components()) all &= c->hooksAbsent_;
+    go.componentHooksAbsent_ = all;
+    return !(all & absent);
   };
   const GameObject& go = self->gameObject();
   if (watches(go)) return true;
