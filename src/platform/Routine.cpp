@@ -326,8 +326,8 @@ void RoutineScheduler::ResumeFramePass() {
     due_.push_back(slot);
   }
   polled_.resize(kept);
+  // A slot comes up once: a timed wait has one current record, and the list holds only other kinds.
   std::sort(due_.begin(), due_.end());
-  due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
   for (const uint32_t slot : due_)
     if (Ready(entries_[slot], false)) Resume(slot);
 }
