@@ -11,6 +11,7 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Prefetch.h"
 
 namespace hc {
 
@@ -126,6 +127,12 @@ class Transform {
   // Changes whenever the world placement may have changed: this transform or one of its parents
   // moved, turned, scaled or was re-parented (used by physics to sync bodies). Only comparisons
   // for equality mean anything.
+  // Fetch ahead, for loops over thousands of transforms: what a child's version and scale read of
+  // this transform (the chain link, the stamp, the flags, the local scale), or what placing it reads
+  // (that and its local placement and world matrix). Lines nobody reads stay where they are.
+  void PrefetchLink() const { PrefetchSpan(&parent_, &localScale_ + 1); }
+  void PrefetchPlacement() const { PrefetchSpan(&parent_, &world_ + 1); }
+
   uint64_t version() const {
     uint64_t v = stamp_;
     for (const Transform* p = parent_; p; p = p->parent_) v = p->stamp_ > v ? p->stamp_ : v;
@@ -184,6 +191,8 @@ class GameObject final : public Object {
   }
   bool CompareTag(std::string_view tag) const { return tag_.str() == tag; }
   int layer() const { return layer_; }
+  // Fetch ahead the layer and what placing the transform reads (not the child list, name or tag).
+  void PrefetchPlacement() const { PrefetchSpan(&layer_, &transform_.world_ + 1); }
   void SetLayer(int layer) { layer_ = static_cast<uint8_t>((layer >= 0 && layer < 32) ? layer : 0); }
 
   bool activeSelf() const { return activeSelf_; }

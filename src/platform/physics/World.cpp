@@ -821,12 +821,12 @@ void WorldImpl::Step(float dt) {
       const FreeRef& ahead = freeBodies_[i + 8];
       __builtin_prefetch(ahead.body);
       PrefetchLines(&ahead.body->parent, 2);  // the parent and its inverse
-      PrefetchLines(ahead.rb, 3);
-      PrefetchLines(ahead.tf, 3);
+      PrefetchSpan(&ahead.rb->isKinematic_, &ahead.rb->constraints_ + 1);  // what the integration reads
+      ahead.tf->PrefetchPlacement();
     }
     if (i + 4 < freeBodies_.size())
       if (const Transform* parent = freeBodies_[i + 4].tf->parent())
-        PrefetchLines(parent, 4);  // its version is read (a bullet's own base)
+        parent->PrefetchLink();  // its version is read (a bullet's own base)
     BodyState& b = *freeBodies_[i].body;
     if (b.compoundDirty && b.parts.empty()) RebuildCompound(b);  // left Bullet: integrate from now on
     if (b.parts.empty() && !b.inBullet) IntegrateFree(b, dt);
@@ -837,12 +837,12 @@ void WorldImpl::Step(float dt) {
   // moved or changed visit their entries.
   for (size_t i = 0; i < active_.size(); ++i) {
     if (i + 8 < active_.size()) {
-      PrefetchLines(syncRefs_[i + 8].go, 4);  // the object: its layer, then its transform
+      syncRefs_[i + 8].go->PrefetchPlacement();  // the object: its layer, then its transform
       __builtin_prefetch(active_[i + 8]);
     }
     if (i + 4 < active_.size()) {
       if (const Transform* parent = syncRefs_[i + 4].tf->parent())
-        PrefetchLines(parent, 4);  // the version looks up the parents
+        parent->PrefetchLink();  // the version and the scale look up the parents
       PrefetchLines(&active_[i + 4]->world, 3);
     }
     // What Sync(e, false) does, from the copy (the entry's own fields hold the same).
