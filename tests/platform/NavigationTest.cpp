@@ -126,6 +126,8 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestPointWithinTheDistanceOnly) 
       {"above the road, far reach", Vec3(1, 3, 30), 500.f, true, 3.f, 0.06f},
       {"beside the road, far reach", Vec3(8, 0, 30), 500.f, true, 8.f - edge, cell},
       {"twenty beside, far reach", Vec3(25, 0, 30), 500.f, true, 25.f - edge, cell},
+      {"thirty-five beside, far reach", Vec3(40, 0, 30), 500.f, true, 40.f - edge, cell},
+      {"sixty beyond the end, far reach", Vec3(0, 0, 120), 500.f, true, 120.f - (60.f - (5.f - edge)), 1.5f * cell},
       {"far beyond the end, far reach", Vec3(0, 0, 200), 500.f, true, 200.f - (60.f - (5.f - edge)), 1.5f * cell},
       {"far beyond the end, short of it", Vec3(0, 0, 200), 100.f, false, 0.f, 0.f},
       {"zero distance off the road", Vec3(0, 1, 30), 0.f, false, 0.f, 0.f},

@@ -26,8 +26,10 @@ struct NavigationWorld::Impl {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;  // SamplePosition and CalculatePath
   float maxClimb = 0.f;             // the step the mesh was baked with
-  // Half-sizes of the boxes a sample searches before the whole box it was given.
-  static constexpr float kSampleBoxes[] = {4.f, 32.f};
+  // Half-sizes of the boxes a sample searches before the whole box it was given, each four times
+  // the last: an enemy released 30 m off the road finds it in the third instead of searching the
+  // level.
+  static constexpr float kSampleBoxes[] = {4.f, 16.f, 64.f, 256.f};
   std::unique_ptr<nav::Crowd> worldCrowd;
   dtNavMesh* plane = nullptr;  // groups' flat plane, built with the first group crowd
   std::vector<NavMeshAgent*> agents;
