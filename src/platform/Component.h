@@ -44,6 +44,8 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy. Inline: the frame passes ask every
   // component.
   bool isActiveAndEnabled() const { return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy(); }
+  // Creation serial in its scene: the order the scene's searches and frame passes see components in.
+  uint64_t creationOrder() const { return order_; }
 
   // Starts a routine owned by this component. It runs at once up to its first wait, so a routine
   // whose work needs no wait finishes inside this call. Returns an empty handle when its object is

@@ -27,7 +27,12 @@ class Camera : public Component {
   // Several cameras draw in increasing depth order; the front-ends draw the main camera.
   float depth = 0;
 
-  // First active, enabled camera tagged "MainCamera" in the running engine's scene, or null.
+  Camera();
+  ~Camera() override;
+
+  // First active, enabled camera tagged "MainCamera" in the running engine's scene, or null. The
+  // cameras keep a list of themselves, so this looks at a handful of cameras, not at every component
+  // of a scene that holds a fight (the renderer asks every frame, the crowd at every corner).
   static Camera* main();
 
   Mat4 viewMatrix() const;

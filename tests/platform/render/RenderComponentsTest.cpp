@@ -134,6 +134,38 @@ TEST(Camera, ProjectsAndUnprojectsPoints) {
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST(Camera, MainIsTheFirstActiveEnabledTaggedCameraOfTheScene) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  auto make = [&](const char* name, bool tagged) {
+    GameObject* go = scene.CreateObject(name);
+    if (tagged) go->SetTag("MainCamera");
+    return go->AddComponent<Camera>();
+  };
+  Camera* untagged = make("untagged", false);
+  Camera* disabled = make("disabled", true);
+  disabled->SetEnabled(false);
+  Camera* inactive = make("inactive", true);
+  inactive->gameObject().SetActive(false);
+  Camera* first = make("first", true);
+  Camera* second = make("second", true);
+  EXPECT_EQ(Camera::main(), first);
+  disabled->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), disabled) << "made earlier, so found first";
+  disabled->SetEnabled(false);
+  scene.Destroy(&first->gameObject());
+  engine.Run(1);
+  EXPECT_EQ(Camera::main(), second) << "a destroyed camera is gone from the search";
+  untagged->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), untagged) << "the tag is read at the time of asking";
+  untagged->gameObject().SetTag("Untagged");
+  scene.Destroy(&second->gameObject());
+  engine.Run(1);
+  EXPECT_EQ(Camera::main(), nullptr) << "only a disabled and an inactive tagged camera are left";
+  inactive->gameObject().SetActive(true);
+  EXPECT_EQ(Camera::main(), inactive);
+}
+
 TEST(ParticleEffectAndTrail, PlayStopAndFade) {
   Engine engine;
   GameObject* go = engine.scene().CreateObject("fx");
