@@ -44,6 +44,8 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy. Inline: the frame passes ask every
   // component.
   bool isActiveAndEnabled() const { return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy(); }
+  // On an object and not removed: what the scene's searches find.
+  bool inScene() const { return owner_ && !removed_; }
   // Creation serial in its scene: the order the scene's searches and frame passes see components in.
   uint64_t creationOrder() const { return order_; }
 

@@ -9,6 +9,7 @@
 #include "app/lib/ProceduralMeshes.h"
 #include "app/lib/StickFigure.h"
 #include "platform/Engine.h"
+#include "platform/Listed.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
@@ -415,7 +416,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   bones_.clear();
   std::vector<Instance> shadows;
   std::vector<std::pair<GpuMesh*, Instance>> customOpaque;
-  for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : Listed<MeshRenderer>::InScene(scene)) {
     if (!r->visible()) continue;
     Instance inst;
     inst.model = MeshMatrix(*r);
@@ -532,7 +533,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
 void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
   std::vector<Particle> ps;
   const Vec3 g{0, -9.8f, 0};
-  for (ParticleEffect* e : scene.FindObjectsOfType<ParticleEffect>()) {
+  for (ParticleEffect* e : Listed<ParticleEffect>::InScene(scene)) {
     if (!e->enabled()) continue;
     if (!e->isPlaying() && e->stoppedFor() < 0) continue;
     const Vec3 o = e->transform().position();
@@ -621,7 +622,7 @@ void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
   }
   // Trails as a chain of fading discs.
   const double now = Engine::Exists() ? Engine::Get().time().time() : time;
-  for (TrailRenderer* tr : scene.FindObjectsOfType<TrailRenderer>()) {
+  for (TrailRenderer* tr : Listed<TrailRenderer>::InScene(scene)) {
     if (!tr->enabled() || tr->points().size() < 2) continue;
     const auto& pts = tr->points();
     for (size_t i = 0; i + 1 < pts.size(); ++i) {

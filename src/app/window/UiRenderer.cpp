@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/Listed.h"
 #include "platform/Scene.h"
 #include "platform/render/WorldLabel.h"
 #include "platform/ui/UIButton.h"
@@ -158,7 +159,7 @@ void UiRenderer::DrawLabels(Scene& scene, const ViewSetup& view, int width, int 
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const float uiScale = height / 720.f;
   const Mat4 vp = view.projection * view.view;
-  for (WorldLabel* l : scene.FindObjectsOfType<WorldLabel>()) {
+  for (WorldLabel* l : Listed<WorldLabel>::InScene(scene)) {
     if (!l->enabled() || l->text.empty()) continue;
     const Vec4 clip = vp * Vec4(l->worldPosition(), 1.f);
     if (clip.w <= 0.01f) continue;

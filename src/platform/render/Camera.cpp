@@ -1,11 +1,9 @@
 #include "platform/render/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Scene.h"
 
 namespace hc {
 namespace {
@@ -16,29 +14,12 @@ Vec2 ScreenSizeOrDefault() {
   }
   return {1280.f, 720.f};
 }
-
-// Every camera alive, in no particular order. Never destroyed: a camera in a static may go after it.
-std::vector<Camera*>& AllCameras() {
-  static auto* all = new std::vector<Camera*>();
-  return *all;
-}
 }  // namespace
-
-Camera::Camera() { AllCameras().push_back(this); }
-
-Camera::~Camera() { std::erase(AllCameras(), this); }
 
 Camera* Camera::main() {
   if (!Engine::Exists()) return nullptr;
-  const Scene& scene = Engine::Get().scene();
-  // The first of the scene's components that qualifies, as a search of the scene would find it.
-  Camera* first = nullptr;
-  for (Camera* c : AllCameras()) {
-    if (!c->isActiveAndEnabled() || &c->gameObject().scene() != &scene || !c->gameObject().CompareTag("MainCamera"))
-      continue;
-    if (!first || c->creationOrder() < first->creationOrder()) first = c;
-  }
-  return first;
+  return Listed<Camera>::First(Engine::Get().scene(),
+                               [](const Camera& c) { return c.enabled() && c.gameObject().CompareTag("MainCamera"); });
 }
 
 Mat4 Camera::viewMatrix() const {

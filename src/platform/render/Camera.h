@@ -6,6 +6,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Listed.h"
 #include "platform/Math.h"
 
 namespace hc {
@@ -27,12 +28,9 @@ class Camera : public Component {
   // Several cameras draw in increasing depth order; the front-ends draw the main camera.
   float depth = 0;
 
-  Camera();
-  ~Camera() override;
-
   // First active, enabled camera tagged "MainCamera" in the running engine's scene, or null. The
-  // cameras keep a list of themselves, so this looks at a handful of cameras, not at every component
-  // of a scene that holds a fight (the renderer asks every frame, the crowd at every corner).
+  // cameras keep a list of themselves (Listed), so this looks at a handful of cameras, not at every
+  // component of a scene that holds a fight (the renderer asks every frame, the crowd at corners).
   static Camera* main();
 
   Mat4 viewMatrix() const;
@@ -48,6 +46,9 @@ class Camera : public Component {
   Ray ScreenPointToRay(const Vec2& screen) const;
   // Screen point (pixels) at `distance` in front of the camera to a world point.
   Vec3 ScreenToWorldPoint(const Vec3& screen, const Vec2& screenSize) const;
+
+ private:
+  Listed<Camera> listed_{this};
 };
 
 }  // namespace hc

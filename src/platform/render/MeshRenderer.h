@@ -11,6 +11,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Listed.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 
@@ -72,6 +73,7 @@ class MeshRenderer : public Component {
   MaterialPtr material_;
   Color colorOverride_;
   bool hasColorOverride_ = false;
+  Listed<MeshRenderer> listed_{this};  // the renderer visits every one each frame
 };
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Listed.h"
 
 namespace hc {
 
@@ -55,6 +56,7 @@ class ParticleEffect : public Component {
   float elapsed_ = 0;
   float stoppedFor_ = -1;
   uint32_t burstSeed_ = 0;
+  Listed<ParticleEffect> listed_{this};  // the renderer visits every one each frame
 };
 
 }  // namespace hc

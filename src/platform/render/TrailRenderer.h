@@ -6,6 +6,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Listed.h"
 
 namespace hc {
 
@@ -33,6 +34,7 @@ class TrailRenderer : public Component {
   // Oldest first. A short history, so dropping the oldest shifts the rest down; the list keeps its
   // room, so a pooled trail that comes back allocates nothing.
   std::vector<Point> points_;
+  Listed<TrailRenderer> listed_{this};  // the renderer visits every one each frame
 };
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Listed.h"
 #include "platform/Math.h"
 
 namespace hc {
@@ -30,6 +31,9 @@ class WorldLabel : public Component {
 
   void SetText(std::string t) { text = std::move(t); }
   Vec3 worldPosition() const { return transform().position() + offset; }
+
+ private:
+  Listed<WorldLabel> listed_{this};  // the renderer visits every one each frame
 };
 
 }  // namespace hc

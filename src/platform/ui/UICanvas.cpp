@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Listed.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIElement.h"
 
@@ -36,7 +37,7 @@ void LayoutObject(GameObject& go, UICanvas* canvas, const UIRect& parent, float 
 }  // namespace
 
 std::vector<UILayoutItem> LayoutUI(const Scene& scene, const Vec2& screenSize) {
-  std::vector<UICanvas*> canvases = scene.FindObjectsOfType<UICanvas>();
+  std::vector<UICanvas*> canvases = Listed<UICanvas>::InScene(scene);
   std::erase_if(canvases, [](UICanvas* c) { return !c->enabled(); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const UICanvas* a, const UICanvas* b) { return a->sortOrder < b->sortOrder; });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Listed.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hc {
@@ -24,6 +25,9 @@ class UICanvas : public Component {
   bool interactable = true;
 
   float ScaleFactor(const Vec2& screen) const;
+
+ private:
+  Listed<UICanvas> listed_{this};  // the layout visits every one each frame
 };
 
 // One widget with its rectangle on screen, in draw order.

@@ -1,0 +1,93 @@
+#pragma once
+// Every live component of a kind, kept by the kind itself, for code that visits all of them often
+// (the renderer's meshes, effects, trails, labels and canvases each frame; the main camera) without
+// a search of every component of the scene: a fight holds some 200,000, and a search tests the
+// object of each. A kind holds a `Listed<Kind> listed_{this};` member; its components join the list
+// when made and leave when they go. Leaving leaves a hole; the next look closes the holes once they
+// are an eighth of the list. Main thread only, like the scene.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace hc {
+
+class Scene;
+
+template <typename T>
+class Listed {
+ public:
+  explicit Listed(T* owner) : index_(Entries().size()) { Entries().push_back({owner, this}); }
+  ~Listed() {
+    Entries()[index_] = {nullptr, nullptr};
+    ++Holes();
+  }
+  Listed(const Listed&) = delete;
+  Listed& operator=(const Listed&) = delete;
+
+  // The kind's components in `scene`, in creation order: what scene.FindObjectsOfType<T>() finds
+  // (components of inactive objects only with includeInactive; disabled ones too).
+  static std::vector<T*> InScene(const Scene& scene, bool includeInactive = false) {
+    Compact();
+    std::vector<T*> out;
+    for (const Entry& e : Entries()) {
+      T* t = e.item;
+      if (!t || !t->inScene() || &t->gameObject().scene() != &scene) continue;
+      if (!includeInactive && !t->gameObject().activeInHierarchy()) continue;
+      out.push_back(t);
+    }
+    // Components join a scene as they are made, so this holds already; the answer must not rest
+    // on it all the same.
+    auto earlier = [](const T* a, const T* b) { return a->creationOrder() < b->creationOrder(); };
+    if (!std::is_sorted(out.begin(), out.end(), earlier)) std::stable_sort(out.begin(), out.end(), earlier);
+    return out;
+  }
+  // The first in creation order of the kind's components in `scene` on active objects that `pred`
+  // accepts, or null; what a search of the scene for the first such component finds.
+  template <typename Pred>
+  static T* First(const Scene& scene, Pred&& pred) {
+    T* first = nullptr;
+    for (const Entry& e : Entries()) {
+      T* t = e.item;
+      if (!t || !t->inScene() || &t->gameObject().scene() != &scene || !t->gameObject().activeInHierarchy()) continue;
+      if ((!first || t->creationOrder() < first->creationOrder()) && pred(*t)) first = t;
+    }
+    return first;
+  }
+  // Live components of the kind in every scene, made or not yet attached (tests).
+  static size_t LiveCount() { return Entries().size() - Holes(); }
+
+ private:
+  struct Entry {
+    T* item;
+    Listed* slot;
+  };
+  // Never destroyed: a component in a static may go after the list.
+  static std::vector<Entry>& Entries() {
+    static auto* entries = new std::vector<Entry>();
+    return *entries;
+  }
+  static size_t& Holes() {
+    static size_t holes = 0;
+    return holes;
+  }
+  static void Compact() {
+    std::vector<Entry>& entries = Entries();
+    if (Holes() == 0 || Holes() * 8 < entries.size()) return;
+    size_t w = 0;
+    for (const Entry& e : entries)
+      if (e.item) {
+        e.slot->index_ = w;
+        entries[w++] = e;
+      }
+    entries.resize(w);
+    Holes() = 0;
+  }
+
+  size_t index_;
+};
+
+}  // namespace hc
