@@ -124,15 +124,15 @@ class Transform {
   void SetAsLastSibling();
   bool IsChildOf(const Transform& other) const;
 
-  // Changes whenever the world placement may have changed: this transform or one of its parents
-  // moved, turned, scaled or was re-parented (used by physics to sync bodies). Only comparisons
-  // for equality mean anything.
   // Fetch ahead, for loops over thousands of transforms: what a child's version and scale read of
   // this transform (the chain link, the stamp, the flags, the local scale), or what placing it reads
   // (that and its local placement and world matrix). Lines nobody reads stay where they are.
   void PrefetchLink() const { PrefetchSpan(&parent_, &localScale_ + 1); }
   void PrefetchPlacement() const { PrefetchSpan(&parent_, &world_ + 1); }
 
+  // Changes whenever the world placement may have changed: this transform or one of its parents
+  // moved, turned, scaled or was re-parented (used by physics to sync bodies). Only comparisons
+  // for equality mean anything.
   uint64_t version() const {
     uint64_t v = stamp_;
     for (const Transform* p = parent_; p; p = p->parent_) v = p->stamp_ > v ? p->stamp_ : v;
