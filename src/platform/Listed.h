@@ -33,12 +33,8 @@ class Listed {
   static std::vector<T*> InScene(const Scene& scene, bool includeInactive = false) {
     Compact();
     std::vector<T*> out;
-    for (const Entry& e : Entries()) {
-      T* t = e.item;
-      if (!t || !t->inScene() || &t->gameObject().scene() != &scene) continue;
-      if (!includeInactive && !t->gameObject().activeInHierarchy()) continue;
-      out.push_back(t);
-    }
+    for (const Entry& e : Entries())
+      if (Found(e.item, scene, includeInactive)) out.push_back(e.item);
     // Components join a scene as they are made, so this holds already; the answer must not rest
     // on it all the same.
     auto earlier = [](const T* a, const T* b) { return a->creationOrder() < b->creationOrder(); };
@@ -52,8 +48,7 @@ class Listed {
     T* first = nullptr;
     for (const Entry& e : Entries()) {
       T* t = e.item;
-      if (!t || !t->inScene() || &t->gameObject().scene() != &scene || !t->gameObject().activeInHierarchy()) continue;
-      if ((!first || t->creationOrder() < first->creationOrder()) && pred(*t)) first = t;
+      if (Found(t, scene, false) && (!first || t->creationOrder() < first->creationOrder()) && pred(*t)) first = t;
     }
     return first;
   }
@@ -65,6 +60,12 @@ class Listed {
     T* item;
     Listed* slot;
   };
+  // What a search of `scene` finds: a live entry on an object of that scene, not removed, and on an
+  // active object unless inactive ones are asked for.
+  static bool Found(const T* t, const Scene& scene, bool includeInactive) {
+    return t && t->inScene() && &t->gameObject().scene() == &scene &&
+           (includeInactive || t->gameObject().activeInHierarchy());
+  }
   // Never destroyed: a component in a static may go after the list.
   static std::vector<Entry>& Entries() {
     static auto* entries = new std::vector<Entry>();

@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Prefetch.h"
 #include "platform/Rigidbody.h"
 
 namespace hc::physics {
@@ -33,12 +34,6 @@ BodyState* BodyOf(const btCollisionObject* o) {
 bool QueryAccepts(const btCollisionObject* o, uint32_t mask, bool triggers) {
   const ColliderEntry* e = EntryOf(o);
   return e && e->kind != Kind::None && ((mask >> e->layer) & 1u) && (triggers || !e->collider->isTrigger());
-}
-
-// Asks for `lines` cache lines from p on.
-inline void PrefetchLines(const void* p, int lines) {
-  const char* c = static_cast<const char*>(p);
-  for (int i = 0; i < lines; ++i) __builtin_prefetch(c + 64 * i);
 }
 
 void ApplyFreeze(Vec3& v, uint32_t constraints, uint32_t xFlag) {
@@ -820,7 +815,7 @@ void WorldImpl::Step(float dt) {
     if (i + 8 < freeBodies_.size()) {
       const FreeRef& ahead = freeBodies_[i + 8];
       __builtin_prefetch(ahead.body);
-      PrefetchLines(&ahead.body->parent, 2);  // the parent and its inverse
+      PrefetchSpan(&ahead.body->parent, &ahead.body->parentInverse + 1);   // the parent and its inverse
       PrefetchSpan(&ahead.rb->isKinematic_, &ahead.rb->constraints_ + 1);  // what the integration reads
       ahead.tf->PrefetchPlacement();
     }
@@ -843,7 +838,7 @@ void WorldImpl::Step(float dt) {
     if (i + 4 < active_.size()) {
       if (const Transform* parent = syncRefs_[i + 4].tf->parent())
         parent->PrefetchLink();  // the version and the scale look up the parents
-      PrefetchLines(&active_[i + 4]->world, 3);
+      PrefetchSpan(&active_[i + 4]->world, &active_[i + 4]->rotation + 1);  // what a placement writes
     }
     // What Sync(e, false) does, from the copy (the entry's own fields hold the same).
     const SyncRef& r = syncRefs_[i];
