@@ -8,6 +8,11 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace hc {
+namespace {
+
+constexpr float kBakeTolerance = 0.001f;  // metres
+
+}  // namespace
 
 void RoadSurface::Awake() {
   if (GameLevelManager* loader = GameLevelManager::instance.Get()) loader->AddNavMesh(this);
@@ -38,10 +43,12 @@ void RoadSurface::BuildNavMesh() {
     NavMeshSurface* surface = GetComponent<NavMeshSurface>();
     if (!surface) surface = gameObject().AddComponent<NavMeshSurface>();
     surface->ClearGeometry();
-    // Only the top of the road is walkable; its sides would add nothing but bake time.
+    // Only the top of the road is walkable; its sides would add nothing but bake time. The drawn
+    // top has a vertex every 10 cm for smooth bends: the bake takes it with straight
+    // stretches as single quads and bends within a millimetre (a two-hundredth of a voxel), since
+    // the voxeliser's time grows with the number of thin triangles crossing each cell.
     const RoadMesh& mesh = builder->mesh();
-    std::vector<uint32_t> top(mesh.indices.begin(), mesh.indices.begin() + mesh.topIndexCount);
-    surface->AddMesh(mesh.positions, top);
+    surface->AddMesh(mesh.positions, mesh.SimplifiedTopIndices(kBakeTolerance));
   }
   for (NavMeshSurface* surface : Engine::Get().scene().FindObjectsOfType<NavMeshSurface>()) nav.AddNavMesh(surface);
   nav.BakeAllNavMeshes();

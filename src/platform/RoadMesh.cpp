@@ -1,5 +1,6 @@
 #include "platform/RoadMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hc {
@@ -8,7 +9,57 @@ namespace {
 
 float NonNegative(float v) { return std::isfinite(v) && v > 0.f ? v : 0.f; }
 
+// Eight vertices per path vertex (see BuildRoadMesh); the top's left and right edges are 0 and 1.
+constexpr size_t kStride = 8;
+
+float DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+  return glm::length(p - (a + ab * t));
+}
+
 }  // namespace
+
+std::vector<uint32_t> RoadMesh::SimplifiedTopIndices(float tolerance) const {
+  const size_t n = positions.size() / kStride;
+  if (positions.size() % kStride != 0 || topIndexCount != (n > 0 ? (n - 1) * 6 : 0) || !(tolerance >= 0.f))
+    return {indices.begin(), indices.begin() + std::min<size_t>(topIndexCount, indices.size())};
+  const auto left = [&](size_t i) -> const Vec3& { return positions[i * kStride]; };
+  const auto right = [&](size_t i) -> const Vec3& { return positions[i * kStride + 1]; };
+  // Whether the quad from path vertex i to j stands for the ones between.
+  const auto fits = [&](size_t i, size_t j) {
+    const Vec3 normal = glm::cross(left(j) - left(i), right(i) - left(i));
+    const float area = glm::length(normal);
+    if (area > 0.f && std::fabs(glm::dot(right(j) - left(i), normal)) > tolerance * area) return false;
+    for (size_t k = i + 1; k < j; ++k)
+      if (DistanceToSegment(left(k), left(i), left(j)) > tolerance ||
+          DistanceToSegment(right(k), right(i), right(j)) > tolerance)
+        return false;
+    return true;
+  };
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i + 1 < n;) {
+    // The longest run from i: double it while it fits, then halve the gap to the first that did not.
+    size_t good = i + 1, bad = n;
+    while (good + 1 < n) {
+      const size_t next = std::min(i + 2 * (good - i), n - 1);
+      if (!fits(i, next)) {
+        bad = next;
+        break;
+      }
+      good = next;
+    }
+    while (bad - good > 1) {
+      const size_t mid = good + (bad - good) / 2;
+      (fits(i, mid) ? good : bad) = mid;
+    }
+    const auto a = static_cast<uint32_t>(i * kStride), c = static_cast<uint32_t>(good * kStride);
+    out.insert(out.end(), {a, c, a + 1, a + 1, c, c + 1});
+    i = good;
+  }
+  return out;
+}
 
 std::vector<Vec3> RoadMesh::TransformedPositions(const Mat4& matrix) const {
   std::vector<Vec3> out;

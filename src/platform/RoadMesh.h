@@ -31,6 +31,12 @@ struct RoadMesh {
   uint32_t topIndexCount = 0;
 
   bool empty() const { return indices.empty(); }
+  // The top faces over as few path vertices as keep them within `tolerance` of the full top, for
+  // ground that is voxelised rather than drawn: a run of path vertices becomes one quad while every
+  // edge vertex it skips lies within `tolerance` of the quad's edges and the quad's corners lie in
+  // one plane within it. A straight stretch becomes a single quad; a bend keeps the vertices it
+  // needs. Indices into `positions`, wound like the top (the full top for a mesh not built here).
+  std::vector<uint32_t> SimplifiedTopIndices(float tolerance) const;
   // Positions carried into another space (the road object's local-to-world matrix for baking).
   std::vector<Vec3> TransformedPositions(const Mat4& matrix) const;
 };

@@ -357,6 +357,81 @@ TEST(RoadMesh, BandOfWidthAndThicknessWithOutwardTriangles) {
   EXPECT_FALSE(BuildRoadMesh(path, {.width = kNaN, .thickness = -1.f}).empty()) << "bad sizes read as zero";
 }
 
+// The area of the top faces named by `indices`, and whether each triangle starts where the one
+// before ends (quads in path order, none missing or doubled).
+float TopArea(const RoadMesh& mesh, const std::vector<uint32_t>& indices) {
+  float area = 0.f;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vec3& a = mesh.positions[indices[i]];
+    area += 0.5f * glm::length(glm::cross(mesh.positions[indices[i + 1]] - a, mesh.positions[indices[i + 2]] - a));
+  }
+  return area;
+}
+bool QuadsInOrder(const std::vector<uint32_t>& indices, uint32_t lastVertex) {
+  if (indices.empty() || indices.size() % 6 != 0 || indices.front() != 0 || indices.back() != lastVertex + 1)
+    return false;
+  for (size_t q = 6; q < indices.size(); q += 6)
+    if (indices[q] != indices[q - 5] || indices[q] <= indices[q - 6])
+      return false;  // each quad starts where the last ended
+  return true;
+}
+
+TEST(RoadMesh, SimplifiedTopKeepsTheSurfaceWithinTheTolerance) {
+  const std::vector<uint32_t> none;
+  {
+    // A straight road is one quad, however finely it is drawn.
+    const RoadMesh mesh = BuildRoadMesh(VertexPath(Straight(), 0.1f));
+    const std::vector<uint32_t> top = mesh.SimplifiedTopIndices(0.001f);
+    EXPECT_EQ(top.size(), 6u);
+    EXPECT_TRUE(QuadsInOrder(top, static_cast<uint32_t>(mesh.positions.size()) - 8));
+    EXPECT_NEAR(TopArea(mesh, top), 100.f, 1e-2f);
+  }
+  {
+    // A bend keeps what the tolerance needs: more vertices the tighter it is, every one at zero.
+    const RoadMesh mesh = BuildRoadMesh(VertexPath(QuarterCircle(), 0.1f));
+    const std::vector<uint32_t> full(mesh.indices.begin(), mesh.indices.begin() + mesh.topIndexCount);
+    const auto last = static_cast<uint32_t>(mesh.positions.size()) - 8;
+    size_t before = full.size() + 1;
+    for (const float tolerance : {0.f, 0.001f, 0.01f, 0.05f}) {
+      const std::vector<uint32_t> top = mesh.SimplifiedTopIndices(tolerance);
+      SCOPED_TRACE(tolerance);
+      EXPECT_TRUE(QuadsInOrder(top, last));
+      EXPECT_LT(top.size(), before);
+      if (tolerance == 0.f) {
+        EXPECT_EQ(top, full) << "no two steps of a circle line up";
+      } else {
+        EXPECT_GT(top.size(), 6u) << "a bend is more than one quad";
+      }
+      // Chords cut the outer edge's arcs short and the inner edge's too: the area can only shrink,
+      // and by no more than the tolerance along both edges.
+      EXPECT_LE(TopArea(mesh, top), TopArea(mesh, full) + 1e-3f);
+      EXPECT_GE(TopArea(mesh, top), TopArea(mesh, full) - tolerance * 2.f * 2.f * kQuarter - 1e-3f);
+      before = top.size();
+    }
+  }
+  {
+    // Straight edges do not make a flat quad: a road whose right edge climbs while the left stays
+    // level twists, and stays in steps.
+    RoadMesh mesh;
+    const int n = 11;
+    mesh.positions.resize(static_cast<size_t>(n) * 8);
+    for (int i = 0; i < n; ++i) {
+      mesh.positions[static_cast<size_t>(i) * 8] = Vec3(-5, 0, i);
+      mesh.positions[static_cast<size_t>(i) * 8 + 1] = Vec3(5, 0.1f * static_cast<float>(i), i);
+    }
+    for (uint32_t i = 0; i + 1 < static_cast<uint32_t>(n); ++i)
+      mesh.indices.insert(mesh.indices.end(), {i * 8, i * 8 + 8, i * 8 + 1, i * 8 + 1, i * 8 + 8, i * 8 + 9});
+    mesh.topIndexCount = static_cast<uint32_t>(mesh.indices.size());
+    EXPECT_GT(mesh.SimplifiedTopIndices(0.001f).size(), 6u);
+    EXPECT_EQ(mesh.SimplifiedTopIndices(1.f).size(), 6u) << "within a metre it is one quad";
+    // A tolerance that is no number, or a mesh not laid out by BuildRoadMesh, gives the full top.
+    EXPECT_EQ(mesh.SimplifiedTopIndices(kNaN), mesh.indices);
+    mesh.positions.pop_back();
+    EXPECT_EQ(mesh.SimplifiedTopIndices(0.001f), mesh.indices);
+  }
+  EXPECT_EQ(RoadMesh{}.SimplifiedTopIndices(0.001f), none);
+}
+
 TEST(RoadMesh, BuilderFollowsThePath) {
   Engine engine;
   GameObject* road = engine.scene().CreateObject("Road");

@@ -185,6 +185,34 @@ TEST_F(NavigationTest, PathsFailOffTheMeshAndStopShortOfAnIsland) {
   EXPECT_LT(path.corners.back().z, 50.f) << "the path ends on the road, nearest to the island";
 }
 
+TEST_F(NavigationTest, GroundRoundAHoleBakesRoundItAndPathsGoRound) {
+  // A square ring 30 m across round a 10 m hole: the tiles over its middle hold ground on every
+  // side of the hole, which a row-by-row partition has to split without covering it.
+  AddGround(Vec3(-15, 0, -15), Vec3(15, 0, -5), "south");
+  AddGround(Vec3(-15, 0, 5), Vec3(15, 0, 15), "north");
+  AddGround(Vec3(-15, 0, -5), Vec3(-5, 0, 5), "west");
+  AddGround(Vec3(5, 0, -5), Vec3(15, 0, 5), "east");
+  ASSERT_TRUE(nav().BakeAllNavMeshes());
+  NavMeshHit hit;
+  EXPECT_FALSE(nav().SamplePosition(Vec3(0, 0, 0), 4.f, hit)) << "nothing over the hole";
+  for (const Vec3& p : {Vec3(-10, 0, 0), Vec3(10, 0, 0), Vec3(0, 0, -10), Vec3(0, 0, 10), Vec3(-5.5f, 0, 0)})
+    EXPECT_TRUE(nav().SamplePosition(p, 0.5f, hit)) << p.x << ", " << p.z;
+
+  NavMeshPath path;
+  ASSERT_TRUE(nav().CalculatePath(Vec3(0, 0, -10), Vec3(0, 0, 10), path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.corners.size(), 4u) << "round two corners of the hole";
+  float length = 0.f;
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    length += glm::length(path.corners[i] - path.corners[i - 1]);
+    const Vec3 mid = (path.corners[i] + path.corners[i - 1]) * 0.5f;
+    EXPECT_FALSE(std::fabs(mid.x) < 4.5f && std::fabs(mid.z) < 4.5f) << "leg " << i << " crosses the hole";
+  }
+  // Hugging the hole: 5 up to its corner, 10 along its side, 5 on (a little more round the corners).
+  EXPECT_GT(length, 2.f * std::sqrt(25.f + 25.f) + 10.f - 0.5f);
+  EXPECT_LT(length, 25.f);
+}
+
 TEST_F(NavigationTest, BakeReportsMissingOrUnwalkableGroundAndSkipsBadTriangles) {
   EXPECT_FALSE(nav().BakeAllNavMeshes());
   EXPECT_EQ(LinesContaining("no surface registered"), 1u);
