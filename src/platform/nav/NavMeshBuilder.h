@@ -6,6 +6,7 @@
 #include <vector>
 
 class dtNavMesh;
+struct rcCompactHeightfield;
 
 namespace hc::nav {
 
@@ -37,6 +38,10 @@ struct BuildStats {
   int polygons = 0;
   int triangles = 0;  // input triangles
 };
+
+// Erosion by one cell, as the bake's agent radius of one cell asks: the walkable spans beside an
+// edge (a side with no walkable neighbour) stop being walkable. `edge` is scratch room.
+void ErodeOneCell(rcCompactHeightfield& chf, std::vector<int>& edge);
 
 // Returns the baked mesh (caller frees it with dtFreeNavMesh), or null when the input has no
 // walkable ground; `error` then says why.
