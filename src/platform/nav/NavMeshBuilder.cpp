@@ -109,12 +109,10 @@ bool BuildTile(rcContext& ctx, const std::vector<float>& verts, const std::vecto
   } else if (cfg.walkableRadius > 1 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
     return false;
   }
-  if (bc.partition == BuildConfig::Partition::Watershed) {
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
-  } else if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    return false;
-  }
+  // Regions by sweeping the tile in rows: no distance field, a quarter of the watershed
+  // partition's time for a road tile, and the same mesh wherever a tile's ground is one band (every
+  // shipped road, to the byte); round a hole it makes longer polygons, which a tile keeps short.
+  if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
 
   std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;

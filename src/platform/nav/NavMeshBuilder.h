@@ -25,12 +25,6 @@ struct BuildConfig {
   float detailSampleDistance = 6.f;  // in cells
   float detailSampleMaxError = 1.f;  // in cell heights
   int tileSize = 64;                 // cells per tile side
-  // How a tile's walkable spans are split into regions before they become polygons. Monotone
-  // sweeps the tile in rows and needs no distance field: a quarter of the watershed's time for a
-  // road tile, and the same mesh wherever a tile's ground is one band without holes. Watershed
-  // makes rounder polygons around holes (kept for such ground and for comparison).
-  enum class Partition { Monotone, Watershed };
-  Partition partition = Partition::Monotone;
 };
 
 struct BuildStats {
