@@ -357,8 +357,7 @@ TEST(RoadMesh, BandOfWidthAndThicknessWithOutwardTriangles) {
   EXPECT_FALSE(BuildRoadMesh(path, {.width = kNaN, .thickness = -1.f}).empty()) << "bad sizes read as zero";
 }
 
-// The area of the top faces named by `indices`, and whether each triangle starts where the one
-// before ends (quads in path order, none missing or doubled).
+// The area of the top faces named by `indices`.
 float TopArea(const RoadMesh& mesh, const std::vector<uint32_t>& indices) {
   float area = 0.f;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -367,6 +366,8 @@ float TopArea(const RoadMesh& mesh, const std::vector<uint32_t>& indices) {
   }
   return area;
 }
+// Whether the quads run in path order from the first path vertex to the last, each starting where
+// the one before ends (none missing or doubled).
 bool QuadsInOrder(const std::vector<uint32_t>& indices, uint32_t lastVertex) {
   if (indices.empty() || indices.size() % 6 != 0 || indices.front() != 0 || indices.back() != lastVertex + 1)
     return false;
@@ -402,8 +403,8 @@ TEST(RoadMesh, SimplifiedTopKeepsTheSurfaceWithinTheTolerance) {
       } else {
         EXPECT_GT(top.size(), 6u) << "a bend is more than one quad";
       }
-      // Chords cut the outer edge's arcs short and the inner edge's too: the area can only shrink,
-      // and by no more than the tolerance along both edges.
+      // A chord cuts inside the outer edge's arc and outside the inner one's, which is shorter: the
+      // area never grows, and shrinks by no more than the tolerance along both edges.
       EXPECT_LE(TopArea(mesh, top), TopArea(mesh, full) + 1e-3f);
       EXPECT_GE(TopArea(mesh, top), TopArea(mesh, full) - tolerance * 2.f * 2.f * kQuarter - 1e-3f);
       before = top.size();

@@ -208,7 +208,8 @@ TEST_F(NavigationTest, GroundRoundAHoleBakesRoundItAndPathsGoRound) {
     const Vec3 mid = (path.corners[i] + path.corners[i - 1]) * 0.5f;
     EXPECT_FALSE(std::fabs(mid.x) < 4.5f && std::fabs(mid.z) < 4.5f) << "leg " << i << " crosses the hole";
   }
-  // Hugging the hole: 5 up to its corner, 10 along its side, 5 on (a little more round the corners).
+  // Hugging the hole: to a corner (7.1), along a side (10), on to the end (7.1), a little more round
+  // the corners the bake's agent radius rounds off.
   EXPECT_GT(length, 2.f * std::sqrt(25.f + 25.f) + 10.f - 0.5f);
   EXPECT_LT(length, 25.f);
 }
