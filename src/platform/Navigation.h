@@ -51,7 +51,7 @@ struct NavMeshPath {
 
 // How the ground is turned into a walkable mesh. Sizes in metres. The defaults suit agents of
 // radius 0.15 to 0.5 on a road about 10 m wide: 20 cm cells (radius / 2 for the soldiers' 0.4)
-// keep the walkable edge within a cell of the road's edge and bake a 400 m road in about 50 ms;
+// keep the walkable edge within a cell of the road's edge and bake a 400 m road in about 20 ms;
 // 5 cm layers keep agents within 5 cm of the ground; the walkable area stops `agentRadius` (one
 // cell) short of every edge, and the crowd keeps larger agents apart from each other, not from
 // the edge. Tiles of 64 cells (12.8 m) follow a winding road closely.
