@@ -27,14 +27,16 @@ std::vector<uint32_t> RoadMesh::SimplifiedTopIndices(float tolerance) const {
     return {indices.begin(), indices.begin() + std::min<size_t>(topIndexCount, indices.size())};
   const auto left = [&](size_t i) -> const Vec3& { return positions[i * kStride]; };
   const auto right = [&](size_t i) -> const Vec3& { return positions[i * kStride + 1]; };
-  // Whether the quad from path vertex i to j stands for the ones between.
+  // Whether the quad from path vertex i to j stands for the ones between. Written so that a corner
+  // that is no number fits nothing: the bake drops the triangles it is in, and a run spanning it
+  // would take road that is there with them.
   const auto fits = [&](size_t i, size_t j) {
     const Vec3 normal = glm::cross(left(j) - left(i), right(i) - left(i));
     const float area = glm::length(normal);
-    if (area > 0.f && std::fabs(glm::dot(right(j) - left(i), normal)) > tolerance * area) return false;
+    if (!(std::fabs(glm::dot(right(j) - left(i), normal)) <= tolerance * area)) return false;
     for (size_t k = i + 1; k < j; ++k)
-      if (DistanceToSegment(left(k), left(i), left(j)) > tolerance ||
-          DistanceToSegment(right(k), right(i), right(j)) > tolerance)
+      if (!(DistanceToSegment(left(k), left(i), left(j)) <= tolerance) ||
+          !(DistanceToSegment(right(k), right(i), right(j)) <= tolerance))
         return false;
     return true;
   };

@@ -386,6 +386,20 @@ TEST(RoadMesh, SimplifiedTopKeepsTheSurfaceWithinTheTolerance) {
     EXPECT_EQ(top.size(), 6u);
     EXPECT_TRUE(QuadsInOrder(top, static_cast<uint32_t>(mesh.positions.size()) - 8));
     EXPECT_NEAR(TopArea(mesh, top), 100.f, 1e-2f);
+
+    // A corner that is no number ends the runs on either side of it: the bake drops the quads it
+    // is in, and no more of the road than that.
+    RoadMesh broken = mesh;
+    const size_t k = broken.positions.size() / 8 / 2;
+    broken.positions[k * 8] = Vec3(kNaN, 0, 5);
+    const std::vector<uint32_t> around = broken.SimplifiedTopIndices(0.001f);
+    EXPECT_TRUE(QuadsInOrder(around, static_cast<uint32_t>(broken.positions.size()) - 8));
+    for (size_t q = 0; q < around.size(); q += 6) {
+      const size_t from = around[q] / 8, to = around[q + 1] / 8;
+      if (from <= k && k <= to) {
+        EXPECT_LE(to - from, 1u) << "a quad from " << from << " to " << to;
+      }
+    }
   }
   {
     // A bend keeps what the tolerance needs: more vertices the tighter it is, every one at zero.
