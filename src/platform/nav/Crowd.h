@@ -32,7 +32,7 @@ class Crowd {
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
 
-  bool valid() const { return query_ && (crowd_ || (plane_ && plane_->valid())); }
+  bool valid() const { return query_ && (crowd_ || plane_); }
   // Adds an agent at a point already on the mesh. Returns its slot, or -1.
   int Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params);
   void Remove(int slot);

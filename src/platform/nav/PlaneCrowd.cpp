@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/nav/DetourHeap.h"
-
 namespace hc::nav {
 namespace {
 
@@ -54,15 +52,9 @@ PlaneCrowd::PlaneCrowd(float halfSize, int initialCapacity)
     : halfSize_(halfSize), capacity_(std::max(initialCapacity, 8)) {
   SizeForCapacity();
   std::memset(avoidanceParams_, 0, sizeof(avoidanceParams_));
-  InstallDetourHeap();
-  avoidance_ = dtAllocObstacleAvoidanceQuery();
-  if (avoidance_ && !avoidance_->init(kMaxNeighbours, 8)) {
-    dtFreeObstacleAvoidanceQuery(avoidance_);
-    avoidance_ = nullptr;
-  }
 }
 
-PlaneCrowd::~PlaneCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
+PlaneCrowd::~PlaneCrowd() = default;
 
 void PlaneCrowd::Grow() {
   // The records keep their slots and motion; the new ones are free.
@@ -98,7 +90,6 @@ void PlaneCrowd::Clamp(float* p) const {
 }
 
 int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
-  if (!valid()) return -1;
   int slot = -1;
   for (int i = 0; i < capacity_; ++i)
     if (!active_[Index(i)]) {
@@ -399,15 +390,15 @@ void PlaneCrowd::PlanVelocities() {
     // its plan in between: sampling is most of a walking crowd's cost, and at 20 plans a second
     // the walk looks the same.
     if (ag.planned && (static_cast<uint32_t>(slot) + frame_) % kPlanEveryFrames != 0u) continue;
-    avoidance_->reset();
+    avoidance_.Reset();
     const int* neis = &neighbours_[k * kMaxNeighbours];
     for (int j = 0; j < neighbourCount_[k]; ++j) {
       const size_t n = Index(slots_[Index(neis[j])]);
       const Agent& nei = agents_[n];
-      avoidance_->addCircle(pos_[n].v, nei.radius, nei.vel, nei.dvel);
+      avoidance_.AddCircle(pos_[n].v, nei.radius, nei.vel, nei.dvel);
     }
-    avoidance_->sampleVelocityAdaptive(pos_[Index(slot)].v, ag.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
-                                       &avoidanceParams_[ag.avoidance]);
+    avoidance_.SampleAdaptive(pos_[Index(slot)].v, ag.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                              avoidanceParams_[ag.avoidance]);
     ag.planned = 1;
   }
 }

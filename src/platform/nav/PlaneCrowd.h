@@ -4,9 +4,10 @@
 // every path is one straight line, so the crowd only steers each agent straight at its target,
 // lets walkers avoid each other, and pushes overlapping agents apart. The steps and their tuning
 // are the world crowd's (DetourCrowd's): desired velocity, avoidance sampling among the six nearest
-// neighbours, acceleration-limited integration, four passes of overlap resolution. Two things are
-// our own: the neighbour search, a grid sorted by cell and rebuilt each update that finds the true
-// nearest neighbours, and walkers planning their avoidance every third frame.
+// neighbours, acceleration-limited integration, four passes of overlap resolution. Three things
+// are our own: the neighbour search, a grid sorted by cell and rebuilt each update that finds the
+// true nearest neighbours; walkers planning their avoidance every third frame; and the planning
+// itself (AvoidanceSampler), which gives Detour's answers with four candidates scored at once.
 //
 // Agents are kept by slot in compact records: what every update reads and writes of an agent
 // (velocities, speed limits, radius, range, request state) in one 64-byte record, its position
@@ -21,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/nav/AvoidanceSampler.h"
+
 namespace hc::nav {
 
 class PlaneCrowd {
@@ -30,7 +33,6 @@ class PlaneCrowd {
   PlaneCrowd(const PlaneCrowd&) = delete;
   PlaneCrowd& operator=(const PlaneCrowd&) = delete;
 
-  bool valid() const { return avoidance_ != nullptr; }
   int capacity() const { return capacity_; }
   // Adds an agent at a point of the plane (y is dropped). Returns its slot (the lowest free one).
   int Add(const float* pos, const dtCrowdAgentParams& params);
@@ -103,7 +105,7 @@ class PlaneCrowd {
   std::vector<int> indexOf_;     // by slot: the active index in the last update, or -1
   uint32_t frame_ = 0;
   int count_ = 0;
-  dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+  AvoidanceSampler avoidance_;
   dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
 
   // One update's working set, by active index k (agents in slot order): positions and radii in
