@@ -5,9 +5,17 @@
 // object of each. A kind holds a `Listed<Kind> listed_{this};` member; its components join the list
 // when made and leave when they go. Leaving leaves a hole; the next look closes the holes once they
 // are an eighth of the list. Main thread only, like the scene.
+//
+// A kind whose users only want the running ones (enabled, on an active object) also keeps those
+// apart: its OnEnable and OnDisable call SetRunning, and Running() then visits them alone. A fight
+// holds 120,000 mesh renderers, most of them parts of pooled bullets waiting in their pools, and
+// 9,000 of them draw. The running list is kept from its first look on, so a headless run, which
+// never looks, keeps none.
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/Component.h"
@@ -22,6 +30,7 @@ class Listed {
  public:
   explicit Listed(T* owner) : index_(Entries().size()) { Entries().push_back({owner, this}); }
   ~Listed() {
+    if (queued_) Unqueue(*Entries()[index_].item);
     Entries()[index_] = {nullptr, nullptr};
     ++Holes();
   }
@@ -55,10 +64,68 @@ class Listed {
   // Live components of the kind in every scene, made or not yet attached (tests).
   static size_t LiveCount() { return Entries().size() - Holes(); }
 
+  // Called by the kind's OnEnable (true) and OnDisable (false).
+  void SetRunning(bool running) {
+    running_ = running;
+    if (running && !queued_ && RunsKept()) {
+      queued_ = true;
+      T* item = Entries()[index_].item;
+      Runs().push_back({item, this, item->creationOrder()});
+    }
+  }
+  // The running components in `scene`, in creation order: what InScene(scene) holds of those
+  // enabled on active objects, for kinds that call SetRunning. Components that stopped since the
+  // last look leave the list here; ones that started join it in order. The answer stays valid
+  // until the next call.
+  static const std::vector<T*>& Running(const Scene& scene) {
+    std::vector<Run>& runs = Runs();
+    size_t& sorted = RunsSorted();
+    if (!RunsKept()) {
+      // The first look: the list is kept from now on (a run without a renderer never asks).
+      RunsKept() = true;
+      for (const Entry& e : Entries())
+        if (e.item && e.slot->running_) {
+          e.slot->queued_ = true;
+          runs.push_back({e.item, e.slot, e.item->creationOrder()});
+        }
+    }
+    // Those that joined since the last look (a few a frame: bullets leaving their pools), put in
+    // order and merged with the rest; the room is kept from call to call.
+    auto earlier = [](const Run& a, const Run& b) { return a.order < b.order; };
+    const auto tail = runs.begin() + static_cast<std::ptrdiff_t>(sorted);
+    std::sort(tail, runs.end(), earlier);
+    if (tail != runs.begin() && tail != runs.end() && earlier(*tail, *(tail - 1))) {
+      std::vector<Run>& merged = MergeRoom();
+      merged.clear();
+      std::merge(runs.begin(), tail, tail, runs.end(), std::back_inserter(merged), earlier);
+      runs.swap(merged);
+    }
+    static auto* out = new std::vector<T*>();
+    out->clear();
+    size_t w = 0;
+    for (const Run& r : runs) {
+      if (!r.item) continue;  // gone
+      if (!r.slot->running_) {
+        r.slot->queued_ = false;
+        continue;
+      }
+      runs[w++] = r;
+      if (r.item->inScene() && &r.item->gameObject().scene() == &scene) out->push_back(r.item);
+    }
+    runs.resize(w);
+    sorted = w;
+    return *out;
+  }
+
  private:
   struct Entry {
     T* item;
     Listed* slot;
+  };
+  struct Run {
+    T* item;  // null once it is gone
+    Listed* slot;
+    uint64_t order;  // its creation order, to keep the list in order without visiting it
   };
   // What a search of `scene` finds: a live entry on an object of that scene, not removed, and on an
   // active object unless inactive ones are asked for.
@@ -88,7 +155,42 @@ class Listed {
     Holes() = 0;
   }
 
+  // The running list, in creation order up to RunsSorted(), then those that joined since.
+  static std::vector<Run>& Runs() {
+    static auto* runs = new std::vector<Run>();
+    return *runs;
+  }
+  static size_t& RunsSorted() {
+    static size_t sorted = 0;
+    return sorted;
+  }
+  static bool& RunsKept() {
+    static bool kept = false;
+    return kept;
+  }
+  static std::vector<Run>& MergeRoom() {
+    static auto* room = new std::vector<Run>();
+    return *room;
+  }
+  // A queued one that goes: its place is found by its order (a search of the ordered part, then a
+  // look along the rest) and emptied; the order stays for the search.
+  void Unqueue(const T& item) {
+    std::vector<Run>& runs = Runs();
+    const auto sortedEnd = runs.begin() + static_cast<std::ptrdiff_t>(RunsSorted());
+    const uint64_t order = item.creationOrder();  // orders count per scene: another may share it
+    auto it = std::lower_bound(runs.begin(), sortedEnd, order, [](const Run& r, uint64_t o) { return r.order < o; });
+    while (it != sortedEnd && it->order == order && it->slot != this) ++it;
+    if (it == sortedEnd || it->slot != this)
+      it = std::find_if(sortedEnd, runs.end(), [this](const Run& r) { return r.slot == this; });
+    if (it != runs.end()) {
+      it->item = nullptr;
+      it->slot = nullptr;
+    }
+  }
+
   size_t index_;
+  bool running_ = false;
+  bool queued_ = false;  // in Runs(), running or stopped since the last look
 };
 
 }  // namespace hc

@@ -11,12 +11,15 @@ namespace hc {
 namespace {
 
 struct Probe : Component {
+  void OnEnable() override { listed_.SetRunning(true); }
+  void OnDisable() override { listed_.SetRunning(false); }
   Listed<Probe> listed_{this};
 };
 struct FancyProbe : Probe {};  // a kind's subclasses are in its list, as a search finds them too
 struct Other : Component {};
 
-// Whatever happens to the components, the list answers what a search of the scene answers.
+// Whatever happens to the components, the list answers what a search of the scene answers, and
+// its running list the enabled ones of those, in the same order.
 TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -25,6 +28,9 @@ TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
   auto check = [&](int step) {
     EXPECT_EQ(Listed<Probe>::InScene(scene), scene.FindObjectsOfType<Probe>()) << "step " << step;
     EXPECT_EQ(Listed<Probe>::InScene(scene, true), scene.FindObjectsOfType<Probe>(true)) << "step " << step;
+    std::vector<Probe*> running = scene.FindObjectsOfType<Probe>();
+    std::erase_if(running, [](const Probe* p) { return !p->isActiveAndEnabled(); });
+    EXPECT_EQ(Listed<Probe>::Running(scene), running) << "step " << step;
   };
   for (int step = 0; step < 600; ++step) {
     const int what = static_cast<int>(rng() % 8);

@@ -416,7 +416,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   bones_.clear();
   std::vector<Instance> shadows;
   std::vector<std::pair<GpuMesh*, Instance>> customOpaque;
-  for (MeshRenderer* r : Listed<MeshRenderer>::InScene(scene)) {
+  for (MeshRenderer* r : Listed<MeshRenderer>::Running(scene)) {
     if (!r->visible()) continue;
     Instance inst;
     inst.model = MeshMatrix(*r);

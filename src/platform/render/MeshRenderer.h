@@ -69,11 +69,15 @@ class MeshRenderer : public Component {
   bool visible() const { return isActiveAndEnabled(); }
   void SetVisible(bool v) { SetEnabled(v); }
 
+ protected:
+  void OnEnable() override { listed_.SetRunning(true); }
+  void OnDisable() override { listed_.SetRunning(false); }
+
  private:
   MaterialPtr material_;
   Color colorOverride_;
   bool hasColorOverride_ = false;
-  Listed<MeshRenderer> listed_{this};  // the renderer visits every one each frame
+  Listed<MeshRenderer> listed_{this};  // the renderer visits the running ones each frame
 };
 
 }  // namespace hc
