@@ -30,7 +30,7 @@ class Listed {
  public:
   explicit Listed(T* owner) : index_(Entries().size()) { Entries().push_back({owner, this}); }
   ~Listed() {
-    if (queued_) Unqueue(*Entries()[index_].item);
+    if (queued_) Unqueue();
     Entries()[index_] = {nullptr, nullptr};
     ++Holes();
   }
@@ -70,6 +70,7 @@ class Listed {
     if (running && !queued_ && RunsKept()) {
       queued_ = true;
       T* item = Entries()[index_].item;
+      runIndex_ = static_cast<uint32_t>(Runs().size());
       Runs().push_back({item, this, item->creationOrder()});
     }
   }
@@ -86,6 +87,7 @@ class Listed {
       for (const Entry& e : Entries())
         if (e.item && e.slot->running_) {
           e.slot->queued_ = true;
+          e.slot->runIndex_ = static_cast<uint32_t>(runs.size());
           runs.push_back({e.item, e.slot, e.item->creationOrder()});
         }
     }
@@ -109,6 +111,7 @@ class Listed {
         r.slot->queued_ = false;
         continue;
       }
+      r.slot->runIndex_ = static_cast<uint32_t>(w);  // beside the flag just read
       runs[w++] = r;
       if (r.item->inScene() && &r.item->gameObject().scene() == &scene) out->push_back(r.item);
     }
@@ -172,25 +175,19 @@ class Listed {
     static auto* room = new std::vector<Run>();
     return *room;
   }
-  // A queued one that goes: its place is found by its order (a search of the ordered part, then a
-  // look along the rest) and emptied; the order stays for the search.
-  void Unqueue(const T& item) {
+  // A queued one that goes empties its place (the index is kept by every look).
+  void Unqueue() {
     std::vector<Run>& runs = Runs();
-    const auto sortedEnd = runs.begin() + static_cast<std::ptrdiff_t>(RunsSorted());
-    const uint64_t order = item.creationOrder();  // orders count per scene: another may share it
-    auto it = std::lower_bound(runs.begin(), sortedEnd, order, [](const Run& r, uint64_t o) { return r.order < o; });
-    while (it != sortedEnd && it->order == order && it->slot != this) ++it;
-    if (it == sortedEnd || it->slot != this)
-      it = std::find_if(sortedEnd, runs.end(), [this](const Run& r) { return r.slot == this; });
-    if (it != runs.end()) {
-      it->item = nullptr;
-      it->slot = nullptr;
+    if (runIndex_ < runs.size() && runs[runIndex_].slot == this) {
+      runs[runIndex_].item = nullptr;  // the order stays: the list is still in order
+      runs[runIndex_].slot = nullptr;
     }
   }
 
   size_t index_;
   bool running_ = false;
   bool queued_ = false;  // in Runs(), running or stopped since the last look
+  uint32_t runIndex_ = 0;  // its place in Runs() while queued
 };
 
 }  // namespace hc

@@ -81,12 +81,14 @@ TEST(Listed, HolesLeftByManyDestroysAreClosedAndTheOrderKept) {
   const size_t before = Listed<Probe>::LiveCount();
   std::vector<Probe*> probes;
   for (int i = 0; i < 200; ++i) probes.push_back(scene.CreateObject("p")->AddComponent<Probe>());
+  EXPECT_EQ(Listed<Probe>::Running(scene), probes);
   for (int i = 0; i < 200; ++i)
     if (i % 10 != 0) scene.DestroyImmediate(&probes[static_cast<size_t>(i)]->gameObject());
   EXPECT_EQ(Listed<Probe>::LiveCount(), before + 20);
   std::vector<Probe*> kept;
   for (int i = 0; i < 200; i += 10) kept.push_back(probes[static_cast<size_t>(i)]);
   EXPECT_EQ(Listed<Probe>::InScene(scene), kept);
+  EXPECT_EQ(Listed<Probe>::Running(scene), kept) << "running ones that went leave the running list";
   Probe* late = scene.CreateObject("late")->AddComponent<Probe>();
   kept.push_back(late);
   EXPECT_EQ(Listed<Probe>::InScene(scene), kept) << "one made after the holes were closed comes last";
