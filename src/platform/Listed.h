@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 #include "platform/Component.h"
@@ -30,7 +29,7 @@ class Listed {
  public:
   explicit Listed(T* owner) : index_(Entries().size()) { Entries().push_back({owner, this}); }
   ~Listed() {
-    if (queued_) Unqueue();
+    if (running_ && RunsKept()) Leave();
     Entries()[index_] = {nullptr, nullptr};
     ++Holes();
   }
@@ -66,57 +65,28 @@ class Listed {
 
   // Called by the kind's OnEnable (true) and OnDisable (false).
   void SetRunning(bool running) {
+    if (running == running_) return;
     running_ = running;
-    if (running && !queued_ && RunsKept()) {
-      queued_ = true;
-      T* item = Entries()[index_].item;
-      runIndex_ = static_cast<uint32_t>(Runs().size());
-      Runs().push_back({item, this, item->creationOrder()});
-    }
+    if (!RunsKept()) return;
+    if (running)
+      Join();
+    else
+      Leave();
   }
-  // The running components in `scene`, in creation order: what InScene(scene) holds of those
-  // enabled on active objects, for kinds that call SetRunning. Components that stopped since the
-  // last look leave the list here; ones that started join it in order. The answer stays valid
-  // until the next call.
+  // The running components in `scene`: what InScene(scene) holds of those enabled on active
+  // objects, for kinds that call SetRunning, in no particular order (the same from run to run).
+  // The answer stays valid until the next call.
   static const std::vector<T*>& Running(const Scene& scene) {
-    std::vector<Run>& runs = Runs();
-    size_t& sorted = RunsSorted();
     if (!RunsKept()) {
       // The first look: the list is kept from now on (a run without a renderer never asks).
       RunsKept() = true;
       for (const Entry& e : Entries())
-        if (e.item && e.slot->running_) {
-          e.slot->queued_ = true;
-          e.slot->runIndex_ = static_cast<uint32_t>(runs.size());
-          runs.push_back({e.item, e.slot, e.item->creationOrder()});
-        }
-    }
-    // Those that joined since the last look (a few a frame: bullets leaving their pools), put in
-    // order and merged with the rest; the room is kept from call to call.
-    auto earlier = [](const Run& a, const Run& b) { return a.order < b.order; };
-    const auto tail = runs.begin() + static_cast<std::ptrdiff_t>(sorted);
-    std::sort(tail, runs.end(), earlier);
-    if (tail != runs.begin() && tail != runs.end() && earlier(*tail, *(tail - 1))) {
-      std::vector<Run>& merged = MergeRoom();
-      merged.clear();
-      std::merge(runs.begin(), tail, tail, runs.end(), std::back_inserter(merged), earlier);
-      runs.swap(merged);
+        if (e.item && e.slot->running_) e.slot->Join();
     }
     static auto* out = new std::vector<T*>();
     out->clear();
-    size_t w = 0;
-    for (const Run& r : runs) {
-      if (!r.item) continue;  // gone
-      if (!r.slot->running_) {
-        r.slot->queued_ = false;
-        continue;
-      }
-      r.slot->runIndex_ = static_cast<uint32_t>(w);  // beside the flag just read
-      runs[w++] = r;
-      if (r.item->inScene() && &r.item->gameObject().scene() == &scene) out->push_back(r.item);
-    }
-    runs.resize(w);
-    sorted = w;
+    for (const Entry& e : Runs())
+      if (e.item->inScene() && &e.item->gameObject().scene() == &scene) out->push_back(e.item);
     return *out;
   }
 
@@ -124,11 +94,6 @@ class Listed {
   struct Entry {
     T* item;
     Listed* slot;
-  };
-  struct Run {
-    T* item;  // null once it is gone
-    Listed* slot;
-    uint64_t order;  // its creation order, to keep the list in order without visiting it
   };
   // What a search of `scene` finds: a live entry on an object of that scene, not removed, and on an
   // active object unless inactive ones are asked for.
@@ -158,36 +123,31 @@ class Listed {
     Holes() = 0;
   }
 
-  // The running list, in creation order up to RunsSorted(), then those that joined since.
-  static std::vector<Run>& Runs() {
-    static auto* runs = new std::vector<Run>();
+  // The running ones, each knowing its place: joining appends, leaving moves the last one into
+  // the place left.
+  static std::vector<Entry>& Runs() {
+    static auto* runs = new std::vector<Entry>();
     return *runs;
-  }
-  static size_t& RunsSorted() {
-    static size_t sorted = 0;
-    return sorted;
   }
   static bool& RunsKept() {
     static bool kept = false;
     return kept;
   }
-  static std::vector<Run>& MergeRoom() {
-    static auto* room = new std::vector<Run>();
-    return *room;
+  void Join() {
+    runIndex_ = static_cast<uint32_t>(Runs().size());
+    Runs().push_back({Entries()[index_].item, this});
   }
-  // A queued one that goes empties its place (the index is kept by every look).
-  void Unqueue() {
-    std::vector<Run>& runs = Runs();
-    if (runIndex_ < runs.size() && runs[runIndex_].slot == this) {
-      runs[runIndex_].item = nullptr;  // the order stays: the list is still in order
-      runs[runIndex_].slot = nullptr;
-    }
+  void Leave() {
+    std::vector<Entry>& runs = Runs();
+    const Entry last = runs.back();
+    runs[runIndex_] = last;
+    last.slot->runIndex_ = runIndex_;
+    runs.pop_back();
   }
 
   size_t index_;
   bool running_ = false;
-  bool queued_ = false;  // in Runs(), running or stopped since the last look
-  uint32_t runIndex_ = 0;  // its place in Runs() while queued
+  uint32_t runIndex_ = 0;  // its place in Runs() while running
 };
 
 }  // namespace hc

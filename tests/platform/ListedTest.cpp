@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -18,8 +19,15 @@ struct Probe : Component {
 struct FancyProbe : Probe {};  // a kind's subclasses are in its list, as a search finds them too
 struct Other : Component {};
 
+// The running list in creation order, as searches answer.
+std::vector<Probe*> Sorted(std::vector<Probe*> probes) {
+  std::sort(probes.begin(), probes.end(),
+            [](const Probe* a, const Probe* b) { return a->creationOrder() < b->creationOrder(); });
+  return probes;
+}
+
 // Whatever happens to the components, the list answers what a search of the scene answers, and
-// its running list the enabled ones of those, in the same order.
+// its running list the enabled ones of those.
 TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -30,7 +38,7 @@ TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
     EXPECT_EQ(Listed<Probe>::InScene(scene, true), scene.FindObjectsOfType<Probe>(true)) << "step " << step;
     std::vector<Probe*> running = scene.FindObjectsOfType<Probe>();
     std::erase_if(running, [](const Probe* p) { return !p->isActiveAndEnabled(); });
-    EXPECT_EQ(Listed<Probe>::Running(scene), running) << "step " << step;
+    EXPECT_EQ(Sorted(Listed<Probe>::Running(scene)), running) << "step " << step;
   };
   for (int step = 0; step < 600; ++step) {
     const int what = static_cast<int>(rng() % 8);
@@ -81,14 +89,14 @@ TEST(Listed, HolesLeftByManyDestroysAreClosedAndTheOrderKept) {
   const size_t before = Listed<Probe>::LiveCount();
   std::vector<Probe*> probes;
   for (int i = 0; i < 200; ++i) probes.push_back(scene.CreateObject("p")->AddComponent<Probe>());
-  EXPECT_EQ(Listed<Probe>::Running(scene), probes);
+  EXPECT_EQ(Sorted(Listed<Probe>::Running(scene)), probes);
   for (int i = 0; i < 200; ++i)
     if (i % 10 != 0) scene.DestroyImmediate(&probes[static_cast<size_t>(i)]->gameObject());
   EXPECT_EQ(Listed<Probe>::LiveCount(), before + 20);
   std::vector<Probe*> kept;
   for (int i = 0; i < 200; i += 10) kept.push_back(probes[static_cast<size_t>(i)]);
   EXPECT_EQ(Listed<Probe>::InScene(scene), kept);
-  EXPECT_EQ(Listed<Probe>::Running(scene), kept) << "running ones that went leave the running list";
+  EXPECT_EQ(Sorted(Listed<Probe>::Running(scene)), kept) << "running ones that went leave the running list";
   Probe* late = scene.CreateObject("late")->AddComponent<Probe>();
   kept.push_back(late);
   EXPECT_EQ(Listed<Probe>::InScene(scene), kept) << "one made after the holes were closed comes last";
