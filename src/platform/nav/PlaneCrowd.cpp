@@ -266,34 +266,43 @@ struct NearestSearch {
   float* dists;
   int count = 0;
   int seen = 0;
+  // The ones in range not yet inserted, in the order they were looked at.
+  static constexpr int kPending = 64;
+  int pending = 0;
+  int at[kPending];
+  float d2s[kPending];
 
-  // Looks at the agents of sorted positions [from, to), in order, until it has seen
-  // kMaxCandidates in range. Distances go first, a batch at a time and without a branch: whether
-  // the next agent is in range is a coin toss in a crowd, and a mispredicted branch costs more than
-  // the distance itself. Only the ones in range reach the (branching) insertion.
+  // Whether the agents in range looked at so far reach kMaxCandidates: nothing after them counts.
+  bool full() const { return seen + pending >= kMaxCandidates; }
+
+  // Looks at the agents of sorted positions [from, to), in order. Distances go first, without a
+  // branch: whether the next agent is in range is a coin toss in a crowd, and a mispredicted
+  // branch costs more than the distance itself. The ones in range wait for the (branching)
+  // insertion, which takes those of all the runs of a search at once: an agent's search is a
+  // handful of short runs, one or two cells each.
   void Scan(int from, int to) {
-    constexpr int kBatch = 32;
-    int at[kBatch];
-    float d2s[kBatch];
-    while (from < to && seen < kMaxCandidates) {
-      const int end = std::min(to, from + kBatch);
-      int m = 0;
+    while (from < to && !full()) {
+      if (pending == kPending) Flush();
+      const int end = std::min(to, from + (kPending - pending));
       for (int s = from; s < end; ++s) {
         const float ddx = px - xz[2 * s];
         const float ddz = pz - xz[2 * s + 1];
         const float d2 = ddx * ddx + ddz * ddz;
-        at[m] = s;
-        d2s[m] = d2;
-        m += !(d2 > range2);
-      }
-      for (int j = 0; j < m; ++j) {
-        const float d2 = d2s[j];
-        if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
-          count = AddNeighbour(ids[at[j]], d2, found, dists, count);
-        if (++seen >= kMaxCandidates) return;
+        at[pending] = s;
+        d2s[pending] = d2;
+        pending += !(d2 > range2);
       }
       from = end;
     }
+  }
+  // Inserts the waiting ones in order, up to the kMaxCandidates-th in range.
+  void Flush() {
+    for (int j = 0; j < pending && seen < kMaxCandidates; ++j, ++seen) {
+      const float d2 = d2s[j];
+      if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
+        count = AddNeighbour(ids[at[j]], d2, found, dists, count);
+    }
+    pending = 0;
   }
 };
 
@@ -328,7 +337,7 @@ void PlaneCrowd::FindNeighbours() {
     q.Scan(start[cell], at);
     // Then the box row by row (a row's cells are contiguous in the sorted list), the agent's own
     // row around its cell.
-    for (int row = z0; row <= z1 && q.seen < kMaxCandidates; ++row) {
+    for (int row = z0; row <= z1 && !q.full(); ++row) {
       const int* r = start + row * gridW_;
       if (row == cz) {
         q.Scan(r[x0], r[cx]);
@@ -337,6 +346,7 @@ void PlaneCrowd::FindNeighbours() {
         q.Scan(r[x0], r[x1 + 1]);
       }
     }
+    q.Flush();
     neighbourCount_[k] = static_cast<uint8_t>(q.count);
   }
 }
