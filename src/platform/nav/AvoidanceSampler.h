@@ -10,9 +10,10 @@
 // How the scores keep Detour's answers: every candidate's raw figures (its two speed penalties, its
 // side sum and its earliest touch over all discs) are worked out lane by lane with the same
 // operations in the same order, which gives the same bits; then the candidates are walked in order
-// with Detour's early outs, which skip a candidate exactly when the full score could not beat the
-// best so far. The earliest touch over all discs falls below the bail-out time exactly when the
-// disc-by-disc walk would have bailed out, as the running minimum only falls.
+// with Detour's own early outs (a candidate whose speed penalties, or whose earliest touch, already
+// cost more than the best so far keeps the best), tested on the same figures. The earliest touch
+// over all discs falls below the bail-out time exactly when Detour's disc-by-disc walk would have
+// bailed out, as its running minimum only falls.
 
 #include <DetourObstacleAvoidance.h>
 

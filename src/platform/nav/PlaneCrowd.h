@@ -19,7 +19,6 @@
 #include <DetourObstacleAvoidance.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/nav/AvoidanceSampler.h"
