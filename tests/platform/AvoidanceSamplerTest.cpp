@@ -9,25 +9,12 @@
 #include <random>
 
 #include "platform/nav/AvoidanceSampler.h"
+#include "support/AvoidanceParams.h"
 
 namespace hc::nav {
 namespace {
 
-dtObstacleAvoidanceParams Pattern(unsigned char divs, unsigned char rings, unsigned char depth) {
-  dtObstacleAvoidanceParams p;
-  std::memset(&p, 0, sizeof(p));
-  p.velBias = 0.4f;
-  p.weightDesVel = 2.f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 1.f;
-  p.gridSize = 33;
-  p.adaptiveDivs = divs;
-  p.adaptiveRings = rings;
-  p.adaptiveDepth = depth;
-  return p;
-}
+using test::AvoidancePattern;
 
 struct Query {
   dtObstacleAvoidanceQuery* q = dtAllocObstacleAvoidanceQuery();
@@ -39,9 +26,9 @@ TEST(AvoidanceSampler, PlansWhatDetoursSamplerPlans) {
   // The crowds' four settings, then others: more rings, nearly the largest pattern, one spoke, no
   // rounds at all. (With an even number of spokes Detour fills its last spoke of a ring one place
   // too far and reads a place it never wrote, so there is no answer of its own to compare.)
-  const dtObstacleAvoidanceParams patterns[] = {Pattern(5, 2, 1), Pattern(5, 2, 2), Pattern(7, 2, 3),
-                                                Pattern(7, 3, 3), Pattern(9, 4, 2), Pattern(31, 4, 3),
-                                                Pattern(1, 1, 1), Pattern(5, 1, 0)};
+  const dtObstacleAvoidanceParams patterns[] = {
+      AvoidancePattern(5, 2, 1), AvoidancePattern(5, 2, 2),  AvoidancePattern(7, 2, 3), AvoidancePattern(7, 3, 3),
+      AvoidancePattern(9, 4, 2), AvoidancePattern(31, 4, 3), AvoidancePattern(1, 1, 1), AvoidancePattern(5, 1, 0)};
   Query detour;
   AvoidanceSampler ours;
   std::mt19937 rng(11);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/nav/PlaneCrowd.h"
+#include "support/AvoidanceParams.h"
 
 namespace hc::nav {
 namespace {
@@ -30,21 +31,7 @@ dtCrowdAgentParams Params(float range, bool avoid = false) {
   return p;
 }
 
-dtObstacleAvoidanceParams Avoidance() {
-  dtObstacleAvoidanceParams p;
-  std::memset(&p, 0, sizeof(p));
-  p.velBias = 0.4f;
-  p.weightDesVel = 2.f;
-  p.weightCurVel = 0.75f;
-  p.weightSide = 0.75f;
-  p.weightToi = 2.5f;
-  p.horizTime = 1.f;
-  p.gridSize = 33;
-  p.adaptiveDivs = 5;
-  p.adaptiveRings = 2;
-  p.adaptiveDepth = 2;
-  return p;
-}
+dtObstacleAvoidanceParams Avoidance() { return test::AvoidancePattern(5, 2, 2); }
 
 float Dist2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
