@@ -67,6 +67,12 @@ void CharacterController::OnEnable() {
   isAxeThrowable = true;
 }
 
+// Most frames read the state flags and set the local rotation it already has.
+void CharacterController::PrefetchForUpdate() const {
+  __builtin_prefetch(&isDie);
+  transform().PrefetchPose();
+}
+
 void CharacterController::Update() {
   if (isFinishSystem || isDie || isFall || isLeaving) return;
   transform().SetLocalRotation(Quat(1, 0, 0, 0));

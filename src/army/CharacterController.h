@@ -81,6 +81,7 @@ class CharacterController : public Component {
   void OnEnable() override;
   void Start() override;
   void Update() override;
+  void PrefetchForUpdate() const override;
   void OnTriggerEnter(Collider& other) override;
 
  private:

@@ -92,6 +92,15 @@ void Bullet::ComebackSystem(Transform& _targetT, CharacterController& _axeOwnerC
   axeOwnerChar = &_axeOwnerChar;
 }
 
+// A flying bullet reads its body handle and the handle's slot, the body's velocity and its own
+// rotation (its flags share the component's first line, which the pass fetches).
+void Bullet::PrefetchForUpdate() const {
+  __builtin_prefetch(&bulletRB);
+  Object::PrefetchSlot(bulletRB.Slot());
+  if (const Rigidbody* rb = bulletRB.Raw()) __builtin_prefetch(&rb->velocity());
+  transform().PrefetchPose();
+}
+
 void Bullet::Update() {
   if (isPooled) return;
   Transform& t = transform();

@@ -75,6 +75,7 @@ class Bullet : public Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void PrefetchForUpdate() const override;
   void OnTriggerEnter(Collider& other) override;
 
  private:

@@ -7,6 +7,10 @@ namespace hc {
 
 Component::~Component() = default;
 
+void Component::PrefetchForUpdate() const {
+  if (owner_) owner_->transform().PrefetchPose();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -67,6 +67,12 @@ class Component : public Object {
   // The frame hooks. The defaults note that the kind does not have the hook, so the scene stops
   // calling it; an override must not call these defaults.
   virtual void Update() { hooksAbsent_ |= kHookUpdate; }
+  // Asks the memory system for what this component's Update will read beyond its own first cache
+  // line (its later fields, its object's placement, what its handles point to). The update pass
+  // calls it a few components ahead of the one it runs: a fight runs some 9,000 Update hooks, each
+  // on objects of its own, and waiting for their lines one by one is most of the pass.
+  // By default the object's pose, which is what most Update hooks read.
+  virtual void PrefetchForUpdate() const;
   virtual void FixedUpdate() { hooksAbsent_ |= kHookFixedUpdate; }
   virtual void LateUpdate() { hooksAbsent_ |= kHookLateUpdate; }
   // When the component or its object is destroyed (only if Awake ran).

@@ -129,6 +129,9 @@ class Transform {
   // (that and its local placement and world matrix). Lines nobody reads stay where they are.
   void PrefetchLink() const { PrefetchSpan(&parent_, &localScale_ + 1); }
   void PrefetchPlacement() const { PrefetchSpan(&parent_, &world_ + 1); }
+  // The line of the local rotation, which holds most of what reading the rotation or setting the
+  // local placement reads (the flags before it, the world rotation after it).
+  void PrefetchPose() const { __builtin_prefetch(&localRotation_); }
 
   // Changes whenever the world placement may have changed: this transform or one of its parents
   // moved, turned, scaled or was re-parented (used by physics to sync bodies). Only comparisons

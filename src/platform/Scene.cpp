@@ -274,21 +274,26 @@ void Scene::PreparePass(int pass) {
   list.incoming.clear();
 }
 
-template <typename Hook>
-void Scene::RunPass(int pass, Hook hook) {
+template <typename Hook, typename Ahead>
+void Scene::RunPass(int pass, Hook hook, Ahead ahead) {
   PreparePass(pass);
   PassList& list = passes_[pass];
   const uint8_t bit = kPassBit[pass];
   passesDirty_ &= static_cast<uint8_t>(~bit);
   const size_t n = list.entries.size();  // components joining during the pass run from the next one
   for (size_t i = 0; i < n; ++i) {
-    // Components and their objects are separate allocations: fetch a few ahead.
+    // Components and their objects are separate allocations: each component's first line is
+    // fetched eight ahead, what its hook reads beyond it four ahead.
+    if (i + 8 < n)
+      if (Component* c = list.entries[i + 8].component) __builtin_prefetch(c);
     if (i + 4 < n)
-      if (Component* ahead = list.entries[i + 4].component) __builtin_prefetch(ahead);
-    if (i + 2 < n)
-      if (Component* ahead = list.entries[i + 2].component) __builtin_prefetch(ahead->owner_);
+      if (Component* c = list.entries[i + 4].component) ahead(*c);
+    // A listed component whose enable hook ran is on an active object (deactivating an object
+    // runs its components' disable side before anything else can run) and, unless it was disabled
+    // while a template built (which runs no disable side), enabled. So the component's own line
+    // tells whether it runs, and its object's lines are left to the hooks that read them.
     Component* c = list.entries[i].component;
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->started_ || !c->enabled_ || !c->enableHookRan_ || c->removed_) continue;
     hook(*c);
     // The hook may have removed or stopped the component (its entry is null then); a kind without
     // the hook leaves this pass's list.
@@ -300,16 +305,21 @@ void Scene::RunPass(int pass, Hook hook) {
   }
 }
 
+namespace {
+// The fixed and late passes hold a handful of components; their hooks' objects are fetched whole.
+void FetchObject(const Component& c) { __builtin_prefetch(&c.gameObject()); }
+}  // namespace
+
 void Scene::RunFixedUpdate() {
-  RunPass(0, [](Component& c) { c.FixedUpdate(); });
+  RunPass(0, [](Component& c) { c.FixedUpdate(); }, FetchObject);
 }
 
 void Scene::RunUpdate() {
-  RunPass(1, [](Component& c) { c.Update(); });
+  RunPass(1, [](Component& c) { c.Update(); }, [](const Component& c) { c.PrefetchForUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
-  RunPass(2, [](Component& c) { c.LateUpdate(); });
+  RunPass(2, [](Component& c) { c.LateUpdate(); }, FetchObject);
 }
 
 void Scene::FlushDestroys() {

@@ -127,8 +127,8 @@ class Scene {
   }
   void Unlist(Component& c);
   void PreparePass(int pass);
-  template <typename Hook>
-  void RunPass(int pass, Hook hook);
+  template <typename Hook, typename Ahead>
+  void RunPass(int pass, Hook hook, Ahead ahead);
   void Activate(Component& c);  // Awake (once) then OnEnable when active and enabled
   void Deactivate(Component& c);
   void AwakeHierarchy(GameObject& root);

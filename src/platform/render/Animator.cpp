@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Prefetch.h"
 
 namespace hc {
 
@@ -193,6 +194,9 @@ void Animator::Advance(float dt) {
   blend_ = std::min(1.f, blend_ + (dt * s) / kBlendSeconds);
   if (oneShotLeft_ > 0) oneShotLeft_ -= dt * s;
 }
+
+// Update reads the animator's own fields only, not its object.
+void Animator::PrefetchForUpdate() const { PrefetchSpan(&poseRules, &seenUpperRuleCount_ + 1); }
 
 void Animator::Update() {
   const bool rulesChanged = poseRules.data() != seenPoseRules_ || poseRules.size() != seenPoseRuleCount_ ||

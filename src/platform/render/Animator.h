@@ -108,6 +108,7 @@ class Animator : public Component {
 
  protected:
   void Update() override;
+  void PrefetchForUpdate() const override;
 
  private:
   // A figure sets a handful of parameters: a short list searched in place, the names shared with
