@@ -306,20 +306,24 @@ void Scene::RunPass(int pass, Hook hook, Ahead ahead) {
 }
 
 namespace {
-// The fixed and late passes hold a handful of components; their hooks' objects are fetched whole.
+// The fixed and late passes hold a handful of components; each one's object is fetched ahead.
 void FetchObject(const Component& c) { __builtin_prefetch(&c.gameObject()); }
 }  // namespace
 
 void Scene::RunFixedUpdate() {
-  RunPass(0, [](Component& c) { c.FixedUpdate(); }, FetchObject);
+  const auto hook = [](Component& c) { c.FixedUpdate(); };
+  RunPass(0, hook, FetchObject);
 }
 
 void Scene::RunUpdate() {
-  RunPass(1, [](Component& c) { c.Update(); }, [](const Component& c) { c.PrefetchForUpdate(); });
+  const auto hook = [](Component& c) { c.Update(); };
+  const auto ahead = [](const Component& c) { c.PrefetchForUpdate(); };
+  RunPass(1, hook, ahead);
 }
 
 void Scene::RunLateUpdate() {
-  RunPass(2, [](Component& c) { c.LateUpdate(); }, FetchObject);
+  const auto hook = [](Component& c) { c.LateUpdate(); };
+  RunPass(2, hook, FetchObject);
 }
 
 void Scene::FlushDestroys() {
