@@ -160,6 +160,27 @@ TEST(Scene, FramePassesFollowJoiningAndLeavingComponents) {
   log.clear();
   engine.Step(1 / 60.f);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+
+  // Its object or a parent of it deactivated by an earlier component during the pass: not called;
+  // activated again during the pass: from the next pass on.
+  GameObject* holder = scene.CreateObject("holder");
+  scene.CreateObject("d", &holder->transform())->AddComponent<Actor>(&log, "d");
+  engine.Step(1 / 60.f);
+  log.clear();
+  a->onUpdate = [&] { holder->SetActive(false); };
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  log.clear();
+  a->onUpdate = [&] {
+    b->gameObject().SetActive(false);
+    holder->SetActive(true);
+    a->onUpdate = nullptr;
+  };
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "d"}));
 }
 
 TEST(Scene, AKindWithoutAHookStillGetsTheHooksItHas) {
