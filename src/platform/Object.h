@@ -36,12 +36,12 @@ class Object {
 
   // True while the object exists; a handle to it reads as null afterwards. Inline: every handle
   // read comes through here.
+  static bool IsAlive(uint32_t slot, uint32_t generation) {
+    return slot != 0 && slot < generationCount_ && generations_[slot] == generation;
+  }
   // Fetches ahead what IsAlive reads for the slot.
   static void PrefetchSlot(uint32_t slot) {
     if (slot < generationCount_) __builtin_prefetch(generations_ + slot);
-  }
-  static bool IsAlive(uint32_t slot, uint32_t generation) {
-    return slot != 0 && slot < generationCount_ && generations_[slot] == generation;
   }
 
  private:
