@@ -9,12 +9,10 @@
 #include <random>
 
 #include "platform/nav/AvoidanceSampler.h"
-#include "support/AvoidanceParams.h"
+#include "platform/nav/Crowd.h"
 
 namespace hc::nav {
 namespace {
-
-using test::AvoidancePattern;
 
 struct Query {
   dtObstacleAvoidanceQuery* q = dtAllocObstacleAvoidanceQuery();
@@ -27,8 +25,8 @@ TEST(AvoidanceSampler, PlansWhatDetoursSamplerPlans) {
   // rounds at all. (With an even number of spokes Detour fills its last spoke of a ring one place
   // too far and reads a place it never wrote, so there is no answer of its own to compare.)
   const dtObstacleAvoidanceParams patterns[] = {
-      AvoidancePattern(5, 2, 1), AvoidancePattern(5, 2, 2),  AvoidancePattern(7, 2, 3), AvoidancePattern(7, 3, 3),
-      AvoidancePattern(9, 4, 2), AvoidancePattern(31, 4, 3), AvoidancePattern(1, 1, 1), AvoidancePattern(5, 1, 0)};
+      AvoidanceParams(5, 2, 1), AvoidanceParams(5, 2, 2),  AvoidanceParams(7, 2, 3), AvoidanceParams(7, 3, 3),
+      AvoidanceParams(9, 4, 2), AvoidanceParams(31, 4, 3), AvoidanceParams(1, 1, 1), AvoidanceParams(5, 1, 0)};
   Query detour;
   AvoidanceSampler ours;
   std::mt19937 rng(11);

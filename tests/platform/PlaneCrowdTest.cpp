@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/nav/Crowd.h"
 #include "platform/nav/PlaneCrowd.h"
-#include "support/AvoidanceParams.h"
 
 namespace hc::nav {
 namespace {
@@ -31,7 +31,7 @@ dtCrowdAgentParams Params(float range, bool avoid = false) {
   return p;
 }
 
-dtObstacleAvoidanceParams Avoidance() { return test::AvoidancePattern(5, 2, 2); }
+dtObstacleAvoidanceParams Avoidance() { return AvoidanceParams(5, 2, 2); }
 
 float Dist2D(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 

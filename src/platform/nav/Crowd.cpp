@@ -19,6 +19,17 @@ constexpr float kMaxAgentRadius = 0.7f;
 // The avoidance settings of each slot, for either kind of crowd.
 template <typename Set>
 void SetAvoidanceParams(Set set) {
+  struct Pattern {
+    unsigned char divs, rings, depth;
+  };
+  const Pattern patterns[kAvoidanceSlots] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < kAvoidanceSlots; ++i)
+    set(i, AvoidanceParams(patterns[i].divs, patterns[i].rings, patterns[i].depth));
+}
+
+}  // namespace
+
+dtObstacleAvoidanceParams AvoidanceParams(unsigned char divs, unsigned char rings, unsigned char depth) {
   dtObstacleAvoidanceParams p;
   std::memset(&p, 0, sizeof(p));
   p.velBias = 0.4f;
@@ -28,19 +39,11 @@ void SetAvoidanceParams(Set set) {
   p.weightToi = 2.5f;
   p.horizTime = 1.f;
   p.gridSize = 33;
-  struct Pattern {
-    unsigned char divs, rings, depth;
-  };
-  const Pattern patterns[kAvoidanceSlots] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-  for (int i = 0; i < kAvoidanceSlots; ++i) {
-    p.adaptiveDivs = patterns[i].divs;
-    p.adaptiveRings = patterns[i].rings;
-    p.adaptiveDepth = patterns[i].depth;
-    set(i, p);
-  }
+  p.adaptiveDivs = divs;
+  p.adaptiveRings = rings;
+  p.adaptiveDepth = depth;
+  return p;
 }
-
-}  // namespace
 
 Crowd::Crowd(const dtNavMesh* mesh, int initialCapacity) : mesh_(mesh) {
   if (InitQuery()) Init(initialCapacity < 8 ? 8 : initialCapacity);

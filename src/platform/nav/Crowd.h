@@ -22,6 +22,10 @@ namespace hc::nav {
 // Obstacle avoidance settings, by slot (LowQuality .. HighQuality map to 0 .. 3).
 inline constexpr int kAvoidanceSlots = 4;
 
+// The crowds' avoidance weights with an adaptive sampling pattern of `divs` spokes, `rings` rings
+// and `depth` refinements (each slot has its own pattern).
+dtObstacleAvoidanceParams AvoidanceParams(unsigned char divs, unsigned char rings, unsigned char depth);
+
 class Crowd {
  public:
   // `mesh` must outlive the crowd. A plane crowd walks `mesh` as a square of `planeHalfSize`
