@@ -15,6 +15,7 @@
 #include "platform/RunSummary.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
+#include "services/ControllerAds.h"
 
 namespace hc::app {
 namespace {
@@ -59,6 +60,7 @@ void RegisterGame() {
   RegisterCombat();
   RegisterEnemies();
   RegisterObstacles();
+  RegisterServices();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.
