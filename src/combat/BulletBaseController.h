@@ -1,15 +1,13 @@
 #pragma once
-// Sits on a bullet base: a pooled object whose child number N is the bullet of type N. The base is
-// handed out and returned as a unit; one child is in use at a time.
+// Sits on a bullet base: child number N is the bullet of type N.
 
-#include "platform/Component.h"
+#include "combat/BulletTypeBase.h"
 
 namespace hc {
 
-class BulletBaseController : public Component {
+class BulletBaseController : public BulletTypeBase {
  public:
-  // Activates child number `bulletType` and returns it; null when the base has no such child.
-  GameObject* GetBullet(int bulletType);
+  GameObject* GetBullet(int bulletType) { return ActivateTypeChild(bulletType); }
 };
 
 }  // namespace hc

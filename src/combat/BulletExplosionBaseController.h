@@ -1,15 +1,13 @@
 #pragma once
-// Sits on an explosion base: a pooled object whose child number N is the explosion effect of bullet
-// type N. Handed out and returned as a unit; one child is shown at a time.
+// Sits on an explosion base: child number N is the explosion effect of bullet type N.
 
-#include "platform/Component.h"
+#include "combat/BulletTypeBase.h"
 
 namespace hc {
 
-class BulletExplosionBaseController : public Component {
+class BulletExplosionBaseController : public BulletTypeBase {
  public:
-  // Activates child number `bulletType` and returns it; null when the base has no such child.
-  GameObject* GetBulletExplosion(int bulletType);
+  GameObject* GetBulletExplosion(int bulletType) { return ActivateTypeChild(bulletType); }
 };
 
 }  // namespace hc

@@ -175,14 +175,7 @@ void Enemy::EnablePositionDebug() { RestartStuckCheck(); }
 
 void Enemy::SetFinish() {
   isFinished = true;
-  isMoving = false;
-  isPlayerChasing = false;
-  isDashActive = false;
-  Tween::Kill(transform());
-  reposTween.Kill();
-  StopRoutine(reposCor_);
-  StopRoutine(dashCor_);
-  StopRoutine(stuckCor_);
+  StopActions();
   SetVelocity(Vec3(0.f));
   SetKinematic(true);
   SetAgentEnabled(true);
@@ -247,20 +240,13 @@ void Enemy::TruckDie() {
 }
 
 void Enemy::Collapse() {
-  Tween::Kill(transform());
-  isMoving = false;
-  isPlayerChasing = false;
-  isDashActive = false;
+  StopActions();
   isDie = true;
   StopMotion();
   Paint(deathColor);
   SetAnimTrigger(SC::isDie);
   RemoveFromSpawner();
   Haptic();
-  reposTween.Kill();
-  StopRoutine(reposCor_);
-  StopRoutine(dashCor_);
-  StopRoutine(stuckCor_);
 }
 
 void Enemy::SuicideDeath() {
@@ -548,16 +534,9 @@ void Enemy::SetVacuuming(const std::vector<Transform*>& vacuumPoints) {
     if (t) points.emplace_back(&t->gameObject());
   if (points.empty()) return;
   isVacuumed = true;
-  Tween::Kill(transform());
+  StopActions();
   isDie = true;
-  isMoving = false;
-  isPlayerChasing = false;
-  isDashActive = false;
   StopMotion();
-  reposTween.Kill();
-  StopRoutine(reposCor_);
-  StopRoutine(dashCor_);
-  StopRoutine(stuckCor_);
   SetAnimTrigger(SC::isFall);
   RemoveFromSpawner();
   StartRoutine(VacuumPath(std::move(points)));
@@ -642,6 +621,17 @@ void Enemy::SetAgentEnabled(bool enabled) {
 
 void Enemy::SetColliderEnabled(bool enabled) {
   if (Collider* c = collider.Get()) c->SetEnabled(enabled);
+}
+
+void Enemy::StopActions() {
+  Tween::Kill(transform());
+  reposTween.Kill();
+  StopRoutine(reposCor_);
+  StopRoutine(dashCor_);
+  StopRoutine(stuckCor_);
+  isMoving = false;
+  isPlayerChasing = false;
+  isDashActive = false;
 }
 
 void Enemy::StopMotion() {

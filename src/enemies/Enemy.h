@@ -134,6 +134,9 @@ class Enemy : public Component {
   void SetVelocity(const Vec3& v);
   void SetAgentEnabled(bool enabled);
   void SetColliderEnabled(bool enabled);
+  // Ends every tween, reposition, dash and stuck check and clears the moving flags.
+  void StopActions();
+  // Kinematic, still, off the navigation mesh, no collider.
   void StopMotion();
   void RestartStuckCheck();
   void RemoveFromSpawner();

@@ -37,7 +37,11 @@
 
 namespace hc {
 
+// The effects, then the hazards' and the level systems' templates (HazardTemplates.cpp,
+// LevelSystemTemplates.cpp; both built from ObstacleParts.h).
 void RegisterObstacleTemplates();
+void RegisterHazardTemplates();
+void RegisterLevelSystemTemplates();
 // The templates, and the floor button's event for the army's merge gate (ArmyLinks).
 void RegisterObstacles();
 

@@ -1,8 +1,8 @@
-#include "combat/BulletBaseController.h"
+#include "combat/BulletTypeBase.h"
 
 namespace hc {
 
-GameObject* BulletBaseController::GetBullet(int bulletType) {
+GameObject* BulletTypeBase::ActivateTypeChild(int bulletType) {
   if (bulletType < 0) return nullptr;
   Transform* child = transform().GetChild(static_cast<size_t>(bulletType));
   if (!child) return nullptr;
