@@ -55,6 +55,9 @@ void CharacterController::Awake() {
 void CharacterController::Start() { gameDifficulty = ArmyLinks::Get().gameDifficulty(); }
 
 void CharacterController::OnEnable() {
+  // A soldier out of the pool starts afresh: no finish walk, idle walk or leave animation of its
+  // earlier life may move it on.
+  Tween::Kill(transform());
   HideAllModels();
   StopFireRoutine(true);
   GameObject& go = gameObject();
@@ -394,6 +397,7 @@ void CharacterController::Die() {
   ArmyLinks& links = ArmyLinks::Get();
   if (!links.isMediumLowQuality()) links.haptic(ArmyHaptic::Light);
   StopFireRoutine(true);
+  Tween::Kill(transform());
   ReturnToPool();
   gameObject().SetActive(false);
 }
@@ -425,6 +429,7 @@ void CharacterController::FallDie() {
     // no soldier back in the pool stays on the crowd's list.
     crowd->RemovePlayer(*this);
   }
+  Tween::Kill(transform());
   ReturnToPool();
   gameObject().SetActive(false);
 }

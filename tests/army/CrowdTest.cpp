@@ -196,6 +196,29 @@ TEST_F(ArmyTest, DeathsAndFallsLeaveTheCrowdOnce) {
   EXPECT_EQ(ArmyLinks::Get().characterPool.size(), 3u);
 }
 
+TEST_F(ArmyTest, ASoldierBackInThePoolForgetsItsFinishWalk) {
+  // A soldier killed on its way to a finish place goes back to the pool; taken out again by a gate,
+  // it must stay with the crowd and fire with one routine, not walk on to the old place.
+  MakeCrowd(2);
+  GameObject* place = engine.scene().CreateObject("Place");
+  place->transform().SetPosition(Vec3(0, 0, 12));
+  Ref<CharacterController> walker = crowd->charList[0];
+  walker->FinishMovement(place->transform());
+  engine.RunSeconds(0.2);
+  walker->Die();
+  crowd->CharacterSpawner(1, false);
+  ASSERT_EQ(crowd->charList.back().Get(), walker.Get()) << "the gate takes the same soldier from the pool";
+  const Vec3 start = walker->transform().localPosition();
+  bulletTypes.clear();
+  engine.RunSeconds(8.0);
+  EXPECT_LT(glm::distance(walker->transform().localPosition(), start), 1.f) << "it walked off to the old place";
+  EXPECT_FALSE(walker->isFinishSystem);
+  // Two soldiers at 60 shots a minute for 8 s: 16 to 18 shots; the walk's end would start a second
+  // routine about 1.5 s in, adding six more.
+  EXPECT_LE(bulletTypes.size(), 18u);
+  ExpectConsistent();
+}
+
 TEST_F(ArmyTest, BossSplitsIntoSoldiers) {
   struct Case {
     int armour;
