@@ -58,6 +58,20 @@ void GameManager::Awake() {
   earnedTag = 0;
 }
 
+int GameManager::ReadLevelCounter(Preferences& prefs) {
+  const int stored = prefs.GetInt("LevelCounter", 0);
+  if (stored < 0) {
+    Log::Warning("LevelCounter " + std::to_string(stored) + " is below 0; playing the first level");
+    return 0;
+  }
+  if (stored > kMaxLevelCounter) {
+    Log::Warning("LevelCounter " + std::to_string(stored) + " is above " + std::to_string(kMaxLevelCounter) +
+                 "; playing level " + std::to_string(kMaxLevelCounter + 1));
+    return kMaxLevelCounter;
+  }
+  return stored;
+}
+
 void GameManager::Start() {
   Engine& engine = Engine::Get();
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
@@ -81,11 +95,7 @@ void GameManager::Start() {
   prefs.SetInt("Free_Upgrade_wReward4", 0);
   prefs.SetInt("Free_Upgrade_wReward5", 0);
   // 6. The level.
-  activeLevel = prefs.GetInt("LevelCounter", 0);
-  if (activeLevel < 0) {
-    Log::Warning("LevelCounter " + std::to_string(activeLevel) + " is below 0; playing the first level");
-    activeLevel = 0;
-  }
+  activeLevel = ReadLevelCounter(prefs);
   if (isDebugConsoleRunning && debugCustomLevel > 0) activeLevel = debugCustomLevel - 1;
   // A level asked for on the command line (a developer's or a test's choice) plays instead of the
   // saved one; the saved counter itself is left alone until the level is won.

@@ -23,6 +23,10 @@ class GameManager : public Component {
   // The developer console's custom-level option (0 = off): the level number to play instead of the
   // counter's, used while the console runs.
   static inline int debugCustomLevel = 0;
+  // The highest stored level counter taken as it is; a larger one (a damaged or edited preference
+  // file) is read as this, so that the level number, activeLevel + 1 and the rewards computed from
+  // it stay far from the integer limits.
+  static constexpr int kMaxLevelCounter = 1000000;
 
   bool isGameScene = true;  // false in the level editor's scene
   ::hc::AppClosedLocation PreviousLocation = ::hc::AppClosedLocation::tessar_scene;
@@ -46,6 +50,9 @@ class GameManager : public Component {
   // The values a first run starts from (level 0, no gold, sound and vibration on, the first weapon
   // selected and two more owned, the first look selected); not saved.
   static void WriteFirstRunPreferences(Preferences& prefs);
+  // "LevelCounter" (0 when absent) clamped into 0 .. kMaxLevelCounter, with one log line when it
+  // had to be.
+  static int ReadLevelCounter(Preferences& prefs);
 
   void StartGame();
   void FinishGame();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "core/ManagerLocator.h"
@@ -173,14 +174,40 @@ TEST(GameManagerStart, AFreshDataFolderGetsTheDefaultsOnceAndASecondStartKeepsPr
   std::filesystem::remove_all(dir);
 }
 
-TEST(GameManagerStart, ANegativeCounterPlaysTheFirstLevel) {
-  Session s;
-  s.Start(-1);
-  s.engine.prefs().SetInt("LevelCounter", -3);
-  s.engine.scene().LoadSceneNow(kGameSceneName);
-  s.engine.Step(1 / 60.f);
-  EXPECT_EQ(s.game().activeLevel, 0);
-  EXPECT_TRUE(s.log.Contains("LevelCounter -3 is below 0"));
+TEST(GameManagerStart, AStoredCounterOutOfRangeIsClampedWithALogLine) {
+  constexpr int kMax = 1000000;  // GameManager::kMaxLevelCounter
+  struct Case {
+    int stored;
+    int activeLevel;
+    const char* line;  // nullptr: no complaint
+  };
+  const Case cases[] = {
+      {-3, 0, "LevelCounter -3 is below 0"},
+      {std::numeric_limits<int>::min(), 0, "is below 0"},
+      {std::numeric_limits<int>::max(), kMax, "LevelCounter 2147483647 is above 1000000"},
+      {kMax + 1, kMax, "is above"},
+      {kMax, kMax, nullptr},
+      {41, 41, nullptr},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Start(-1);
+    s.engine.prefs().SetInt("LevelCounter", c.stored);
+    s.engine.scene().LoadSceneNow(kGameSceneName);
+    s.engine.Step(1 / 60.f);
+    GameManager& gm = s.game();
+    EXPECT_EQ(gm.activeLevel, c.activeLevel) << c.stored;
+    if (c.line) {
+      EXPECT_TRUE(s.log.Contains(c.line)) << c.stored;
+    } else {
+      EXPECT_FALSE(s.log.Contains("LevelCounter")) << c.stored;
+    }
+    // The level shown stays positive, and a win moves the counter on by one.
+    gm.StartGame();
+    EXPECT_EQ(gm.textLevelCounter, "Level " + std::to_string(c.activeLevel + 1));
+    gm.FinishGame();
+    EXPECT_EQ(s.engine.prefs().GetInt("LevelCounter"), c.activeLevel + 1) << c.stored;
+  }
 }
 
 TEST(GameManagerRun, StartDrivesTheCrowdAndTheActiveSpawnerOnce) {
