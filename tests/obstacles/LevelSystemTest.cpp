@@ -126,11 +126,29 @@ TEST_F(LevelSystems, CrowdTriggerReleasesTheMetalBallOnce) {
   trigger->Trigger();
   EXPECT_TRUE(trigger->isTriggered);
   EXPECT_TRUE(ball->gameObject().activeSelf());
-  RunTo(1.5);
+  // The mesh spins about its own x axis at rotateSpeed degrees a second: summed frame by frame (a
+  // frame turns it a few degrees, so no turn is mistaken for its shorter way round).
+  ASSERT_NE(ball->ballMesh.Get(), nullptr);
+  Transform& mesh = ball->ballMesh->transform();
+  ASSERT_GT(ball->rotateSpeed, 0.f);
+  float spun = 0.f;
+  int offAxisFrames = 0;
+  while (engine.time().time() + 0.5 * kDt < 1.5) {
+    const Quat before = mesh.localRotation();
+    engine.Step(kDt);
+    const Quat turn = glm::inverse(before) * mesh.localRotation();  // in the mesh's own frame
+    const float angle = AngleBetween(before, mesh.localRotation());
+    if (angle > 1e-3f) {
+      const Vec3 axis = glm::normalize(Vec3(turn.x, turn.y, turn.z)) * (turn.w < 0.f ? -1.f : 1.f);
+      offAxisFrames += std::fabs(axis.x - 1.f) > 1e-3f;
+    }
+    spun += angle;
+  }
+  EXPECT_EQ(offAxisFrames, 0) << "the ball turns about its own x axis, forwards";
+  EXPECT_NEAR(spun, ball->rotateSpeed * 1.f, ball->rotateSpeed * 0.02f) << "one second of spin";
   const Vec3 rolled = ball->transform().position() - start;
   EXPECT_NEAR(rolled.z, -ball->ballSpeed * 1.f, 0.5f) << "rolls back along the road at its speed";
   EXPECT_NEAR(rolled.x, 0.f, 1e-3f);
-  EXPECT_LT(AngleBetween(ball->ballMesh->transform().localRotation(), Quat(1, 0, 0, 0)), 359.f);
 
   ball->gameObject().SetActive(false);
   trigger->Trigger();
