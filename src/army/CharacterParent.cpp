@@ -337,7 +337,7 @@ void CharacterParent::StartMovement() {
 void CharacterParent::SetHorizontalMovement(float deltaX, float deltaY) {
   if (!isMoving) return;
   if (!std::isfinite(deltaX) || !std::isfinite(deltaY)) return;
-  const float dt = Engine::Get().time().deltaTime();
+  const float dt = CrowdRules::SteerTimeStep(Engine::Get().time().timeScale());
   const float left = leftEdgeT ? leftEdgeT->transform().localPosition().x : -CrowdRules::kScalingEdgeX;
   const float right = rightEdgeT ? rightEdgeT->transform().localPosition().x : CrowdRules::kScalingEdgeX;
   const Vec3 p = CrowdRules::Steer(transform().localPosition(), deltaX, deltaY, dt,

@@ -22,6 +22,12 @@ struct CrowdRules {
   // Steering gains and the forward/backward range of the optional vertical steering.
   static constexpr float kSteerGainX = 1500.f;
   static constexpr float kSteerGainZ = 1750.f;
+  // Steering moves the crowd by the drag's length, whatever the frame rate: the gains apply to the
+  // frame time of the 60 fps the game is tuned for (times the time scale, so a paused game does not
+  // steer), not to the frame time of the display, which would make the same drag move the crowd
+  // five times less on a 333 fps display than on a 60 fps one.
+  static constexpr float kSteerFrameTime = 1.f / 60.f;
+  static float SteerTimeStep(float timeScale) { return timeScale > 0.f ? kSteerFrameTime * timeScale : 0.f; }
   static constexpr float kMinLocalZ = -5.f;
   static constexpr float kMaxLocalZ = 15.f;
 

@@ -3,11 +3,15 @@
 #include "ArmyFixture.h"
 #include "army/AirSupportEvents.h"
 #include "army/CameraMovement.h"
+#include "army/CrowdRules.h"
 #include "army/SwerveInputSystem.h"
 #include "army/SwerveMovement.h"
 #include "army/TouchPanel.h"
 #include "platform/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UICanvas.h"
 #include "platform/ui/UIDragSurface.h"
+#include "platform/ui/UIEventRouter.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 
@@ -145,6 +149,43 @@ TEST_F(ArmyTest, TouchPanelSteersTheCrowd) {
   EXPECT_NEAR(crowd->transform().localPosition().x, 1.25f, 1e-3f);
   surface->OnPointerUp(e);
   EXPECT_NEAR(crowd->transform().localPosition().x, 1.25f, 1e-3f);
+}
+
+// The same 160 px drag, held for half a second on a 1280 x 720 screen, one pointer move a frame as
+// a window delivers them, moves the crowd as far at 30, 60, 144 and 333 frames a second: the drag's
+// length steers, not the number of frames it is spread over.
+TEST_F(ArmyTest, SameDragSameOffsetAtAnyFrameRate) {
+  remote.isScalingSystem = false;
+  MakeCrowd(1);
+  GameObject* canvas = engine.scene().CreateObject("Canvas");
+  canvas->AddComponent<UICanvas>();
+  GameObject* panel = engine.scene().CreateObject("TouchPanel", &canvas->transform());
+  panel->AddComponent<RectTransform>()->Stretch();
+  panel->AddComponent<UIDragSurface>();
+  panel->AddComponent<TouchPanel>();
+  UIEventRouter router(engine.scene(), {1280.f, 720.f});
+  const float expected = 160.f / 1280.f * CrowdRules::kSteerGainX * CrowdRules::kSteerFrameTime;
+  for (const int fps : {30, 60, 144, 333}) {
+    SCOPED_TRACE(fps);
+    crowd->transform().SetLocalPosition(Vec3(0.f));
+    const int frames = fps / 2;
+    router.PointerDown({500.f, 300.f});
+    engine.Step(1.f / fps);
+    for (int f = 1; f <= frames; ++f) {
+      router.PointerMove({500.f + 160.f * f / frames, 300.f});
+      engine.Step(1.f / fps);
+    }
+    router.PointerUp({660.f, 300.f});
+    engine.Step(1.f / fps);
+    EXPECT_NEAR(crowd->transform().localPosition().x, expected, 1e-3f);
+  }
+  // A paused game does not steer.
+  crowd->transform().SetLocalPosition(Vec3(0.f));
+  engine.time().SetTimeScale(0.f);
+  router.PointerDown({500.f, 300.f});
+  router.PointerMove({660.f, 300.f});
+  router.PointerUp({660.f, 300.f});
+  EXPECT_EQ(crowd->transform().localPosition().x, 0.f);
 }
 
 TEST_F(ArmyTest, SwervePair) {

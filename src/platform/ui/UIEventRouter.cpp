@@ -75,6 +75,9 @@ bool UIEventRouter::PointerMove(const Vec2& position, int pointerId) {
       if (UIElement* still = s.pressed.Get()) still->OnDrag(MakeEvent(s, position, pointerId, delta));
       return true;
     }
+    // Until the drag begins the pointer's travel is kept: the first drag event carries all of it
+    // from the press, so a drag moves as far in many small steps (a fast display) as in a few.
+    if (!s.dragging) return true;
   }
   s.lastPosition = position;
   return true;
