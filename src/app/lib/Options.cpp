@@ -46,7 +46,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("--bench-render", o.benchRender, "Measure window frame times and print their statistics");
   cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")->check(CLI::Range(0.5, 3600.0));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
-  cli.add_flag("!--no-vsync", o.vsync, "Do not wait for the display's refresh");
+  cli.add_flag("!--no-vsync", o.vsync, "Run uncapped: no vsync and no frame limiter");
   cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")

@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/lib/Autopilot.h"
+#include "app/lib/FramePacer.h"
 #include "app/lib/GameRegistry.h"
 #include "app/lib/Runner.h"
 #include "app/window/DeveloperOverlay.h"
 #include "app/window/FlyCamera.h"
-#include "app/window/FramePacer.h"
 #include "app/window/GlRenderer.h"
 #include "app/window/GlWindow.h"
 #include "app/window/RenderBench.h"
@@ -71,6 +72,7 @@ class WindowLoop {
   SdlHaptics* haptics_ = nullptr;
   FlyCamera fly_;
   Autopilot autopilot_;
+  FramePacer pacer_;
   RenderBench bench_;
   bool overlay_ = false, paused_ = false;
   const bool measuring_ = o_.benchRender;
@@ -145,6 +147,7 @@ int WindowLoop::Run() {
   using Clock = std::chrono::steady_clock;
   int exitCode = 0, framesRun = 0;
   auto last = Clock::now();
+  const auto start = last;
   for (;;) {
     const auto frameStart = Clock::now();
     int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -154,6 +157,7 @@ int WindowLoop::Run() {
     if (!PollEvents()) break;
     if (paused_ && !fixedFrames_ && !measuring_) {
       last = Clock::now();
+      pacer_.Reset();
       continue;
     }
 
@@ -189,7 +193,13 @@ int WindowLoop::Run() {
 
     if (measuring_ && bench_.Record(frameStart, stepStart, renderStart, frameEnd)) break;
     if (lastFrame || engine_.quitRequested()) break;
-    if (!measuring_ && !o_.vsync) WaitForFrameBudget(frameStart, engine_.time().targetFrameRate);
+    // Vsync alone does not hold the rate everywhere (a virtual display, a driver that ignores the
+    // swap interval): the pacer keeps the game's target; --no-vsync runs uncapped on purpose.
+    if (!measuring_ && !fixedFrames_) {
+      const double wait = pacer_.WaitAfterFrame(std::chrono::duration<double>(Clock::now() - start).count(),
+                                                engine_.time().targetFrameRate, !o_.vsync);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
   }
   if (measuring_) {
     int dw = 0, dh = 0;
