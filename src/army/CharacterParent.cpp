@@ -111,8 +111,12 @@ Vec3 CharacterParent::RunDirection() const {
 // ---- Head-count label ---------------------------------------------------------------------------
 
 void CharacterParent::PlaceLabel() {
-  if (GameObject* label = countCanvas.Get())
+  if (GameObject* label = countCanvas.Get()) {
     label->transform().SetLocalPosition(CrowdRules::LabelPosition(characterCount, !bossCharList.empty()));
+    // The label goes with the last soldier (a "0" floating over an empty road reads as a bug) and
+    // stays hidden once the crowd has taken its places at the finish.
+    label->SetActive(characterCount > 0 && !isFinishReached);
+  }
   if (WorldLabel* text = countText.Get()) text->SetText(std::to_string(characterCount));
 }
 

@@ -1,5 +1,7 @@
 #include "army/DoorSystem.h"
 
+#include <vector>
+
 #include "army/ArmyBody.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -44,6 +46,21 @@ void DoorSystem::SetDisable() {
   // Panels not listed (a gate built by hand) are children all the same.
   for (Transform* child : transform().children()) ArmyBody::SetCollidersEnabled(child->gameObject(), false);
   Tween::Move(transform(), transform().position() - Vec3(0.f, 5.f, 0.f), 2.f).SetEase(Ease::Linear);
+  // The panels' texts belong to the panels: they fade while the gate starts to sink and are gone
+  // before it is under the road, instead of floating over the road to the end of the level.
+  std::vector<WorldLabel*> labels;
+  gameObject().GetComponentsInChildren<WorldLabel>(labels);
+  for (WorldLabel* label : labels) {
+    Ref<WorldLabel> ref(label);
+    Tween::Fade([ref] { return ref.Get() ? ref.Get()->color : Colors::kClear; },
+                [ref](const Color& c) {
+                  if (WorldLabel* l = ref.Get()) l->color = c;
+                },
+                0.f, kLabelFadeSeconds, label)
+        .OnComplete([ref] {
+          if (WorldLabel* l = ref.Get()) l->SetEnabled(false);
+        });
+  }
 }
 
 }  // namespace hc

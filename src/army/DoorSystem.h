@@ -26,6 +26,8 @@ class DoorSystem : public Component, public ILevelItemScript {
   static MaterialPtr PanelMaterial(DoorType type);
   // Size of a drawn panel (half the road wide, taller than a soldier).
   static constexpr Vec3 kPanelSize{4.6f, 3.f, 1.f};
+  // A used gate's panel texts fade out over this long as it starts to sink, then hide.
+  static constexpr float kLabelFadeSeconds = 0.4f;
 };
 
 }  // namespace hc

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArmyFixture.h"
+#include "army/ArmyTemplates.h"
 #include "army/ControllerMergingGate.h"
 #include "army/CrowdRules.h"
 #include "army/DoorController.h"
@@ -46,6 +47,34 @@ TEST_F(ArmyTest, StartSpawnsSoldiersThenBossesNextFrame) {
   for (auto& r : crowd->charList) EXPECT_FALSE(r->isMoving);
   crowd->StartMovement();
   for (auto& r : crowd->charList) EXPECT_TRUE(r->isMoving);
+}
+
+// Labels belong to their objects: a used gate's panel texts are gone before it is under the road
+// (the other panel's too), and the crowd's head-count goes with its last soldier.
+TEST_F(ArmyTest, LabelsGoWithTheirObjects) {
+  RegisterArmyTemplates();
+  MakeCrowd(4);
+  GameObject* gate = engine.scene().Instantiate("LevelItem.ArithmeticGate");
+  ASSERT_NE(gate, nullptr);
+  std::vector<WorldLabel*> labels;
+  gate->GetComponentsInChildren<WorldLabel>(labels);
+  ASSERT_EQ(labels.size(), 2u);
+  auto shown = [](const WorldLabel* l) { return l->isActiveAndEnabled() && l->color.a > 0.01f; };
+  for (WorldLabel* l : labels) EXPECT_TRUE(shown(l));
+  GameObject* panel = &gate->transform().GetChild(1)->gameObject();
+  crowd->HandleTrigger(*panel);
+  engine.RunSeconds(DoorSystem::kLabelFadeSeconds + 0.1);
+  EXPECT_GT(labels[0]->worldPosition().y, 0.f) << "the texts are gone before they reach the road";
+  for (WorldLabel* l : labels) EXPECT_FALSE(shown(l)) << l->text;
+  engine.RunSeconds(2.0);
+  for (WorldLabel* l : labels) EXPECT_FALSE(shown(l)) << l->text;
+
+  GameObject* label = crowd->countCanvas.Get();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->activeInHierarchy());
+  while (!crowd->charList.empty()) crowd->RemovePlayer(*crowd->charList.back().Get());
+  EXPECT_EQ(crowd->characterCount, 0);
+  EXPECT_FALSE(label->activeInHierarchy()) << "no \"0\" over an empty road";
 }
 
 TEST_F(ArmyTest, GatePanelsByName) {
