@@ -98,6 +98,7 @@ ArmyLinks MakeDefaults() {
   };
   l.setFinishSettings = [] {};
   l.addCollectableEnemy = [](GameObject&) {};
+  l.addPlatformButton = [](GameObject&) {};
   l.platformButtonEvent = [](GameObject&) -> Notification<>* { return nullptr; };
   l.closeAirSupportButton = [] {};
   l.activateTransitionImage = [] {};

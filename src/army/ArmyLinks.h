@@ -68,8 +68,9 @@ struct ArmyLinks {
   std::function<void()> setFinishSettings;
   std::function<void(GameObject& enemy)> addCollectableEnemy;
 
-  // ---- Level systems: the event of a floor button (PlatformButton) that opens a full merge gate;
-  // null when the object has no button.
+  // ---- Level systems: the floor button (PlatformButton) that opens a full merge gate: put on an
+  // object by the gate's template, and its event (null when the object has no button).
+  std::function<void(GameObject& button)> addPlatformButton;
   std::function<Notification<>*(GameObject& button)> platformButtonEvent;
 
   // ---- Interface, air support, device.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "army/ArmyLinks.h"
 #include "army/CharacterController.h"
 #include "army/CharacterParent.h"
 #include "army/CollectableCharacter.h"
@@ -10,7 +11,6 @@
 #include "army/DoorSystem.h"
 #include "core/StringConstants.h"
 #include "level/TransformSaver.h"
-#include "obstacles/PlatformButton.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Layers.h"
@@ -163,7 +163,7 @@ void BuildMergeGate(GameObject& root, bool full) {
     plate->meshScale = Vec3(1.6f, 0.15f, 1.6f);
     plate->meshOffset = Vec3(0, 0.15f, 0);
     button->AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.6f, 1.f, 1.6f), true);
-    button->AddComponent<PlatformButton>();
+    ArmyLinks::Get().addPlatformButton(*button);
     merge->activateButton = button;
   }
 }

@@ -9,8 +9,6 @@
 #include "core/StatsManager.h"
 #include "core/TextParse.h"
 #include "core/UIEventSystem.h"
-#include "level/GameLevelManager.h"
-#include "level/PathFollower.h"
 #include "platform/Engine.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
@@ -47,10 +45,6 @@ void GameManager::WriteFirstRunPreferences(Preferences& prefs) {
 
 void GameManager::Awake() {
   Instance = this;
-  PathFollower::isGameSceneQuery = [] {
-    GameManager* gm = GameManager::Instance.Get();
-    return !gm || gm->isGameScene;
-  };
   if (!CurrentScene().FindObjectOfType<UIEventSystem>(true)) {
     GameObject* es = CurrentScene().CreateObject("EventSystem");
     es->AddComponent<UIEventSystem>();
@@ -102,8 +96,7 @@ void GameManager::Start() {
   if (const int asked = LaunchOptions::Get().level; asked > 0) activeLevel = asked - 1;
   // 7. Build it.
   if (LevelController::instance && isGameScene) {
-    if (GameLevelManager* loader = GameLevelManager::instance.Get())
-      loader->LoadLevel(loader->GetLevel(activeLevel + 1));
+    if (ILevelLoader* loader = FindInScene<ILevelLoader>()) loader->StartLevel(activeLevel);
   }
   // 8. Upgrades are hidden on the first level or when switched off.
   if (activeLevel == 0 || (remote && !remote->upgradeAvailable)) {

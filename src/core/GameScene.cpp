@@ -14,13 +14,7 @@
 #include "core/ManagerLocator.h"
 #include "core/RemoteConfigManager.h"
 #include "core/StatsManager.h"
-#include "core/StringConstants.h"
-#include "finish/FinishTemplates.h"
-#include "level/GameLevelManager.h"
-#include "level/LevelTemplates.h"
-#include "level/PathFollower.h"
 #include "platform/Log.h"
-#include "ui/RunOverlay.h"
 
 namespace hc {
 namespace {
@@ -52,13 +46,6 @@ void BuildGameScene(Scene& scene) {
   game->attributionTokens = LoadAttributionTokens(GameContent::Path("service_config.json"));
 
   scene.CreateObject("LevelController")->AddComponent<LevelController>()->isNewLevelSystem = true;
-
-  auto* loader = scene.CreateObject("GameLevelManager")->AddComponent<GameLevelManager>();
-  loader->LoadLevelsFrom(GameContent::Path("GameData/Levels/"));
-
-  GameObject* follower = scene.CreateObject("PathFollower");
-  follower->SetTag(StringConstants::Follower);
-  follower->AddComponent<PathFollower>();
 
   for (auto& [name, build] : Parts()) build(scene);
 }
@@ -111,9 +98,6 @@ void AddGameScenePart(const std::string& name, std::function<void(Scene&)> build
 }
 
 void RegisterGameScene() {
-  RegisterFinishTemplates();  // before the level's stand-ins, which fill only what is still missing
-  RegisterLevelTemplates();
-  RegisterRunOverlay();
   Scene::RegisterScene(kGameSceneName, BuildGameScene);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The game scene's recipe. RegisterGameScene() makes "Game" loadable (Scene::LoadScene("Game")); the
 // recipe creates, in this order, the remote settings, the manager directory with the analytics
-// catalogue and frame-rate statistics, the session flow, the level controller, the level loader and
-// the path follower, then every part other subsystems added with AddGameScenePart, in the order
-// they were added. The level is built on the first frame (GameManager::Start).
+// catalogue and frame-rate statistics, the session flow and the level controller, then every part
+// other subsystems added with AddGameScenePart, in the order they were added (the app adds the level
+// loader and the path follower first, src/level/LevelScene.h). The level is built on the first
+// frame (GameManager::Start).
 
 #include <functional>
 #include <map>
@@ -15,7 +16,7 @@ namespace hc {
 
 inline constexpr const char* kGameSceneName = "Game";
 
-// Registers the scene recipe and the level item templates that exist so far. Safe to call again.
+// Registers the scene recipe. Safe to call again.
 void RegisterGameScene();
 
 // Adds objects of another subsystem (interface, crowd, pools...) to every game scene. A part with a

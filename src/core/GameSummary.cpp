@@ -1,23 +1,13 @@
 #include "core/GameSummary.h"
 
-#include "level/GameLevelManager.h"
+#include "platform/Engine.h"
 
 namespace hc {
 
 LevelSummary CurrentLevelSummary() {
-  LevelSummary s;
-  GameLevelManager* loader = GameLevelManager::instance.Get();
-  if (!loader) return s;
-  const LevelBuildReport& r = loader->lastBuild();
-  s.hasLevel = true;
-  s.levelId = r.levelId;
-  s.built = r.built;
-  s.itemsBuilt = r.itemsBuilt;
-  s.itemsSkipped = r.itemsSkipped;
-  s.roadLength = r.roadLength;
-  s.bends = r.bends;
-  s.spawners = r.spawners;
-  return s;
+  if (!Engine::Exists()) return {};
+  const ILevelLoader* loader = Engine::Get().scene().FindObjectOfType<ILevelLoader>(true);
+  return loader ? loader->LastBuildSummary() : LevelSummary{};
 }
 
 void AddLevelSummary(nlohmann::json& summary) {

@@ -4,18 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace hc {
+#include "core/SessionHooks.h"
 
-struct LevelSummary {
-  bool hasLevel = false;  // a game scene with a level loader exists
-  int levelId = 0;        // the level id built
-  bool built = false;     // false when the level record does not exist
-  int itemsBuilt = 0;
-  int itemsSkipped = 0;
-  float roadLength = 0.f;
-  int bends = 0;
-  int spawners = 0;
-};
+namespace hc {
 
 // The level the current game scene built (its first frame builds it: run at least one frame after
 // loading the "Game" scene).

@@ -3,7 +3,6 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SessionHooks.h"
-#include "level/PathFollower.h"
 #include "platform/Engine.h"
 #include "platform/PathCreator.h"
 
@@ -14,6 +13,7 @@ int SessionLevel() {
   return gm ? gm->activeLevel + 1 : 1;
 }
 IArmy* Army() { return Engine::Get().scene().FindObjectOfType<IArmy>(true); }
+IPathFollower* Follower() { return Engine::Get().scene().FindObjectOfType<IPathFollower>(true); }
 }  // namespace
 
 void LevelController::Awake() {
@@ -24,11 +24,11 @@ void LevelController::Awake() {
 void LevelController::Start() {
   if (isNewLevelSystem) return;
   pathCreator = Engine::Get().scene().FindObjectOfType<PathCreator>();
-  if (PathFollower* follower = PathFollower::instance.Get()) follower->pathCreator = pathCreator;
+  if (IPathFollower* follower = Follower()) follower->SetPathCreator(pathCreator.Get());
 }
 
 void LevelController::StopFollower() {
-  if (PathFollower* follower = PathFollower::instance.Get()) follower->isMove = false;
+  if (IPathFollower* follower = Follower()) follower->SetMoving(false);
 }
 
 void LevelController::LevelSuccess() {

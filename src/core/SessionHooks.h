@@ -8,6 +8,8 @@
 //   IUIManager          the main interface (UIManager)
 //   IColorWheelPanel    the colour wheel screen (UIColorWheelPanel)
 //   IIdleAreaController the idle base (IdleAreaController)
+//   ILevelLoader        the game scene's level loader (GameLevelManager)
+//   IPathFollower       the follower that carries the crowd along the road (PathFollower)
 
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Notification.h"
 #include "platform/Object.h"
+#include "platform/PathCreator.h"
 
 namespace hc {
 
@@ -65,6 +68,34 @@ class IIdleAreaController {
   virtual ~IIdleAreaController() = default;
   // Builds the idle base (inactive) and returns it.
   virtual GameObject* CreateIdleArea() = 0;
+};
+
+// What the game scene built for its level, for run summaries.
+struct LevelSummary {
+  bool hasLevel = false;  // a game scene with a level loader exists
+  int levelId = 0;        // the level id built
+  bool built = false;     // false when the level record does not exist
+  int itemsBuilt = 0;
+  int itemsSkipped = 0;
+  float roadLength = 0.f;
+  int bends = 0;
+  int spawners = 0;
+};
+
+class ILevelLoader {
+ public:
+  virtual ~ILevelLoader() = default;
+  // Chooses the record for the level after `activeLevel` completed ones and builds it.
+  virtual void StartLevel(int activeLevel) = 0;
+  // What the last load built (hasLevel set).
+  virtual LevelSummary LastBuildSummary() const = 0;
+};
+
+class IPathFollower {
+ public:
+  virtual ~IPathFollower() = default;
+  virtual void SetPathCreator(PathCreator* path) = 0;
+  virtual void SetMoving(bool moving) = 0;
 };
 
 // Notices for the service glue (haptics, the level state hook, the attribution service).

@@ -114,4 +114,10 @@ void GameLevelManager::BakeAllNavMeshes() {
   }
 }
 
+LevelSummary GameLevelManager::LastBuildSummary() const {
+  LevelSummary s = lastBuild_;
+  s.hasLevel = true;
+  return s;
+}
+
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SessionHooks.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelData.h"
 #include "level/LevelItemScript.h"
@@ -15,7 +16,7 @@
 
 namespace hc {
 
-class GameLevelManager : public Component {
+class GameLevelManager : public Component, public ILevelLoader {
  public:
   static inline Ref<GameLevelManager> instance;
   // Levels from this id on derive their spawners and bends from the road and are moved forward.
@@ -45,7 +46,7 @@ class GameLevelManager : public Component {
   // Level number (1 for the first level) to level id through the remote level funnel.
   int GetLevel(int activeLevel);
   void LoadLevel(int levelId);
-  void StartLevel(int activeLevel) { LoadLevel(GetLevel(activeLevel + 1)); }
+  void StartLevel(int activeLevel) override { LoadLevel(GetLevel(activeLevel + 1)); }
   void BakeAllNavMeshes();
   void AddNavMesh(INavMeshSurface* surface);
   void InitializeRotateControllers();
@@ -53,6 +54,7 @@ class GameLevelManager : public Component {
 
   // What the last LoadLevel built.
   const LevelBuildReport& lastBuild() const { return lastBuild_; }
+  LevelSummary LastBuildSummary() const override;
 
  protected:
   void Awake() override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SessionHooks.h"
 #include "level/LevelData.h"
 #include "platform/GameObject.h"
 
@@ -14,15 +15,8 @@ namespace hc {
 
 class PathGenerator;
 
-struct LevelBuildReport {
-  int levelId = 0;
-  bool built = false;      // false when the level does not exist
-  int itemsBuilt = 0;      // items instantiated from records
-  int itemsSkipped = 0;    // items left out: by the loader's skip list, no template yet, bad id or bad record
-  float roadLength = 0.f;  // world units along the road
-  int bends = 0;           // bends shaped on the road
-  int spawners = 0;        // enemy wave spawners built (stored or derived)
-};
+// What a build made of a level record (the session flow's run summary reads it as it is).
+using LevelBuildReport = LevelSummary;
 
 class LevelBuilder {
  public:

@@ -3,10 +3,17 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace hc {
+
+bool PathFollower::IsGameScene() {
+  if (isGameSceneQuery) return isGameSceneQuery();
+  const GameManager* gm = GameManager::Instance.Get();
+  return !gm || gm->isGameScene;
+}
 
 void PathFollower::Awake() { instance = this; }
 

@@ -5,14 +5,15 @@
 // per road, the bend points the level loaders use to place a rotate controller at each bend.
 //
 // Hooks for other subsystems:
-// - `isGameSceneQuery`: the session flow tells whether the game scene runs (false in the level
-//   editor's scene). Unset reads as the game scene.
+// - `isGameSceneQuery`: whether the game scene runs (false in the level editor's scene). Unset, the
+//   session flow's GameManager tells; without one it reads as the game scene.
 // - `OnTurnPointsSet`: raised after every SetTurnPoints; the editor's level loader subscribes while
 //   it exists and places its rotate controllers from `turnPoints` / `destinationPoints`.
 
 #include <functional>
 #include <vector>
 
+#include "core/SessionHooks.h"
 #include "platform/BezierPath.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -22,17 +23,19 @@
 
 namespace hc {
 
-class PathFollower : public Component {
+class PathFollower : public Component, public IPathFollower {
  public:
   // The single path follower of the scene, set at creation.
   static inline Ref<PathFollower> instance;
   static inline std::function<bool()> isGameSceneQuery;
   static inline Notification<> OnTurnPointsSet;
-  static bool IsGameScene() { return !isGameSceneQuery || isGameSceneQuery(); }
+  static bool IsGameScene();
   // How far the editor scene's bend points lie ahead of the road's own anchors.
   static constexpr float kEditorForwardOffset = 19.72f;
 
   Ref<PathCreator> pathCreator;
+  void SetPathCreator(PathCreator* path) override { pathCreator = path; }
+  void SetMoving(bool moving) override { isMove = moving; }
   EndOfPathInstruction endOfPathInstruction = EndOfPathInstruction::Loop;
   float speed = 5.f;              // world units per second
   float distanceTravelled = 0.f;  // along the road from its start

@@ -25,6 +25,7 @@ void RegisterObstacleTemplates() {
 
 void RegisterObstacles() {
   RegisterObstacleTemplates();
+  ArmyLinks::Get().addPlatformButton = [](GameObject& button) { button.AddComponent<PlatformButton>(); };
   ArmyLinks::Get().platformButtonEvent = [](GameObject& button) -> Notification<>* {
     PlatformButton* plate = button.GetComponent<PlatformButton>();
     return plate ? &plate->buttonEvent : nullptr;

@@ -12,11 +12,14 @@
 #include "core/GameScene.h"
 #include "core/LevelController.h"
 #include "core/SessionHooks.h"
+#include "finish/FinishTemplates.h"
+#include "level/LevelScene.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
+#include "ui/RunOverlay.h"
 
 namespace hc::test {
 
@@ -70,6 +73,9 @@ struct Session {
   explicit Session(const std::string& remoteJson = "{}", EngineOptions options = {}) : engine(std::move(options)) {
     sink = &engine.analytics().EmplaceSink<RecordingAnalyticsSink>();
     engine.remoteSettings().LoadText(remoteJson, "test settings");
+    RegisterFinishTemplates();
+    RegisterLevelScene();
+    RegisterRunOverlay();
     RegisterGameScene();
   }
   // Loads the game scene (stand-ins can be added before its first frame).

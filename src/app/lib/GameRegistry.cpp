@@ -11,11 +11,14 @@
 #include "core/LevelController.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyTemplates.h"
+#include "finish/FinishTemplates.h"
+#include "level/LevelScene.h"
 #include "obstacles/ObstacleTemplates.h"
 #include "platform/RunSummary.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "services/ControllerAds.h"
+#include "ui/RunOverlay.h"
 
 namespace hc::app {
 namespace {
@@ -54,7 +57,12 @@ void RegisterGame() {
   // Layer names first: templates look their layers up as they are built.
   GameLayers::NameLayers();
   AddGameScenePart("PhysicsLayers", [](Scene&) { GameLayers::ApplyCollisionMatrix(); });
-  // Level placeholders first: the real templates registered after them replace them by name.
+  // The finish's templates before the level's stand-ins, which fill only what is still missing; the
+  // level's loader and follower before every other scene part. The real templates registered after
+  // the stand-ins replace them by name.
+  RegisterFinishTemplates();
+  RegisterLevelScene();
+  RegisterRunOverlay();
   RegisterGameScene();
   RegisterArmyTemplates();
   RegisterCombat();
