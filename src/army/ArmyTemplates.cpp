@@ -9,6 +9,7 @@
 #include "army/ControllerMergingGate.h"
 #include "army/DoorController.h"
 #include "army/DoorSystem.h"
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "level/TransformSaver.h"
 #include "platform/BoxCollider.h"
@@ -59,7 +60,7 @@ void BuildSoldier(GameObject& root, bool boss) {
   static const SharedList<PoseRule> poseRules(SoldierPoseRules());  // one list for every figure of the kind
   anim->poseRules = poseRules;
   soldier->charAC = anim;
-  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, TroopMaterial());
+  root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure, TroopMaterial());
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -109,7 +110,7 @@ void BuildArithmeticGate(GameObject& root) {
     GameObject* panel = scene.CreateObject(names[i], &root.transform());
     panel->SetTag(StringConstants::Door);
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))->meshScale =
+    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))->meshScale =
         DoorSystem::kPanelSize;
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
     panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 40.f)->offset = Vec3(0, 3.4f, 0);
@@ -124,7 +125,7 @@ void BuildDoorControllerGate(GameObject& root) {
   for (int i = 0; i < 2; ++i) {
     GameObject* panel = scene.CreateObject("Panel" + std::to_string(i), &root.transform());
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(MeshNames::kGatePanel, DoorSystem::PanelMaterial(types[i]))->meshScale =
+    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(types[i]))->meshScale =
         DoorSystem::kPanelSize;
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
     auto* door = panel->AddComponent<DoorController>();
@@ -170,7 +171,7 @@ void BuildMergeGate(GameObject& root, bool full) {
 
 void BuildCollectable(GameObject& root) {
   root.AddComponent<TransformSaver>(kCollectableStickmanId);
-  root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, TroopMaterial());
+  root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure, TroopMaterial());
   root.AddComponent<Animator>();
   root.AddComponent<CapsuleCollider>(0.4f, 2.f, CapsuleCollider::kY, Vec3(0, 1, 0), true);
   root.AddComponent<CollectableCharacter>();

@@ -10,6 +10,7 @@
 #include "combat/GunSystem.h"
 #include "combat/LavaGround.h"
 #include "combat/PoolController.h"
+#include "core/GameMeshes.h"
 #include "core/GameScene.h"
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
@@ -42,22 +43,22 @@ BulletLook LookOf(int type) {
   switch (type) {
     case 4:
     case 7:
-      return {MeshNames::kBullet, Color::FromBytes(255, 120, 30), 0.3f};  // fire
+      return {GameMeshes::kBullet, Color::FromBytes(255, 120, 30), 0.3f};  // fire
     case 5:
       return {MeshNames::kSphere, Color::FromBytes(60, 90, 50), 0.35f};  // grenade
     case 6:
     case 8:
-      return {MeshNames::kSaw, Color::FromBytes(200, 200, 215), 0.35f};  // shurikens
+      return {GameMeshes::kSaw, Color::FromBytes(200, 200, 215), 0.35f};  // shurikens
     case 9:
-      return {MeshNames::kBullet, Color::FromBytes(120, 220, 255), 0.3f};  // piercing shot
+      return {GameMeshes::kBullet, Color::FromBytes(120, 220, 255), 0.3f};  // piercing shot
     case 10:
-      return {MeshNames::kHammer, Color::FromBytes(150, 110, 80), 0.4f};  // axe
+      return {GameMeshes::kHammer, Color::FromBytes(150, 110, 80), 0.4f};  // axe
     case 11:
       return {MeshNames::kSphere, Color::FromBytes(90, 60, 40), 0.3f};  // lobbed bomb
     case 12:
-      return {MeshNames::kSaw, Color::FromBytes(230, 190, 60), 0.45f};  // boomerang
+      return {GameMeshes::kSaw, Color::FromBytes(230, 190, 60), 0.45f};  // boomerang
     default:
-      return {MeshNames::kBullet, Color::FromBytes(255, 220, 90), 0.25f};
+      return {GameMeshes::kBullet, Color::FromBytes(255, 220, 90), 0.25f};
   }
 }
 

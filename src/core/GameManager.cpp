@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameScene.h"
+#include "core/LaunchOptions.h"
 #include "core/LevelController.h"
 #include "core/ManagerLocator.h"
 #include "core/RemoteConfigManager.h"
@@ -10,7 +11,6 @@
 #include "core/TextParse.h"
 #include "core/UIEventSystem.h"
 #include "platform/Engine.h"
-#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"

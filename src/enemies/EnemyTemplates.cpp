@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/PoolController.h"
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGroupSpawner.h"
@@ -85,8 +86,8 @@ void BuildEnemy(GameObject& root, EnemyType type) {
   static const SharedList<PoseRule> poseRules(EnemyPoseRules());  // one list for every figure of the kind
   anim->poseRules = poseRules;
   enemy->enemyAC = anim;
-  auto* body =
-      root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
+  auto* body = root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure,
+                                               Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
   enemy->skinnedMeshRenderer = body;
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(false);

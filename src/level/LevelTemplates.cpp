@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
 #include "level/PathGenerator.h"
@@ -47,7 +48,7 @@ void RegisterLevelTemplates() {
     root.AddComponent<PathGenerator>();
     root.AddComponent<RoadMeshBuilder>();
     // Drawn a little above the ground plates under it, so the two never fight for the same depth.
-    root.AddComponent<MeshRenderer>(MeshNames::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)))
+    root.AddComponent<MeshRenderer>(GameMeshes::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)))
         ->meshOffset = Vec3(0.f, 0.04f, 0.f);
     root.AddComponent<RoadSurface>();
   });

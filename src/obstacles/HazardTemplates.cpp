@@ -1,5 +1,6 @@
 // The hazards' templates: hinged, pop-up, sliding and turning hazards, balls, mines and spike roads.
 
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
 #include "obstacles/AxeHandler.h"
@@ -34,7 +35,7 @@ void BuildHammer(GameObject& root) {
   Item(root, Ids::kHammer);
   Post(root, 0.9f);
   GameObject* pivot = Child(root, "Hammer", Vec3(0.f, 0.9f, 0.f));
-  Mesh(*pivot, MeshNames::kHammer, "Hammer", kDanger, Vec3(1.6f));
+  Mesh(*pivot, GameMeshes::kHammer, "Hammer", kDanger, Vec3(1.6f));
   GameObject* head = Child(*pivot, "Head", Vec3(0.f, 3.f, 0.f));
   Killer(*head, SC::Obstacle, Vec3(1.8f, 1.f, 1.2f));
   GameObject* handle = Child(*pivot, "Handle", Vec3(0.f, 1.4f, 0.f));
@@ -63,7 +64,7 @@ void BuildThornPlatform(GameObject& root) {
   Mesh(*pivot, MeshNames::kBox, "ThornBoard", kWood, Vec3(2.6f, 3.f, 0.3f), Vec3(0.f, 1.5f, 0.f));
   // Spikes on the board's far face: they point up once the board has fallen towards the crowd.
   GameObject* spikes = Child(*pivot, "Spikes", Vec3(0.f, 1.5f, 0.15f));
-  Mesh(*spikes, MeshNames::kSpikes, "Spikes", kSpikeColor, Vec3(2.6f, 0.6f, 3.f), Vec3(0.f, 0.f, 0.3f),
+  Mesh(*spikes, GameMeshes::kSpikes, "Spikes", kSpikeColor, Vec3(2.6f, 0.6f, 3.f), Vec3(0.f, 0.f, 0.3f),
        Vec3(90.f, 0.f, 0.f));
   Killer(*Child(*pivot, "Board"), SC::Obstacle, Vec3(2.6f, 3.f, 1.2f), Vec3(0.f, 1.5f, 0.3f));
   root.AddComponent<SpikeHandleObstacle>()->handleObject = pivot;
@@ -90,7 +91,7 @@ void BuildPopUpSpikes(GameObject& root, int id, const Vec3& size, float startDel
   Mesh(*Child(root, "Base", Vec3(0.f, 0.01f, 0.f)), MeshNames::kPlane, "SpikeBase", kDarkSteel,
        Vec3(size.x + 0.4f, 1.f, size.z + 0.4f));
   GameObject* spikes = Child(root, "Spikes", Vec3(0.f, 0.f, 0.f));
-  Mesh(*spikes, MeshNames::kSpikes, "Spikes", kSpikeColor, size, Vec3(0.f, size.y / 2.f, 0.f));
+  Mesh(*spikes, GameMeshes::kSpikes, "Spikes", kSpikeColor, size, Vec3(0.f, size.y / 2.f, 0.f));
   Mesh(*Child(*spikes, "Stem"), MeshNames::kBox, "SpikeStem", kDarkSteel, Vec3(size.x, 1.f, size.z),
        Vec3(0.f, -0.5f, 0.f));
   Killer(*Child(*spikes, "Points"), SC::Obstacle, size, Vec3(0.f, size.y / 2.f, 0.f));
@@ -119,7 +120,7 @@ void BuildSlider(GameObject& root, int id, float reach, Fn build) {
 void SpikedBlock(GameObject& part, const Vec3& size, const Vec3& at) {
   GameObject* block = Child(part, "Block", at);
   Mesh(*block, MeshNames::kBox, "Block", kDanger, size, Vec3(0.f, size.y / 2.f, 0.f));
-  Mesh(*Child(*block, "Spikes", Vec3(0.f, size.y, 0.f)), MeshNames::kSpikes, "Spikes", kSpikeColor,
+  Mesh(*Child(*block, "Spikes", Vec3(0.f, size.y, 0.f)), GameMeshes::kSpikes, "Spikes", kSpikeColor,
        Vec3(size.x, 0.5f, size.z), Vec3(0.f, 0.25f, 0.f));
   Killer(*Child(*block, "Hit"), SC::Obstacle, Vec3(size.x, size.y + 0.5f, size.z),
          Vec3(0.f, (size.y + 0.5f) / 2.f, 0.f));
@@ -127,7 +128,7 @@ void SpikedBlock(GameObject& part, const Vec3& size, const Vec3& at) {
 
 void SawDisc(GameObject& parent, float diameter, float height, float spin) {
   GameObject* disc = Child(parent, "Saw", Vec3(0.f, height, 0.f));
-  Mesh(*disc, MeshNames::kSaw, "Saw", kSteel, Vec3(diameter, diameter, 1.f));
+  Mesh(*disc, GameMeshes::kSaw, "Saw", kSteel, Vec3(diameter, diameter, 1.f));
   auto* turn = disc->AddComponent<RotateObject>();
   turn->rotateVector = Vec3(0.f, 0.f, 1.f);
   turn->rotateSpeed = spin;
@@ -160,7 +161,7 @@ void BuildSpikedRotatePlatform(GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     const float a = glm::radians(90.f * static_cast<float>(i));
     GameObject* spikes = Child(root, "Spikes" + std::to_string(i), Vec3(1.8f * std::sin(a), 0.2f, 1.8f * std::cos(a)));
-    Mesh(*spikes, MeshNames::kSpikes, "Spikes", kSpikeColor, Vec3(1.f, 0.8f, 1.f), Vec3(0.f, 0.4f, 0.f));
+    Mesh(*spikes, GameMeshes::kSpikes, "Spikes", kSpikeColor, Vec3(1.f, 0.8f, 1.f), Vec3(0.f, 0.4f, 0.f));
     Killer(*spikes, SC::Obstacle, Vec3(1.f, 0.8f, 1.f), Vec3(0.f, 0.4f, 0.f));
   }
 }
@@ -232,7 +233,7 @@ void BuildSpikeRoad(GameObject& root) {
   GameObject* right = Child(root, "RightSide", Vec3(3.f, 0.f, 0.f));
   GameObject* platform = Child(root, "Platform");
   Mesh(*platform, MeshNames::kBox, "SpikePlatform", kDanger, Vec3(3.f, 0.3f, 3.f), Vec3(0.f, 0.15f, 0.f));
-  Mesh(*Child(*platform, "Spikes", Vec3(0.f, 0.3f, 0.f)), MeshNames::kSpikes, "Spikes", kSpikeColor,
+  Mesh(*Child(*platform, "Spikes", Vec3(0.f, 0.3f, 0.f)), GameMeshes::kSpikes, "Spikes", kSpikeColor,
        Vec3(3.f, 0.7f, 3.f), Vec3(0.f, 0.35f, 0.f));
   Killer(*Child(*platform, "Hit"), SC::Obstacle, Vec3(3.f, 1.f, 3.f), Vec3(0.f, 0.5f, 0.f));
   auto* road = root.AddComponent<SpikeRoad>();

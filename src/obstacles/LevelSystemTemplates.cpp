@@ -1,5 +1,6 @@
 // The level systems' templates (pits, fire walls, spike bridges, boilers, the metal ball) and the bend.
 
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
 #include "level/TransformSaver.h"
@@ -82,7 +83,7 @@ GameObject* PitVolume(GameObject& root, bool lava) {
   Mesh(*pit, MeshNames::kPlane, lava ? "PitLava" : "PitFloor", lava ? kLava : kDarkSteel, Vec3(8.f, 1.f, 4.3f),
        Vec3(0.f, 0.01f, 0.f));
   if (!lava)
-    Mesh(*Child(*pit, "Spikes", Vec3(0.f, 0.f, 0.f)), MeshNames::kSpikes, "Spikes", kSpikeColor, Vec3(7.5f, 0.3f, 4.f),
+    Mesh(*Child(*pit, "Spikes", Vec3(0.f, 0.f, 0.f)), GameMeshes::kSpikes, "Spikes", kSpikeColor, Vec3(7.5f, 0.3f, 4.f),
          Vec3(0.f, 0.15f, 0.f));
   // Enemies that touch it while the pit is open fall in.
   Killer(*pit, SC::PoolSystem, Vec3(8.f, 2.f, 4.3f), Vec3(0.f, 0.5f, 0.f));

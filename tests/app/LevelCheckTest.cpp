@@ -12,7 +12,7 @@
 
 #include "app/lib/Options.h"
 #include "app/lib/Runner.h"
-#include "platform/LaunchOptions.h"
+#include "core/LaunchOptions.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HC_UNDER_SANITIZER 1

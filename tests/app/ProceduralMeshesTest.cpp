@@ -6,6 +6,7 @@
 
 #include "app/lib/ProceduralMeshes.h"
 #include "app/lib/StickFigure.h"
+#include "core/GameMeshes.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hc::app {
@@ -26,7 +27,7 @@ TEST(ProceduralMeshes, EveryMeshIsValidWithUnitNormals) {
 // Faces of convex shapes point away from their centre, so back-face culling keeps the outside.
 TEST(ProceduralMeshes, ConvexShapesFaceOutwards) {
   for (const char* name :
-       {MeshNames::kBox, MeshNames::kSphere, MeshNames::kCapsule, MeshNames::kCylinder, MeshNames::kCoin}) {
+       {MeshNames::kBox, MeshNames::kSphere, MeshNames::kCapsule, MeshNames::kCylinder, GameMeshes::kCoin}) {
     const MeshData& d = MeshLibrary::Get(name).data;
     int inward = 0;
     for (size_t i = 0; i < d.indices.size(); i += 3) {
@@ -43,7 +44,7 @@ TEST(ProceduralMeshes, ConvexShapesFaceOutwards) {
 }
 
 TEST(ProceduralMeshes, StickFigureStandsTwoUnitsTallOnItsFeet) {
-  const GeneratedMesh& m = MeshLibrary::Get(MeshNames::kStickFigure);
+  const GeneratedMesh& m = MeshLibrary::Get(GameMeshes::kStickFigure);
   int maxBone = 0;
   for (float b : m.bone) maxBone = std::max(maxBone, static_cast<int>(b));
   EXPECT_EQ(maxBone, Bone::ShinR);

@@ -4,8 +4,8 @@
 
 #include "app/lib/DemoScene.h"
 #include "app/lib/Options.h"
+#include "app/lib/RunSummary.h"
 #include "app/lib/Runner.h"
-#include "platform/RunSummary.h"
 
 namespace hc::app {
 namespace {

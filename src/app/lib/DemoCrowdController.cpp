@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/lib/RunSummary.h"
 #include "platform/Engine.h"
-#include "platform/RunSummary.h"
 #include "platform/render/Animator.h"
 #include "platform/render/WorldLabel.h"
 #include "platform/ui/UIText.h"

@@ -4,6 +4,7 @@
 
 #include "app/lib/DemoCameraController.h"
 #include "app/lib/DemoCrowdController.h"
+#include "core/GameMeshes.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
@@ -39,7 +40,7 @@ Animator* Figure(Scene& scene, const char* name, const MaterialPtr& mat, const V
   go->transform().SetPosition(pos);
   go->transform().SetEulerAngles({0.f, yaw, 0.f});
   go->transform().SetLocalScale(Vec3(scale));
-  go->AddComponent<MeshRenderer>(MeshNames::kStickFigure, mat);
+  go->AddComponent<MeshRenderer>(GameMeshes::kStickFigure, mat);
   return go->AddComponent<Animator>();
 }
 
@@ -59,7 +60,7 @@ void BuildDemo(Scene& scene) {
 
   // The road and its surroundings.
   GameObject* roadGo =
-      Prop(scene, "Road", MeshNames::kRoad, road, {0, 0, kRoadLength / 2 - 30.f}, {kRoadWidth, 1.f, kRoadLength});
+      Prop(scene, "Road", GameMeshes::kRoad, road, {0, 0, kRoadLength / 2 - 30.f}, {kRoadWidth, 1.f, kRoadLength});
   (void)roadGo;
   for (int i = 0; i < 40; ++i) {
     const float z = -20.f + i * 10.f;
@@ -89,18 +90,18 @@ void BuildDemo(Scene& scene) {
   // A gate ahead and enemies further on, again every 100 m.
   for (int lap = 0; lap < 3; ++lap) {
     const float z0 = 40.f + lap * 100.f;
-    GameObject* gate = Prop(scene, "Gate", MeshNames::kGatePanel, gateGood, {-kRoadWidth / 4, 0, z0},
+    GameObject* gate = Prop(scene, "Gate", GameMeshes::kGatePanel, gateGood, {-kRoadWidth / 4, 0, z0},
                             {kRoadWidth / 2 - 0.5f, 4.f, 1.f});
     auto* gl = gate->AddComponent<WorldLabel>("x2", 44.f);
     gl->offset = {0, 2.3f, 0};
     GameObject* gate2 =
-        Prop(scene, "Gate", MeshNames::kGatePanel, Material::Get("Demo/GateSub", Color::FromBytes(255, 80, 80, 160)),
+        Prop(scene, "Gate", GameMeshes::kGatePanel, Material::Get("Demo/GateSub", Color::FromBytes(255, 80, 80, 160)),
              {kRoadWidth / 4, 0, z0}, {kRoadWidth / 2 - 0.5f, 4.f, 1.f});
     auto* gl2 = gate2->AddComponent<WorldLabel>("-20", 44.f);
     gl2->offset = {0, 2.3f, 0};
 
     GameObject* hammer =
-        Prop(scene, "Hammer", MeshNames::kHammer, wood, {kRoadWidth / 2 + 0.5f, 0.f, z0 + 25.f}, Vec3(1.2f));
+        Prop(scene, "Hammer", GameMeshes::kHammer, wood, {kRoadWidth / 2 + 0.5f, 0.f, z0 + 25.f}, Vec3(1.2f));
     hammer->transform().SetEulerAngles({0, 0, 60.f});
 
     for (int i = 0; i < 40; ++i) {

@@ -1,5 +1,6 @@
 #include "app/lib/GameRegistry.h"
 
+#include "app/lib/RunSummary.h"
 #include "army/ArmyTemplates.h"
 #include "army/CameraMovement.h"
 #include "army/CharacterParent.h"
@@ -14,7 +15,6 @@
 #include "finish/FinishTemplates.h"
 #include "level/LevelScene.h"
 #include "obstacles/ObstacleTemplates.h"
-#include "platform/RunSummary.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "services/ControllerAds.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/lib/StickFigure.h"
+#include "core/GameMeshes.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hc::app {
@@ -273,7 +274,7 @@ GeneratedMesh TruckMesh() {
 Gen& Generators() {
   static Gen gens = [] {
     Gen g;
-    g[MeshNames::kStickFigure] = [] { return StickFigureMesh(1); };
+    g[GameMeshes::kStickFigure] = [] { return StickFigureMesh(1); };
     g[kStickFigureFar] = [] { return StickFigureMesh(0); };
     g[MeshNames::kBox] = [] {
       GeneratedMesh m;
@@ -310,24 +311,24 @@ Gen& Generators() {
       MeshBuilder(m).Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
       return m;
     };
-    g[MeshNames::kCoin] = [] {
+    g[GameMeshes::kCoin] = [] {
       GeneratedMesh m;
       MeshBuilder(m).Cylinder({0, 0, -0.05f}, {0, 0, 0.05f}, 0.5f, 0.5f, 20);
       return m;
     };
-    g[MeshNames::kBullet] = [] {
+    g[GameMeshes::kBullet] = [] {
       GeneratedMesh m;
       MeshBuilder(m).Capsule({0, 0, -0.12f}, {0, 0, 0.12f}, 0.06f, 6);
       return m;
     };
-    g[MeshNames::kRoad] = RoadMesh;
-    g[MeshNames::kGatePanel] = GatePanelMesh;
-    g[MeshNames::kHammer] = HammerMesh;
-    g[MeshNames::kSaw] = SawMesh;
-    g[MeshNames::kSpikes] = SpikesMesh;
-    g[MeshNames::kAircraft] = AircraftMesh;
-    g[MeshNames::kMissile] = MissileMesh;
-    g[MeshNames::kTruck] = TruckMesh;
+    g[GameMeshes::kRoad] = RoadMesh;
+    g[GameMeshes::kGatePanel] = GatePanelMesh;
+    g[GameMeshes::kHammer] = HammerMesh;
+    g[GameMeshes::kSaw] = SawMesh;
+    g[GameMeshes::kSpikes] = SpikesMesh;
+    g[GameMeshes::kAircraft] = AircraftMesh;
+    g[GameMeshes::kMissile] = MissileMesh;
+    g[GameMeshes::kTruck] = TruckMesh;
     return g;
   }();
   return gens;

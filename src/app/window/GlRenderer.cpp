@@ -8,6 +8,7 @@
 
 #include "app/lib/ProceduralMeshes.h"
 #include "app/lib/StickFigure.h"
+#include "core/GameMeshes.h"
 #include "platform/Engine.h"
 #include "platform/Listed.h"
 #include "platform/Log.h"
@@ -429,7 +430,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
     static const std::string kFar = kStickFigureFar;
     if (r->customMesh) {
       gm = CustomMesh(r->customMesh);
-    } else if (r->mesh == MeshNames::kStickFigure) {
+    } else if (r->mesh == GameMeshes::kStickFigure) {
       FigurePose pose;
       if (const Animator* an = r->GetComponentInParent<Animator>()) pose = PoseOf(*an);
       Mat4 bones[kBoneCount];

@@ -17,26 +17,16 @@
 
 namespace hc {
 
-// Names of the meshes the front-ends generate. Sizes are for an unscaled object.
+// Names of the primitive meshes the front-ends generate (the game names its own meshes beside
+// these). Sizes are for an unscaled object.
 namespace MeshNames {
-inline constexpr const char* kStickFigure = "StickFigure";  // 2 units tall, feet at the origin, posed by an Animator
-inline constexpr const char* kBox = "Box";                  // unit cube centred on the origin
-inline constexpr const char* kSphere = "Sphere";            // diameter 1
-inline constexpr const char* kCapsule = "Capsule";          // height 2, diameter 1, along Y
-inline constexpr const char* kCylinder = "Cylinder";        // height 2, diameter 1, along Y
-inline constexpr const char* kPlane = "Plane";              // 1 x 1 on XZ, facing up
-inline constexpr const char* kQuad = "Quad";                // 1 x 1 on XY, facing -Z (towards a camera behind)
-inline constexpr const char* kCone = "Cone";                // height 1, base diameter 1, tip up
-inline constexpr const char* kRoad = "Road";            // straight road piece: 1 wide, 1 long on XZ, kerbs at the sides
-inline constexpr const char* kGatePanel = "GatePanel";  // gate: two posts and a panel, 1 wide, 1 tall
-inline constexpr const char* kHammer = "Hammer";        // head at the top of a 2-unit handle along Y
-inline constexpr const char* kSaw = "Saw";              // toothed disc on XY, diameter 1
-inline constexpr const char* kSpikes = "Spikes";        // row of cones on a 1 x 1 base
-inline constexpr const char* kAircraft = "Aircraft";    // nose along +Z, 2 long
-inline constexpr const char* kMissile = "Missile";      // nose along +Z, 1 long
-inline constexpr const char* kBullet = "Bullet";        // small capsule along +Z
-inline constexpr const char* kCoin = "Coin";            // flat disc on XY, diameter 1
-inline constexpr const char* kTruck = "Truck";          // nose along +Z, 2 wide, 4 long
+inline constexpr const char* kBox = "Box";            // unit cube centred on the origin
+inline constexpr const char* kSphere = "Sphere";      // diameter 1
+inline constexpr const char* kCapsule = "Capsule";    // height 2, diameter 1, along Y
+inline constexpr const char* kCylinder = "Cylinder";  // height 2, diameter 1, along Y
+inline constexpr const char* kPlane = "Plane";        // 1 x 1 on XZ, facing up
+inline constexpr const char* kQuad = "Quad";          // 1 x 1 on XY, facing -Z (towards a camera behind)
+inline constexpr const char* kCone = "Cone";          // height 1, base diameter 1, tip up
 }  // namespace MeshNames
 
 class MeshRenderer : public Component {

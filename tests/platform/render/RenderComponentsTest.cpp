@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameMeshes.h"
 #include "platform/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -17,7 +18,7 @@ TEST(Material, SharedMaterialRecoloursEveryUserButNotOverrides) {
   EXPECT_EQ(Material::Get("test/Troops"), troops) << "the same name is the same material";
   std::vector<MeshRenderer*> soldiers;
   for (int i = 0; i < 3; ++i)
-    soldiers.push_back(engine.scene().CreateObject("s")->AddComponent<MeshRenderer>(MeshNames::kStickFigure, troops));
+    soldiers.push_back(engine.scene().CreateObject("s")->AddComponent<MeshRenderer>(GameMeshes::kStickFigure, troops));
   soldiers[2]->SetColor("_Color", Colors::kYellow);
   soldiers[1]->SetColor("_Glossiness", Colors::kBlack);  // unknown property: ignored
   troops->SetColor(Colors::kGreen);

@@ -1,4 +1,4 @@
-#include "platform/RunSummary.h"
+#include "app/lib/RunSummary.h"
 
 #include <map>
 

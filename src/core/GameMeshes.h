@@ -1,0 +1,20 @@
+#pragma once
+// Names of the game's own meshes, which the front-ends generate beside the engine's primitives
+// (MeshNames in platform/render/MeshRenderer.h; src/app/lib/ProceduralMeshes.cpp builds them all).
+// Sizes are for an unscaled object.
+
+namespace hc::GameMeshes {
+
+inline constexpr const char* kStickFigure = "StickFigure";  // 2 units tall, feet at the origin, posed by an Animator
+inline constexpr const char* kRoad = "Road";            // straight road piece: 1 wide, 1 long on XZ, kerbs at the sides
+inline constexpr const char* kGatePanel = "GatePanel";  // gate: two posts and a panel, 1 wide, 1 tall
+inline constexpr const char* kHammer = "Hammer";        // head at the top of a 2-unit handle along Y
+inline constexpr const char* kSaw = "Saw";              // toothed disc on XY, diameter 1
+inline constexpr const char* kSpikes = "Spikes";        // row of cones on a 1 x 1 base
+inline constexpr const char* kAircraft = "Aircraft";    // nose along +Z, 2 long
+inline constexpr const char* kMissile = "Missile";      // nose along +Z, 1 long
+inline constexpr const char* kBullet = "Bullet";        // small capsule along +Z
+inline constexpr const char* kCoin = "Coin";            // flat disc on XY, diameter 1
+inline constexpr const char* kTruck = "Truck";          // nose along +Z, 2 wide, 4 long
+
+}  // namespace hc::GameMeshes
