@@ -203,6 +203,7 @@ def bend_angles(b, turn_point, destination, previous_anchor):
 
 # ---- the level -----------------------------------------------------------------------------------------
 FIRST_SPAWNER_AHEAD = 55.0
+BEND_SPAWNER_AHEAD = 40.0  # src/level/LevelBuilder.h kBendSpawnerAhead
 
 
 def spawner_record(n):
@@ -275,7 +276,9 @@ def make_level(n):
     spawner = spawner_record(n)
     if not newer:
         # Far enough ahead that the crowd meets its first gate before the first enemies.
-        items.append(item(ENEMY_SPAWNER, (0.0, 0.0, FIRST_SPAWNER_AHEAD), 180.0, enemySpawnerData=spawner))
+        # It stands on the first run, short of the first bend (it glides on to 6 units before it).
+        first_ahead = min(FIRST_SPAWNER_AHEAD, runs[0].length - 8.0)
+        items.append(item(ENEMY_SPAWNER, (0.0, 0.0, first_ahead), 180.0, enemySpawnerData=spawner))
     items.append(item(ARITHMETIC_GATE, runs[0].at(OPENING_GATE_AT), runs[0].yaw, doorData=opening_gate_record(rng, n)))
     for r, run in enumerate(runs):
         slots = gates_per_run + hazards_per_run + 1
@@ -307,9 +310,12 @@ def make_level(n):
             dx, dz = rotate_yaw(-parent_rot, (destination[0] - turn[0], destination[2] - turn[2]))
             items.append(item(BEND, turn, parent_rot, rotaterData={
                 "pos": vec(dx, 0.0, dz), "rot": yaw_quat(-turn_rot - parent_rot), "scale": vec(1, 1, 1)}))
+            # The next stretch's spawner stands on it, ahead of where the crowd comes out of the bend,
+            # turned round to face the crowd (it glides on to the stretch's end while it is active).
             hx, hz = rotate_yaw(-turn_rot, (0.0, 1.0))
-            items.append(item(ENEMY_SPAWNER, (destination[0] - 36.0 * hx, 0.0, destination[2] - 36.0 * hz), -turn_rot,
-                              enemySpawnerData=spawner))
+            ahead = BEND_SPAWNER_AHEAD
+            items.append(item(ENEMY_SPAWNER, (destination[0] + ahead * hx, 0.0, destination[2] + ahead * hz),
+                              -turn_rot + 180.0, enemySpawnerData=spawner))
 
     items.extend(level_systems(n, runs, items))  # obstacles section below
 

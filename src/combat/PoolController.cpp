@@ -150,7 +150,7 @@ int PoolController::ClampBulletType(int bulletType, const char* what) {
 
 // ---- Enemies.
 
-GameObject* PoolController::GetZombie(int zombieType) {
+GameObject* PoolController::GetZombie(int zombieType, const Vec3& position, const Quat& rotation) {
   if (enemyPrefabs.empty()) {
     if (!warnedEnemyTemplate_) {
       warnedEnemyTemplate_ = true;
@@ -174,7 +174,7 @@ GameObject* PoolController::GetZombie(int zombieType) {
     if (!Usable(go)) continue;  // an entry that cannot be read is skipped
     if (!go->activeSelf()) return go;
   }
-  GameObject* made = gameObject().scene().Instantiate(enemyPrefabs[static_cast<size_t>(zombieType)],
+  GameObject* made = gameObject().scene().Instantiate(enemyPrefabs[static_cast<size_t>(zombieType)], position, rotation,
                                                       &Container(enemyContainer, "EnemyContainer")->transform());
   if (!made) return nullptr;  // the scene logged the missing template
   list.emplace_back(made);

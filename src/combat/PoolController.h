@@ -76,7 +76,9 @@ class PoolController : public Component {
   // An enemy of `zombieType`: the first free (inactive) one of its kind list, returned unchanged,
   // or a new one made from its template under `enemyContainer` (in the template's active state).
   // The caller places and activates it. A kind outside the template table is clamped to it.
-  GameObject* GetZombie(int zombieType);
+  // An inactive enemy of that kind from the pool, or a new one made at `position` (where its
+  // navigation agent first looks for the mesh).
+  GameObject* GetZombie(int zombieType, const Vec3& position = Vec3(0.f), const Quat& rotation = Quat(1, 0, 0, 0));
   // An enemy going back to its kind list (the list keeps it; only the active flag counts).
   void AddZombiePool(int zombieType, GameObject* zombie);
   void AddZombiePool(int zombieType, Component* zombie);

@@ -8,6 +8,7 @@
 #include "army/CharacterController.h"
 #include "army/CharacterParent.h"
 #include "combat/Bullet.h"
+#include "combat/LavaGround.h"
 #include "combat/PoolController.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
@@ -39,6 +40,16 @@ float Seconds(float s) { return std::isfinite(s) ? std::max(s, 0.02f) : 0.02f; }
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0.f, v.z); }
 
 CharacterParent* Crowd() { return CharacterParent::instance.Get(); }
+// Bullets of this type are the fire walls' volleys.
+constexpr int FirewallBulletType = 2;
+
+// The killer the army drags behind it (a child of the crowd's frame).
+bool IsBehindArmy(const GameObject& killer) {
+  const CharacterParent* crowd = Crowd();
+  const Transform* frame = crowd ? crowd->transform().parent() : nullptr;
+  return frame && killer.transform().parent() == frame;
+}
+
 int CrowdSize() {
   const CharacterParent* c = Crowd();
   return c ? c->characterCount : 0;
@@ -159,6 +170,7 @@ void Enemy::SetDefaults(int _life, float _speed, bool isAnimated, bool _isMoving
     Tween::Scale(transform(), defaultScale, 0.3f).SetEase(Ease::OutBack);
   }
   if (isMoving) RestartStuckCheck();
+  EnemyTally::Get().CountRelease();
 }
 
 void Enemy::SetSpeed(float newSpeed) { speed = EnemyRules::KindSpeed(enemyType, newSpeed); }
@@ -185,13 +197,13 @@ void Enemy::SetFinish() {
 
 // ---- Damage and death -----------------------------------------------------------------------------
 
-void Enemy::SetDamage(float damage) {
+void Enemy::SetDamage(float damage, EnemyDeathCause cause) {
   if (!std::isfinite(damage)) return;
   const EnemyRules::DamageResult r = EnemyRules::ApplyDamage(life, damage, gameDifficulty, CrowdSize(), enemyLevel);
   life = r.life;
   maxLife = r.maxLife;
   if (isBoss) ArmorReaction();
-  if (life <= 0.f) Die(false);
+  if (life <= 0.f) Die(false, cause);
 }
 
 void Enemy::ArmorReaction() {
@@ -227,16 +239,19 @@ void Enemy::Flash(GameObject* piece) {
       .Append(Tween::ToColor(get, set, armorBaseColor, 0.05f, r));
 }
 
-void Enemy::Die(bool) {
+void Enemy::Die(bool, EnemyDeathCause cause) {
   if (isFinished || isDie) return;
   EnemyLinks::Get().countDeadEnemy();
+  EnemyTally::Get().CountDeath(cause);
   Collapse();
   if (isPoolable) StartRoutine(ReturnToPool());
 }
 
 void Enemy::TruckDie() {
   if (isFinished || isDie) return;
-  Collapse();  // not counted, and it stays where it lies
+  // Not in the services' counter, and it stays where it lies.
+  EnemyTally::Get().CountDeath(EnemyDeathCause::Other);
+  Collapse();
 }
 
 void Enemy::Collapse() {
@@ -251,6 +266,7 @@ void Enemy::Collapse() {
 
 void Enemy::SuicideDeath() {
   if (isFinished || isDie) return;
+  EnemyTally::Get().CountDeath(EnemyDeathCause::Other);
   isDie = true;
   isMoving = false;
   isPlayerChasing = false;
@@ -285,8 +301,11 @@ void Enemy::HandleTrigger(GameObject& other) {
   if (other.CompareTag(SC::Bullet)) {
     if (isDie) return;
     const float damage = Bullet::Hit(other, gameObject());
-    // A bullet that already hit someone else in this step hurts no one more.
-    if (damage > 0.f) SetDamage(damage);
+    // A bullet that already hit someone else in this step hurts no one more. Fire wall volleys are
+    // the level's, not the soldiers'.
+    const Bullet* bullet = other.GetComponent<Bullet>();
+    const bool volley = bullet && bullet->bulletType == FirewallBulletType;
+    if (damage > 0.f) SetDamage(damage, volley ? EnemyDeathCause::LevelSystem : EnemyDeathCause::Shot);
   } else if (other.CompareTag(SC::EnemyObstacle)) {
     if (isDie) return;
     StopRoutine(reposCor_);
@@ -314,7 +333,7 @@ void Enemy::HandleTrigger(GameObject& other) {
     if (isDie || isFinished) return;
     StartChasing(other);
   } else if (other.CompareTag(SC::MetallBall)) {
-    Die(false);
+    Die(false, EnemyDeathCause::LevelSystem);
   } else if (other.CompareTag(SC::PoolSystem)) {
     if (isDie || isFinished) return;
     if (EnemyLinks::Get().dropIntoPit(other)) StartDropProcess();
@@ -323,11 +342,13 @@ void Enemy::HandleTrigger(GameObject& other) {
     StartBridgeDropSystem();
   } else if (other.CompareTag(SC::FireGround)) {
     if (isDie) return;
-    SetDamage(1.f);
+    // A weapon's burning patch is the soldiers' fire; a boiler's spilt lava is the level's.
+    SetDamage(1.f, other.GetComponent<LavaGround>() ? EnemyDeathCause::Shot : EnemyDeathCause::LevelSystem);
   } else if (other.CompareTag(SC::Ground)) {
     if (isSuicide) SuicideDeath();
   } else if (other.CompareTag(SC::EnemyKiller)) {
-    Die(false);
+    // The army's own killer behind it takes the ones that ran past; any other is a level system's.
+    Die(false, IsBehindArmy(other) ? EnemyDeathCause::Other : EnemyDeathCause::LevelSystem);
   }
 }
 
@@ -337,7 +358,7 @@ void Enemy::SoldierContact(GameObject& other) {
   if (enemyType == EnemyType::Bomber && !isFinishArrived) {
     BombBlast();
     soldier->Die();
-    Die(false);
+    Die(false, EnemyDeathCause::Contact);
   } else if (enemyType == EnemyType::Ninja && !isFinishArrived) {
     if (!isDashActive) {
       dashCor_ = StartRoutine(NinjaDash());
@@ -347,7 +368,7 @@ void Enemy::SoldierContact(GameObject& other) {
     }
   } else {
     soldier->Die();
-    Die(false);
+    Die(false, EnemyDeathCause::Contact);
   }
 }
 
@@ -377,7 +398,7 @@ void Enemy::BombBlast() {
   for (const Ref<CharacterController>& s : soldiers)
     if (CharacterController* c = s.Get()) c->Die();
   for (const Ref<Enemy>& e : enemies)
-    if (Enemy* en = e.Get()) en->Die(false);
+    if (Enemy* en = e.Get()) en->Die(false, EnemyDeathCause::Contact);
   found.clear();
   soldiers.clear();
   enemies.clear();
@@ -401,7 +422,7 @@ Routine Enemy::NinjaDash() {
   co_await Wait(0.4f);
   isDashActive = false;
   SetVelocity(Vec3(0.f));
-  Die(false);
+  Die(false, EnemyDeathCause::Contact);
 }
 
 // ---- Movement reactions ---------------------------------------------------------------------------
@@ -507,7 +528,7 @@ Routine Enemy::PitDrop() {
   }
   SetAnimTrigger(SC::isFall);
   co_await Wait(Random::Range(0.25f, 0.5f));
-  Die(false);
+  Die(false, EnemyDeathCause::LevelSystem);
 }
 
 Routine Enemy::BridgeDrop() {
@@ -522,7 +543,7 @@ Routine Enemy::BridgeDrop() {
   }
   SetAnimTrigger(SC::isFall);
   co_await Wait(Random::Range(0.4f, 0.6f));
-  Die(false);
+  Die(false, EnemyDeathCause::LevelSystem);
 }
 
 // ---- Vacuum -----------------------------------------------------------------------------------------
@@ -534,6 +555,7 @@ void Enemy::SetVacuuming(const std::vector<Transform*>& vacuumPoints) {
     if (t) points.emplace_back(&t->gameObject());
   if (points.empty()) return;
   isVacuumed = true;
+  if (!isDie) EnemyTally::Get().CountDeath(EnemyDeathCause::LevelSystem);
   StopActions();
   isDie = true;
   StopMotion();
@@ -573,7 +595,7 @@ Routine Enemy::StuckCheck() {
     co_await Wait(kStuckCheckSeconds);
     const Vec3 here = transform().position();
     if (isMoving && glm::distance(here, lastCheckPos) < kStuckDistance) {
-      Die(false);
+      Die(false, EnemyDeathCause::Stuck);
       co_return;
     }
     lastCheckPos = here;

@@ -17,6 +17,7 @@
 
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyRules.h"
+#include "enemies/EnemyTally.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -80,8 +81,10 @@ class Enemy : public Component {
   // ---- Called by the spawners, trucks, bridges, air strikes and level systems.
   void SetDefaults(int _life, float _speed, bool isAnimated, bool _isMoving);
   void SetSpeed(float newSpeed);
-  void SetDamage(float damage);
-  void Die(bool resetForNewLevel = false);
+  // A hit; `cause` is what a death from it is counted as (EnemyTally).
+  void SetDamage(float damage, EnemyDeathCause cause = EnemyDeathCause::Shot);
+  // The ordinary death, counted under `cause`.
+  void Die(bool resetForNewLevel = false, EnemyDeathCause cause = EnemyDeathCause::Other);
   void TruckDie();
   void SetChaseTarget(Transform* _chaseTarget);
   void SetKinematicDefaults();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "army/CharacterParent.h"
 #include "combat/PoolController.h"
@@ -10,6 +11,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyLinks.h"
 #include "level/GameLevelManager.h"
+#include "level/PathFollower.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -51,8 +53,43 @@ void EnemySpawner::Update() {
   if (!isMove) return;
   // A spawner faces the army (its enemies run the way it faces) and drifts the other way, down the
   // road ahead of the army, so the stream keeps coming from ahead instead of the spawner running
-  // into the army and releasing enemies behind it.
-  transform().Translate(-transform().forward() * (kMoveSpeed * Engine::Get().time().deltaTime()));
+  // into the army and releasing enemies behind it. It stops where its stretch of road ends, so it
+  // never leaves the road.
+  if (glideLeft < 0.f) glideLeft = MeasureGlide();
+  const float step = std::min(kMoveSpeed * Engine::Get().time().deltaTime(), glideLeft);
+  if (step <= 0.f) return;
+  transform().Translate(-transform().forward() * step);
+  glideLeft -= step;
+}
+
+float EnemySpawner::MeasureGlide() const {
+  Vec3 dir = -transform().forward();
+  dir.y = 0.f;
+  if (glm::dot(dir, dir) < 1e-8f) return 0.f;
+  dir = glm::normalize(dir);
+  const Vec3 here = transform().position();
+  float best = std::numeric_limits<float>::infinity();
+  bool road = false;  // the level told where its stretches end
+  // A point ahead on the glide line ends the glide `offset` units from it (negative: before it).
+  auto consider = [&](const Vec3& point, float offset) {
+    Vec3 d = point - here;
+    d.y = 0.f;
+    road = true;
+    const float along = glm::dot(d, dir);
+    const float lateral = glm::length(d - along * dir);
+    if (along + offset < -kStopBeforeBend || lateral > kGlideLineWidth) return;
+    best = std::min(best, std::max(0.f, along + offset));
+  };
+  // The bend points are the road's own, in the level's frame (the spawner's parent).
+  const Transform* level = transform().parent();
+  if (const PathFollower* follower = PathFollower::instance.Get())
+    for (const Vec3& turn : follower->turnPoints)
+      consider(level ? level->TransformPoint(turn) : turn, -kStopBeforeBend);
+  if (const LevelController* lc = LevelController::instance.Get())
+    if (const GameObject* gathering = lc->enemyFinishT.Get())
+      consider(gathering->transform().position(), kStopPastGathering);
+  // A spawner with no stretch end ahead on its line stands off the road's stretches: it stays put.
+  return road && !std::isfinite(best) ? 0.f : best;
 }
 
 void EnemySpawner::Prune(std::vector<Ref<GameObject>>& list) {
@@ -78,6 +115,7 @@ void EnemySpawner::ReserveLists() {
 void EnemySpawner::StartSpawn() {
   ReserveLists();
   isMove = true;
+  glideLeft = MeasureGlide();
   if (GameManager* gm = GameManager::Instance.Get()) gameDifficulty = gm->SetGameDifficultyFromRemote();
   gameDifficulty = EnemyRules::SafeDifficulty(gameDifficulty);
   StopRoutine(spawnSystemCor);
@@ -104,10 +142,11 @@ GameObject* EnemySpawner::ReleaseOne() {
   const EnemyType kind = EnemyRules::WaveKind(r, thresholds);
   GameObject* go = nullptr;
   if (PoolController* pool = PoolController::instance.Get()) {
-    go = pool->GetZombie(static_cast<int>(kind));
+    go = pool->GetZombie(static_cast<int>(kind), transform().position(), transform().rotation());
   } else {
     // Without a pool keeper (editor try-outs, tests) the enemy is made from its template.
-    go = gameObject().scene().Instantiate(PoolController::kEnemyTemplates[static_cast<int>(kind)]);
+    go = gameObject().scene().Instantiate(PoolController::kEnemyTemplates[static_cast<int>(kind)],
+                                          transform().position(), transform().rotation());
   }
   if (!go) return nullptr;
   Enemy* enemy = go->GetComponent<Enemy>();
@@ -251,7 +290,7 @@ Routine EnemySpawner::KillSystem(int killAmount, float duration, std::string kil
       if (!killParticle.empty() && Templates::Has(killParticle))
         gameObject().scene().Instantiate(killParticle, go->transform().position(), Quat(1, 0, 0, 0));
       Enemy* e = go->GetComponent<Enemy>();
-      if (e) e->Die(false);
+      if (e) e->Die(false, EnemyDeathCause::AirStrike);
       // One that cannot die (frozen by a lost level) or has no enemy part is not picked again.
       if (!e || !e->isDie) Erase(myEnemiesList, go);
     }

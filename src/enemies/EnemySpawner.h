@@ -1,8 +1,11 @@
 #pragma once
-// A moving source of enemies. While spawning it glides along its forward axis at 5 units per second
-// and keeps releasing enemies of mixed kinds from the enemy pool, faster and more of them the bigger
-// the army is; once a second its speed control slows the stream down as the nearest listed enemies
-// reach the army.
+// A moving source of enemies. It stands on its stretch of road ahead of the army, facing it, and
+// while spawning glides away from the army at 5 units per second (the army's own pace, so the gap
+// holds) until it reaches the end of its stretch: a few units before the next bend, or just past the
+// enemies' gathering point at the finish. It keeps releasing enemies of mixed kinds from the enemy
+// pool, faster and more of them the bigger the army is; they run the way it faces, at the army.
+// Once a second its speed control slows the stream down as the nearest listed enemies reach the
+// army.
 //
 // A level holds one spawner per stretch of road; only one is active at a time and the most recently
 // activated one is `instance`. The level controller activates the next one at every bend and hands
@@ -28,8 +31,13 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
  public:
   static inline Ref<EnemySpawner> instance;
 
-  // Units per second the spawner glides forward while spawning.
+  // Units per second the spawner glides away from the army while spawning.
   static constexpr float kMoveSpeed = 5.f;
+  // Where a glide ends: this far before a bend's turn point on the glide line, or this far past the
+  // finish's gathering point. A point counts as on the line within kGlideLineWidth of it.
+  static constexpr float kStopBeforeBend = 6.f;
+  static constexpr float kStopPastGathering = 2.f;
+  static constexpr float kGlideLineWidth = 6.f;
   // Entries of spawnersEnemiesList the speed control looks at.
   static constexpr int kSpeedControlEntries = 15;
 
@@ -48,6 +56,9 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
   int enemyLifeCount = 3;
 
   bool isMove = false;
+  // Units the spawner may still glide (measured from the road when spawning starts); negative until
+  // then. A spawner with no road end on its line glides on.
+  float glideLeft = -1.f;
   float gameDifficulty = 1.f;
   RoutineHandle spawnSystemCor, distanceControlSystemCor, killCor;
 
@@ -83,6 +94,9 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
   GameObject* ReleaseOne();
   // One pass of the speed control (tests call it).
   void SpeedControlPass();
+  // How far the spawner may glide from where it stands before its stretch of road ends (the bends'
+  // turn points ahead on its line, the finish's gathering point); infinity without either.
+  float MeasureGlide() const;
 
  protected:
   void Awake() override;

@@ -101,15 +101,18 @@ void LevelBuilder::PlaceBendsAndSpawners(float firstSpawnerAhead) {
     const float turnRot = i < follower->turnRots.size() ? follower->turnRots[i] : 0.f;
     const Vec3 destination =
         i < follower->destinationPoints.size() ? follower->destinationPoints[i] : follower->turnPoints[i];
-    // The bend turns the crowd to face -turnRot at the next anchor; its spawner stands 36 units back
-    // along that heading (placed even while the bend has no template yet).
+    // The bend turns the crowd to face -turnRot at the next anchor. Its spawner stands on the next
+    // stretch, kBendSpawnerAhead units along that heading, turned round to face the crowd (placed
+    // even while the bend has no template yet).
     const Quat heading = AngleAxis(-turnRot, kUp);
     if (GameObject* bend = Spawn(LevelItemIds::kBend, follower->turnPoints[i], AngleAxis(parentRot, kUp))) {
       Transform* rt = BendRotateTransform(*bend);
       rt->SetRotation(heading);
       rt->SetPosition(destination);
     }
-    addSpawner(Spawn(LevelItemIds::kEnemySpawner, destination - 36.f * (heading * kForward), heading), false);
+    addSpawner(Spawn(LevelItemIds::kEnemySpawner, destination + kBendSpawnerAhead * (heading * kForward),
+                     heading * AngleAxis(180.f, kUp)),
+               false);
   }
 }
 

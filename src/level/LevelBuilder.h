@@ -31,6 +31,9 @@ class LevelBuilder {
   // One spawner ahead of the follower, then a bend and a spawner at every turn point of the follower.
   // Spawners are appended to the level controller's list (the first active, the others inactive).
   void PlaceBendsAndSpawners(float firstSpawnerAhead);
+  // How far along the stretch after a bend its spawner stands (the crowd sets it off on entering
+  // the stretch; the stream then meets the crowd in view of the camera).
+  static constexpr float kBendSpawnerAhead = 40.f;
 
   // Instantiates a template by id at a world placement (null, logged once, when there is none).
   GameObject* Spawn(int id, const Vec3& position, const Quat& rotation);

@@ -1,5 +1,7 @@
 #include "app/lib/GameRegistry.h"
 
+#include <algorithm>
+
 #include "app/lib/RunSummary.h"
 #include "army/ArmyTemplates.h"
 #include "army/CameraMovement.h"
@@ -11,6 +13,7 @@
 #include "core/GameSummary.h"
 #include "core/LevelController.h"
 #include "enemies/EnemyLinks.h"
+#include "enemies/EnemyTally.h"
 #include "enemies/EnemyTemplates.h"
 #include "finish/FinishTemplates.h"
 #include "level/LevelScene.h"
@@ -37,7 +40,16 @@ void ReportRun(RunReport& r) {
   }
   const CharacterParent* crowd = CharacterParent::instance.Get();
   r.headCount = crowd ? crowd->characterCount : CharacterParent::LastRun().headCount;
-  r.enemiesKilled = EnemyLinks::Get().deathEnemyCounter;
+  // Every ending but the stuck check's is a kill; the causes say which.
+  const EnemyTally& tally = EnemyTally::Get();
+  r.enemiesKilled = tally.Killed();
+  nlohmann::json deaths = nlohmann::json::object();
+  for (int i = 0; i < EnemyTally::kCauses; ++i) {
+    const auto cause = static_cast<EnemyDeathCause>(i);
+    deaths[EnemyTally::Name(cause)] = tally.deaths(cause);
+  }
+  r.extra["enemyDeaths"] = deaths;
+  r.extra["enemiesReleased"] = tally.released();
   r.extra["itemsBuilt"] = level.itemsBuilt;
   r.extra["itemsSkipped"] = level.itemsSkipped;
   r.extra["roadLength"] = level.roadLength;
@@ -45,6 +57,9 @@ void ReportRun(RunReport& r) {
   r.extra["spawners"] = level.spawners;
   r.extra["finishReached"] = CharacterParent::FinishReached();
   r.extra["arrivedCount"] = CharacterParent::ArrivedCount();
+  // Soldiers that reached the finish and fell in its fight.
+  r.extra["soldiersLostAtFinish"] =
+      CharacterParent::FinishReached() ? std::max(0, CharacterParent::ArrivedCount() - r.headCount) : 0;
   r.extra["playing"] = game->isPlaying;
 }
 
@@ -73,6 +88,7 @@ void RegisterGame() {
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.
     EnemyLinks::Get().deathEnemyCounter = 0;
+    EnemyTally::Get().Reset();
     GameObject* follower = scene.Find("PathFollower");
     if (!follower) return;
     CharacterParent& crowd = BuildCrowd(scene, follower->transform());

@@ -1,0 +1,44 @@
+#pragma once
+// The run's count of enemies: how many were put into play and how each one ended. Every enemy that
+// is armed (SetDefaults: the wave spawners' releases, group packs, converted stickmen, trucks and
+// bridges) counts as released; every ending counts once under its cause. The run summary reports
+// these, and "enemies killed" is every ending but the stuck check's.
+
+#include <array>
+
+namespace hc {
+
+enum class EnemyDeathCause {
+  Shot,         // the soldiers' bullets and the fire their weapons leave on the ground
+  Contact,      // touching a soldier (ordinary enemies, bomber blasts, a ninja's dash)
+  Hazard,       // a moving or striking obstacle
+  LevelSystem,  // pits, fire walls, spike bridges, boilers, metal balls, the vacuum
+  AirStrike,    // the air support's missiles
+  Stuck,        // the stuck check: it stopped moving while it should run
+  Other,        // ran past the army, went down with its truck, a suicide jump
+};
+
+class EnemyTally {
+ public:
+  static constexpr int kCauses = 7;
+
+  static EnemyTally& Get();
+
+  void Reset() { *this = EnemyTally{}; }
+  void CountRelease() { ++released_; }
+  void CountDeath(EnemyDeathCause cause) { ++deaths_[static_cast<int>(cause)]; }
+
+  int released() const { return released_; }
+  int deaths(EnemyDeathCause cause) const { return deaths_[static_cast<int>(cause)]; }
+  // Every ending but the stuck check's.
+  int Killed() const;
+
+  // "shot", "contact", "hazard", "levelSystem", "airStrike", "stuck", "other".
+  static const char* Name(EnemyDeathCause cause);
+
+ private:
+  std::array<int, kCauses> deaths_{};
+  int released_ = 0;
+};
+
+}  // namespace hc
