@@ -33,6 +33,7 @@ COLLECTABLE_STICKMAN = 12
 BEND = 13
 ARITHMETIC_GATE = 14
 HALF_MERGE_GATE = 15
+FULL_MERGE_GATE = 73
 FIRST_GUN = 16
 GUN_COUNT = 13
 METAL_BALL_SYSTEM = 37
@@ -210,15 +211,15 @@ def spawner_record(n):
     t = (n - 1) / (LEVEL_COUNT - 1)
     hard = max(0.0, (n - 20) / (LEVEL_COUNT - 20))  # past level 20 the waves toughen faster
     return {
-        "enemySpawnRate": num(3.6 - 2.6 * t - 0.5 * hard),
+        "enemySpawnRate": num(3.6 - 2.2 * t - 0.3 * hard),
         "enemySpeed": num(5.0 + 2.0 * t),
         # No big enemies in the first levels: a lone soldier cannot stop one.
         "bigEnemyPercent": num(0 if n < 4 else 10 + 55 * t),
         "bossPercent": num(0 if n < 8 else 5 + 20 * t),
         "bomberPercent": num(0 if n < 15 else 3 + 12 * t),
         "ninjaPercent": num(0 if n < 25 else 2 + 6 * t),
-        "maxEnemyCount": int(4 + 26 * t + 20 * hard),
-        "enemyLifeCount": 1 + int(2 * t) + int(10 * hard),
+        "maxEnemyCount": int(4 + 14 * t + 3 * hard),
+        "enemyLifeCount": 1 + int(1.6 * t) + int(1.5 * hard),
     }
 
 
@@ -228,7 +229,7 @@ def gate_record(rng, tier, n, first_run):
     hard = max(0.0, (n - 20) / (LEVEL_COUNT - 20))
     good = rng.choice([(0, float(rng.int(5, 10 + 10 * tier))), (2, float(rng.choice([2, 2, 3])))])
     bad = rng.choice([(1, float(rng.int(3, 5 + 5 * tier))), (3, 2.0)])
-    if rng.uniform(0.0, 1.0) < 0.7 * hard and not first_run:  # the first run lets the crowd grow
+    if rng.uniform(0.0, 1.0) < 0.45 * hard and not first_run:  # the first run lets the crowd grow
         good = (1, float(rng.int(1, 2 + 3 * tier)))
     panels = [good, bad] if rng.int(0, 1) == 0 else [bad, good]
     glyphs = ["+", "-", "x", "\u00f7"]
@@ -318,6 +319,7 @@ def make_level(n):
                               -turn_rot + 180.0, enemySpawnerData=spawner))
 
     items.extend(level_systems(n, runs, items))  # obstacles section below
+    items.extend(merge_gates_and_packs(n, runs, items))  # below the obstacles section
 
     last = runs[-1]
     items.append(item(FINISH_AREA, anchors[-1], last.yaw))
@@ -339,6 +341,8 @@ SPIKE_BRIDGE = 69
 SPIKE_ROAD = 70
 BOILER = 71
 SPIKE_POOL_WITH_BUTTON = 75
+
+SYSTEM_FIRST_AT = 24.0
 
 # Items that stand on the road and need room around them (the rest are beside it or invisible).
 NOT_ON_ROAD = {GROUND, SIDE_BUILDING, ENEMY_SPAWNER, BEND}
@@ -421,8 +425,9 @@ def occupied_stretches(run, items):
     return taken
 
 
-def free_spot(rng, run, taken, stretches):
-    """A distance along the run where every stretch (relative to it) is clear, or None."""
+def free_spot(rng, run, taken, stretches, from_d=10.0):
+    """A distance along the run, from `from_d` on, where every stretch (relative to it) is clear, or
+    None."""
     first = min(s[0] for s in stretches)
     last = max(s[1] for s in stretches)
 
@@ -430,7 +435,7 @@ def free_spot(rng, run, taken, stretches):
         return all(d + hi + CLEARANCE < a or d + lo - CLEARANCE > b for a, b, hazard in taken if hazard or not button)
 
     spots = []
-    d = 10.0 - first
+    d = max(from_d, 10.0 - first)
     while d + last <= run.length - 8.0:
         if all(clear(d, lo, hi, button) for lo, hi, button in stretches):
             spots.append(d)
@@ -464,7 +469,10 @@ def level_systems(n, runs, items):
         order = order[start:] + order[:start]
         for r in order:
             run = runs[r]
-            d = free_spot(rng, run, taken[r], stretches)
+            # A system stands where the stretch's enemy stream already runs when the crowd sets it
+            # off: its spawner starts 40 units into the stretch (55 on the first), so the first
+            # enemies are past the first 20 or so units by the time the crowd gets there.
+            d = free_spot(rng, run, taken[r], stretches, 10.0 if what == "hazard" else SYSTEM_FIRST_AT)
             if d is None:
                 continue
             if what == "hazard":
@@ -476,6 +484,61 @@ def level_systems(n, runs, items):
                 added.append(item(kind[1], run.at(d, lateral), run.yaw, **rec))
             hazard = what == "hazard" or kind[1] in (METAL_BALL, SPIKE_ROAD)
             taken[r].extend((d + lo, d + hi, hazard) for lo, hi, _ in stretches)
+            break
+    return added
+
+
+# ==== Merge gates and group packs =====================================================================
+# Placed after the level systems, with a generator of their own. A merge spot holds both kinds of
+# merge gate, the half gate (always open) and the full gate with its floor button 6 units before it:
+# the remote setting "boss_gate_type" keeps one kind and removes the other, so every spot has its
+# gate whichever kind the game runs with (the shipped setting keeps the full gates). A group pack
+# stands idle on the road facing the crowd and runs at it once the crowd is within 30 units.
+MERGE_STRETCHES = [(-1.0, 1.0, False), (-7.0, -5.0, True)]
+PACK_STRETCHES = [(-2.0, 2.0, False)]
+MERGE_FIRST_LEVEL = 6
+PACK_FIRST_LEVEL = 11
+
+
+def group_record(rng, n):
+    t = (n - 1) / (LEVEL_COUNT - 1)
+    return {
+        "enemySpeed": num(6.0),
+        "bigEnemyPercent": num(20 + 40 * t),
+        "bossPercent": num(0 if n < 20 else 5 + 10 * t),
+        "maxEnemyCount": 4 + n // 8 + rng.int(0, 2),
+        "enemyLifeCount": 1 + int(2 * t),
+    }
+
+
+def merge_gates_and_packs(n, runs, items):
+    rng = Rng(0x4D524745 * 1000 + n)  # "MRGE"
+    taken = [occupied_stretches(run, items) for run in runs]
+    added = []
+    wanted = []
+    # One level in three from level 6 on has a merge spot, one in three from level 8 on a pack.
+    if n >= MERGE_FIRST_LEVEL and n % 3 == 0:
+        wanted.append("merge")
+    if n >= PACK_FIRST_LEVEL and n % 3 == 2:
+        wanted.append("pack")
+    for what in wanted:
+        stretches = MERGE_STRETCHES if what == "merge" else PACK_STRETCHES
+        # After the first run (the crowd has grown by then), past the first 20 units of a run.
+        order = list(range(1 if len(runs) > 1 else 0, len(runs)))
+        start = rng.int(0, len(order) - 1)
+        order = order[start:] + order[:start]
+        for r in order:
+            run = runs[r]
+            d = free_spot(rng, run, taken[r], stretches, 20.0)
+            if d is None:
+                continue
+            if what == "merge":
+                added.append(item(HALF_MERGE_GATE, run.at(d), run.yaw))
+                added.append(item(FULL_MERGE_GATE, run.at(d), run.yaw))
+            else:
+                added.append(item(ENEMY_GROUP_SPAWNER, run.at(d), run.yaw + 180.0,
+                                  groupEnemySpawnerData=group_record(rng, n)))
+            taken[r].extend((d + lo, d + hi, what == "pack") for lo, hi, _ in stretches)
             break
     return added
 

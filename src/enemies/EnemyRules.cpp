@@ -128,16 +128,17 @@ StreamSpeed StreamSpeedFor(float distance, int soldiers, float difficulty) {
 
 EnemySpawnerData DefaultSpawnerData() {
   EnemySpawnerData d;
-  // Newer levels' spawners are derived from the road and keep these: waves as tough as the late
-  // stored levels', with the bosses rare enough that a young crowd is not met by one at once.
-  d.enemySpawnRate = 1.5f;
+  // Newer levels' spawners are derived from the road and keep these: waves about as tough as the
+  // stored levels' of the forties, with the bosses rare enough that a young crowd is not met by one
+  // at once.
+  d.enemySpawnRate = 2.f;
   d.enemySpeed = 6.5f;
-  d.bigEnemyPercent = 50.f;
+  d.bigEnemyPercent = 45.f;
   d.bossPercent = 12.f;
   d.bomberPercent = 10.f;
   d.ninjaPercent = 5.f;
-  d.maxEnemyCount = 24;
-  d.enemyLifeCount = 3;
+  d.maxEnemyCount = 16;
+  d.enemyLifeCount = 2;
   return d;
 }
 

@@ -9,6 +9,7 @@
 #include "core/RemoteConfigManager.h"
 #include "core/SessionTestSupport.h"
 #include "level/GameLevelManager.h"
+#include "level/LevelBuilder.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelJson.h"
 #include "level/LevelLibrary.h"
@@ -191,16 +192,20 @@ TEST(GameLevelManagerLoad, NewerLevelsDeriveSpawnersAndBendsAndEnd1972Further) {
   ASSERT_NE(road, nullptr);
   const Vec3 end = road->GetPointAtDistance(road->length(), EndOfPathInstruction::Stop);
   EXPECT_NEAR(glm::distance(end, Vec3(60, 0, 100) + offset), 0.f, 1e-3f);
-  // The bends stand at the turn points, moved with the level; the first bend's spawner stands 36 back
-  // from its destination along the new heading (+X).
+  // The bends stand at the turn points, moved with the level; each bend's spawner stands on the
+  // stretch after it, 40 units along the new heading from the bend's destination, facing back at the
+  // crowd (the first bend turns to +X, the second back to +Z).
   std::vector<GameObject*> bends;
   for (Transform* child : loader.levelParent->transform().children())
     if (child->gameObject().name() == FindLevelItemKind(LevelItemIds::kBend)->recipe)
       bends.push_back(&child->gameObject());
   ASSERT_EQ(bends.size(), 2u);
   EXPECT_NEAR(glm::distance(bends[0]->transform().position(), Vec3(0, 0, 40) + offset), 0.f, 1e-3f);
-  EXPECT_NEAR(glm::distance(lc.enemySpawners[1]->transform().position(), Vec3(10 - 36, 0, 50) + offset), 0.f, 1e-3f);
-  EXPECT_NEAR(glm::distance(lc.enemySpawners[2]->transform().position(), Vec3(60, 0, 60 - 36) + offset), 0.f, 1e-3f);
+  EXPECT_FLOAT_EQ(LevelBuilder::kBendSpawnerAhead, 40.f);
+  EXPECT_NEAR(glm::distance(lc.enemySpawners[1]->transform().position(), Vec3(10 + 40, 0, 50) + offset), 0.f, 1e-3f);
+  EXPECT_NEAR(glm::distance(lc.enemySpawners[2]->transform().position(), Vec3(60, 0, 60 + 40) + offset), 0.f, 1e-3f);
+  EXPECT_NEAR(glm::distance(lc.enemySpawners[1]->transform().forward(), Vec3(-1, 0, 0)), 0.f, 1e-3f);
+  EXPECT_NEAR(glm::distance(lc.enemySpawners[2]->transform().forward(), Vec3(0, 0, -1)), 0.f, 1e-3f);
 }
 
 TEST(GameLevelManagerLoad, ReloadingReplacesThePreviousLevel) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "army/CharacterController.h"
 #include "army/CharacterParent.h"
 #include "core/StringConstants.h"
 #include "level/ObstacleIdentifier.h"
@@ -20,12 +21,13 @@ constexpr float kSteerGain = 1500.f;
 constexpr float kMaxStepPerFrame = 0.25f;
 // Closer than this to the lane, the player holds still.
 constexpr float kDeadZone = 0.15f;
-// Room kept between the crowd's middle and a hazard's side.
-constexpr float kHazardMargin = 1.5f;
+// Room kept between the crowd's side and a hazard's.
+constexpr float kHazardMargin = 0.3f;
 
 bool Blocked(const RoadView& view, float x, float beforeZ) {
+  const float room = view.crowdHalfWidth + kHazardMargin;
   for (const RoadView::Hazard& h : view.hazards)
-    if (h.z > -2.f && h.z < beforeZ && std::abs(h.x - x) < h.halfWidth + kHazardMargin) return true;
+    if (h.z > -2.f && h.z < beforeZ && std::abs(h.x - x) < h.halfWidth + room) return true;
   return false;
 }
 
@@ -56,17 +58,55 @@ float Autopilot::ChooseLane(const RoadView& view) {
     horizon = gate->z;
   }
   want = std::clamp(want, lo, hi);
-  if (!Blocked(view, want, horizon)) return want;
-  // The lane is blocked: the nearest free lane, looked for outwards in small steps on both sides.
+  // The nearest free lane, looked for outwards from the choice in small steps on both sides.
   constexpr float kStep = 0.25f;
-  for (float d = kStep; d <= (hi - lo) + kStep; d += kStep) {
-    for (float side : {1.f, -1.f}) {
-      const float x = want + side * d;
-      if (x < lo || x > hi) continue;
-      if (!Blocked(view, x, horizon)) return x;
+  auto freeLane = [&](float before, float& lane) {
+    if (!Blocked(view, want, before)) {
+      lane = want;
+      return true;
+    }
+    for (float d = kStep; d <= (hi - lo) + kStep; d += kStep)
+      for (float side : {1.f, -1.f}) {
+        const float x = want + side * d;
+        if (x < lo || x > hi) continue;
+        if (!Blocked(view, x, before)) {
+          lane = x;
+          return true;
+        }
+      }
+    return false;
+  };
+  float lane = want;
+  if (freeLane(horizon, lane)) return lane;
+  // Nowhere is clear of everything before the gate: clear of the nearer hazards first, dropping
+  // the farthest row one at a time (the far ones can still be dodged later).
+  std::vector<float> rows;
+  for (const RoadView::Hazard& h : view.hazards)
+    if (h.z > -2.f && h.z < horizon) rows.push_back(h.z);
+  std::sort(rows.begin(), rows.end());
+  for (size_t k = rows.size(); k-- > 1;)
+    if (rows[k] - rows[k - 1] > 0.5f && freeLane(rows[k], lane)) return lane;
+  // Not even the nearest row can be passed clear: the lane that overlaps it least (a person takes
+  // the smaller loss), the choice itself when all are alike.
+  if (rows.empty()) return want;
+  const float nearRow = rows.front() + 0.5f;
+  const float room = view.crowdHalfWidth + kHazardMargin;
+  auto overlap = [&](float x) {
+    float o = 0.f;
+    for (const RoadView::Hazard& h : view.hazards)
+      if (h.z > -2.f && h.z < nearRow)
+        o += std::max(0.f, std::min(x + room, h.x + h.halfWidth) - std::max(x - room, h.x - h.halfWidth));
+    return o;
+  };
+  float best = want, bestOverlap = overlap(want);
+  for (float x = lo; x <= hi + 1e-4f; x += kStep) {
+    const float o = overlap(x);
+    if (o < bestOverlap - 1e-3f || (std::abs(o - bestOverlap) <= 1e-3f && std::abs(x - want) < std::abs(best - want))) {
+      best = x;
+      bestOverlap = o;
     }
   }
-  return want;  // nowhere is free: keep to the choice
+  return best;
 }
 
 bool Autopilot::Look(const Scene& scene, RoadView& view) {
@@ -77,6 +117,14 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
   view = RoadView{};
   view.crowdX = crowd->transform().localPosition().x;
   view.headCount = crowd->characterCount;
+  // The crowd's width as it stands: its soldiers' spread around its middle, across the road.
+  const Vec3 middle = frame->InverseTransformPoint(crowd->transform().position());
+  float spread = 0.4f;
+  for (const Ref<CharacterController>& ref : crowd->charList)
+    if (const CharacterController* soldier = ref.Get())
+      spread = std::max(spread, std::abs(frame->InverseTransformPoint(soldier->transform().position()).x - middle.x) +
+                                    0.4f);
+  view.crowdHalfWidth = spread;
   const GameObject* left = crowd->leftEdgeT.Get();
   const GameObject* right = crowd->rightEdgeT.Get();
   if (left && right) {
@@ -117,14 +165,39 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
   }
   for (auto& g : gates) view.gates.push_back(std::move(g.second));
 
-  // Hazards: anything that identifies itself as an obstacle, and the loose "Obstacle" pieces.
-  auto addHazard = [&](const GameObject& go) {
-    if (!go.activeInHierarchy() || !ahead(go.transform().position())) return;
+  // Hazards: the pieces that kill a soldier ("Obstacle" and "MetallBall"), as wide as their
+  // colliders are where they stand now; an obstacle without such a piece counts as 3 units wide.
+  std::vector<const GameObject*> owners;
+  auto addPiece = [&](const GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    const Collider* c = go.GetComponent<Collider>();
+    if (!c || !c->enabled()) {
+      if (!ahead(go.transform().position())) return;
+      const Vec3 local = frame->InverseTransformPoint(go.transform().position());
+      view.hazards.push_back({local.x, local.z, 1.5f});
+      return;
+    }
+    const Bounds b = c->bounds();
+    float lo = 1e9f, hi = -1e9f, near = 1e9f, far = -1e9f;
+    for (int corner = 0; corner < 4; ++corner) {
+      const Vec3 w(corner & 1 ? b.max().x : b.min().x, b.center.y, corner & 2 ? b.max().z : b.min().z);
+      const Vec3 local = frame->InverseTransformPoint(w);
+      lo = std::min(lo, local.x), hi = std::max(hi, local.x);
+      near = std::min(near, local.z), far = std::max(far, local.z);
+    }
+    if (far < -2.f || near > kLookAhead || glm::distance(b.center, origin) > kLookAhead * 2.f) return;
+    view.hazards.push_back({(lo + hi) * 0.5f, std::max(near, -1.f), (hi - lo) * 0.5f});
+    if (const ObstacleIdentifier* id = go.GetComponentInParent<ObstacleIdentifier>()) owners.push_back(&id->gameObject());
+  };
+  for (const char* tag : {StringConstants::Obstacle, StringConstants::MetallBall})
+    for (GameObject* go : scene.FindGameObjectsWithTag(tag)) addPiece(*go);
+  for (ObstacleIdentifier* id : scene.FindObjectsOfType<ObstacleIdentifier>()) {
+    const GameObject& go = id->gameObject();
+    if (std::find(owners.begin(), owners.end(), &go) != owners.end()) continue;
+    if (!go.activeInHierarchy() || !ahead(go.transform().position())) continue;
     const Vec3 local = frame->InverseTransformPoint(go.transform().position());
     view.hazards.push_back({local.x, local.z, 1.5f});
-  };
-  for (ObstacleIdentifier* id : scene.FindObjectsOfType<ObstacleIdentifier>()) addHazard(id->gameObject());
-  for (GameObject* go : scene.FindGameObjectsWithTag(StringConstants::Obstacle)) addHazard(*go);
+  }
   return true;
 }
 

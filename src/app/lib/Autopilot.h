@@ -29,10 +29,11 @@ struct RoadView {
     std::vector<Panel> panels;
   };
   struct Hazard {
-    float x = 0, z = 0;
-    float halfWidth = 1.5f;
+    float x = 0, z = 0;     // the middle across the road; the near end along it
+    float halfWidth = 1.5f;  // half its width across the road
   };
   float crowdX = 0;
+  float crowdHalfWidth = 1.5f;  // how far the soldiers stand out from the crowd's middle
   int headCount = 1;
   float minX = -4, maxX = 4;  // how far the crowd may steer
   std::vector<Gate> gates;
@@ -47,7 +48,8 @@ class Autopilot {
   // The head-count a panel leaves (an unknown kind leaves it as it is).
   static float PanelResult(const RoadView::Panel& panel, int headCount);
   // The lane to steer to: the best panel of the nearest gate ahead, moved off any hazard that
-  // stands in it before that gate; with no gate ahead, the clearest lane near the middle.
+  // stands in it before that gate (the whole crowd clear of it); with no gate ahead, the clearest
+  // lane near the middle.
   static float ChooseLane(const RoadView& view);
   // Reads the running game scene (gates, hazards and edges ahead of the crowd); false without a
   // crowd on the road.
