@@ -75,10 +75,7 @@ ArmyLinks MakeDefaults() {
     if (GameManager* gm = GameManager::Instance.Get()) return gm->SetGameDifficultyFromRemote();
     return 1.f;
   };
-  l.activeLevel = [] {
-    if (GameManager* gm = GameManager::Instance.Get()) return gm->activeLevel;
-    return Engine::Exists() ? Engine::Get().prefs().GetInt("LevelCounter", 0) : 0;
-  };
+  l.levelNumber = [] { return GameManager::ShownLevel(); };
   l.activeLevelId = [] {
     if (GameLevelManager* lm = GameLevelManager::instance.Get()) return lm->GetActiveLevelID();
     return 0;

@@ -58,7 +58,7 @@ struct ArmyLinks {
   // The obstacle id of a hazard (its ObstacleIdentifier on it or a parent); false without one.
   std::function<bool(GameObject& hazard, int& obstacleId)> obstacleId;
   std::function<float()> gameDifficulty;
-  std::function<int()> activeLevel;  // levels completed; events carry activeLevel + 1
+  std::function<int()> levelNumber;  // the shown level number every event carries (GameManager::ShownLevel)
   std::function<int()> activeLevelId;
   std::function<void(int level, int levelId, bool finishReached)> sendLevelFailed;
   // Stops the path follower and hides it at the finish.

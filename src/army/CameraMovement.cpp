@@ -5,6 +5,7 @@
 
 #include "army/AirSupportEvents.h"
 #include "army/ArmyLinks.h"
+#include "core/PrefConstants.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/ui/UISlider.h"
@@ -13,8 +14,9 @@
 namespace hc {
 namespace {
 
-constexpr const char* kKeys[5] = {"rightDistance", "upwardDistance", "forwardDistance", "rotationXValue",
-                                  "rotationYValue"};
+const std::string* const kKeys[5] = {&PrefConstants::rightDistance, &PrefConstants::upwardDistance,
+                                     &PrefConstants::forwardDistance, &PrefConstants::rotationXValue,
+                                     &PrefConstants::rotationYValue};
 constexpr float kDefaults[5] = {0.f, 15.f, 12.f, 50.f, 0.f};
 
 std::string NumberText(float v) {
@@ -58,7 +60,7 @@ void CameraMovement::Start() {
   if (isCreativeBuild) {
     Preferences& prefs = Engine::Get().prefs();
     for (int i = 0; i < 5; ++i) {
-      *Field(i) = prefs.GetFloat(kKeys[i], kDefaults[i]);
+      *Field(i) = prefs.GetFloat(*kKeys[i], kDefaults[i]);
       if (UISlider* s = sliders[static_cast<size_t>(i)].Get()) s->SetValue(*Field(i), false);
       ShowValue(i);
     }
@@ -162,7 +164,7 @@ void CameraMovement::ChangeValue(float val) {
   if (!field) return;
   if (UISlider* s = sliders[static_cast<size_t>(index)].Get()) *field = s->value();
   ShowValue(index);
-  Engine::Get().prefs().SetFloat(kKeys[index], *field);
+  Engine::Get().prefs().SetFloat(*kKeys[index], *field);
 }
 
 }  // namespace hc

@@ -9,6 +9,7 @@
 #include "army/CharacterParent.h"
 #include "army/CrowdRules.h"
 #include "army/EnvironmentController.h"
+#include "core/PrefConstants.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -145,7 +146,7 @@ void CharacterController::SetFireSystem(int gunIndex, bool isScaleAnimation) {
   Trigger(CrowdRules::RunTriggerForGun(gunIndex));
   SwapModels(old, gunIndex, isScaleAnimation);
   // The upgrade is taken from the weapon's authored rate each time (it never compounds).
-  const int level = Engine::Get().prefs().GetInt("FireRateLevel", 0);
+  const int level = Engine::Get().prefs().GetInt(PrefConstants::FireRateLevel, 0);
   if (level != 0)
     if (Gun* g = activeGun()) {
       const int percent = ArmyLinks::Get().remote().fireRateIncreaseAmount;

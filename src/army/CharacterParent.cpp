@@ -14,6 +14,7 @@
 #include "army/DoorSystem.h"
 #include "army/EnvironmentController.h"
 #include "army/ICharacterTrigger.h"
+#include "core/PrefConstants.h"
 #include "core/StringConstants.h"
 #include "platform/Analytics.h"
 #include "platform/Collider.h"
@@ -36,11 +37,14 @@ CharacterParent::RunOutcome& Outcome() {
 }
 
 Preferences& Prefs() { return Engine::Get().prefs(); }
+// The upgrades the crowd reads: the starting head-count and the boss soldiers.
+const std::string kStartCountKey = PrefConstants::UpgradeLevel(0);
+const std::string kBossLevelKey = PrefConstants::UpgradeLevel(2);
 
 void LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> params) {
   AnalyticsEvent e;
   e.name = name;
-  e.level = ArmyLinks::Get().activeLevel() + 1;
+  e.level = ArmyLinks::Get().levelNumber();
   e.params = std::move(params);
   Engine::Get().analytics().LogEvent(std::move(e));
 }
@@ -82,7 +86,7 @@ void CharacterParent::Start() {
   const ArmyRemote remote = ArmyLinks::Get().remote();
   isScalingSystemRemoteEnabled = remote.isScalingSystem;
   const int n =
-      remote.isIdleLevelEndActive ? Prefs().GetInt("StickmanStartCount", 1) : Prefs().GetInt("upgrade0_level", 1);
+      remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1) : Prefs().GetInt(kStartCountKey, 1);
   CharacterSpawner(n, true);
   BossCharacterSpawn();
   if (isScalingSystemRemoteEnabled) checkDistanceCor = StartRoutine(DistanceScaling());
@@ -170,8 +174,7 @@ void CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
 
 void CharacterParent::SpawnSoldiers(int amount, bool fromUpgrade) {
   ArmyLinks& links = ArmyLinks::Get();
-  static const std::string kSkinKey = "SelectedCharacterItem";  // past the short-string room: made once
-  const int skin = Prefs().GetInt(kSkinKey, 0);
+  const int skin = Prefs().GetInt(PrefConstants::SelectedCharacterItem, 0);
   Transform* collector = Collector();
   for (int i = 0; i < amount; ++i) {
     GameObject* go = links.getCharacter(skin);
@@ -280,7 +283,7 @@ Routine CharacterParent::DelayedBosses(Ref<CharacterParent> crowd, int spawnAmou
   co_await NextFrame();
   CharacterParent* self = crowd.Get();
   if (!self) co_return;
-  const int level = Prefs().GetInt("upgrade2_level", 1);
+  const int level = Prefs().GetInt(kBossLevelKey, 1);
   for (int i = 0; i < spawnAmount; ++i) {
     if (merge) {
       self->AddBoss(0, true);
@@ -297,7 +300,7 @@ Routine CharacterParent::BossSpawner(int spawnAmount, bool merge) { return Delay
 Routine CharacterParent::IdleBossSpawner() {
   co_await NextFrame();
   for (int t = 0; t < 3; ++t) {
-    const int n = Prefs().GetInt("BossStartCount" + std::to_string(t), 0);
+    const int n = Prefs().GetInt(PrefConstants::BossStartCount(t), 0);
     for (int i = 0; i < n; ++i) AddBoss(t, false);
   }
   LabelChanged();
@@ -308,7 +311,7 @@ void CharacterParent::BossCharacterSpawn() {
   if (ArmyLinks::Get().remote().isIdleLevelEndActive) {
     StartRoutine(IdleBossSpawner());
   } else {
-    StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt("upgrade2_level", 1)), false));
+    StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt(kBossLevelKey, 1)), false));
   }
 }
 
@@ -331,7 +334,7 @@ void CharacterParent::StartMovement() {
   isMoving = true;
   ArmyLinks& links = ArmyLinks::Get();
   links.setFollowerMoving(true);
-  LogEvent("starting_man_number", {{"Count_ ", Prefs().GetInt("upgrade0_level", 1)}});
+  LogEvent("starting_man_number", {{"Count_ ", Prefs().GetInt(kStartCountKey, 1)}});
   ForEachSoldier(charList, [this](CharacterController& c) {
     c.isMoving = true;
     c.SetFireSystem(activeGunIndex, true);
@@ -357,7 +360,7 @@ void CharacterParent::ReportLoss() {
   Outcome().failed = true;
   ArmyLinks& links = ArmyLinks::Get();
   links.levelFail();
-  links.sendLevelFailed(links.activeLevel() + 1, links.activeLevelId(), isFinishReached);
+  links.sendLevelFailed(links.levelNumber(), links.activeLevelId(), isFinishReached);
 }
 
 void CharacterParent::RemovePlayer(CharacterController& charController) {
@@ -471,7 +474,7 @@ void CharacterParent::ChangeCharacterSet() {
   bossCharList.clear();
   characterCount = 0;
   ArmyLinks::Get().clearCharacterPool();
-  CharacterSpawner(Prefs().GetInt("upgrade0_level", 1), true);
+  CharacterSpawner(Prefs().GetInt(kStartCountKey, 1), true);
   BossCharacterSpawn();
 }
 

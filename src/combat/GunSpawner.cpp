@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PrefConstants.h"
 #include "level/LevelItemTable.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
@@ -37,8 +38,8 @@ Routine GunSpawner::PlacementRoutine() {
   for (int n = 0; n < static_cast<int>(gunPrefabs.size()); ++n) {
     const std::string& prefab = gunPrefabs[static_cast<size_t>(n)];
     if (prefab.empty() || !Templates::Has(prefab)) continue;
-    if (prefs.GetString("WeaponItem_" + std::to_string(n)) == "Locked") continue;
-    const std::string statusKey = "NewStatus_" + std::to_string(n);
+    if (prefs.GetString(PrefConstants::WeaponItem(n)) == PrefConstants::ItemLocked) continue;
+    const std::string statusKey = PrefConstants::WeaponNewStatus(n);
     if (prefs.GetInt(statusKey, 0) != 0) {
       spawnableIndex.push_back(n);
     } else {
@@ -58,7 +59,7 @@ Routine GunSpawner::PlacementRoutine() {
     const int pick = Random::Range(0, static_cast<int>(spawnableIndex.size()));
     const int weapon = spawnableIndex[static_cast<size_t>(pick)];
     spawnableIndex.erase(spawnableIndex.begin() + pick);
-    const std::string statusKey = "NewStatus_" + std::to_string(weapon);
+    const std::string statusKey = PrefConstants::WeaponNewStatus(weapon);
     const bool isNew = prefs.GetInt(statusKey, 0) == 0;
     if (isNew) prefs.SetInt(statusKey, 1);
     Place(gunPrefabs[static_cast<size_t>(weapon)], location->transform(), isNew);

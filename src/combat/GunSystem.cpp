@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PrefConstants.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 
@@ -9,7 +10,7 @@ namespace hc {
 
 void GunSystem::Start() {
   Preferences& prefs = Engine::Get().prefs();
-  const std::string key = gameObject().name() + "NewStatus";
+  const std::string key = PrefConstants::NewStatus(gameObject().name());
   GameObject* badge = newObject.Get();
   if (prefs.GetInt(key, 0) != 0) {
     if (badge) badge->SetActive(false);

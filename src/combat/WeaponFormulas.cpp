@@ -1,6 +1,7 @@
 #include "combat/WeaponFormulas.h"
 
 #include "combat/BulletKinds.h"
+#include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -43,9 +44,9 @@ int UpgradedFireRate(int baseFireRate, int level, int percent) {
   return static_cast<int>(raised);
 }
 
-int DamagePowerLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(WeaponKeys::kDamagePowerLevel, 0) : 0; }
+int DamagePowerLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::DamagePowerLevel, 0) : 0; }
 
-int FireRateLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(WeaponKeys::kFireRateLevel, 0) : 0; }
+int FireRateLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::FireRateLevel, 0) : 0; }
 
 int DamagePowerPercent() {
   static bool warned = false;

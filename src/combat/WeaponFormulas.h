@@ -17,8 +17,6 @@
 namespace hc {
 
 namespace WeaponKeys {
-inline const std::string kFireRateLevel = "FireRateLevel";
-inline const std::string kDamagePowerLevel = "DamagePowerLevel";
 inline const std::string kFireRatePercent = "FireRate_Upgrade_Percent";
 inline const std::string kDamagePowerPercent = "DamagePower_Upgrade_Percent";
 }  // namespace WeaponKeys

@@ -6,10 +6,7 @@
 
 namespace hc {
 namespace {
-int SessionLevel() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->activeLevel + 1 : 1;
-}
+int SessionLevel() { return GameManager::ShownLevel(); }
 }  // namespace
 
 const char* AppClosedLocationName(AppClosedLocation location) {

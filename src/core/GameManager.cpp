@@ -1,11 +1,13 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameScene.h"
 #include "core/LaunchOptions.h"
 #include "core/LevelController.h"
 #include "core/ManagerLocator.h"
+#include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
 #include "core/StatsManager.h"
 #include "core/TextParse.h"
@@ -33,14 +35,14 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 }  // namespace
 
 void GameManager::WriteFirstRunPreferences(Preferences& prefs) {
-  prefs.SetInt("LevelCounter", 0);
-  prefs.SetInt("GoldCounter", 0);
-  prefs.SetInt("Sound", 1);
-  prefs.SetInt("Vibration", 1);
-  prefs.SetString("WeaponItem_0", "Selected");
-  prefs.SetString("WeaponItem_1", "Obtained");
-  prefs.SetString("WeaponItem_2", "Obtained");
-  prefs.SetString("CharacterItem_0", "Selected");
+  prefs.SetInt(PrefConstants::LevelCounter, 0);
+  prefs.SetInt(PrefConstants::GoldCounter, 0);
+  prefs.SetInt(PrefConstants::Sound, 1);
+  prefs.SetInt(PrefConstants::Vibration, 1);
+  prefs.SetString(PrefConstants::WeaponItem(0), PrefConstants::ItemSelected);
+  prefs.SetString(PrefConstants::WeaponItem(1), PrefConstants::ItemObtained);
+  prefs.SetString(PrefConstants::WeaponItem(2), PrefConstants::ItemObtained);
+  prefs.SetString(PrefConstants::CharacterItem(0), PrefConstants::ItemSelected);
 }
 
 void GameManager::Awake() {
@@ -53,7 +55,7 @@ void GameManager::Awake() {
 }
 
 int GameManager::ReadLevelCounter(Preferences& prefs) {
-  const int stored = prefs.GetInt("LevelCounter", 0);
+  const int stored = prefs.GetInt(PrefConstants::LevelCounter, 0);
   if (stored < 0) {
     Log::Warning("LevelCounter " + std::to_string(stored) + " is below 0; playing the first level");
     return 0;
@@ -64,6 +66,12 @@ int GameManager::ReadLevelCounter(Preferences& prefs) {
     return kMaxLevelCounter;
   }
   return stored;
+}
+
+int GameManager::ShownLevel() {
+  if (const GameManager* gm = Instance.Get()) return gm->activeLevel + 1;
+  if (!Engine::Exists()) return 1;
+  return std::clamp(Prefs().GetInt(PrefConstants::LevelCounter, 0), 0, kMaxLevelCounter) + 1;
 }
 
 void GameManager::Start() {
@@ -78,16 +86,16 @@ void GameManager::Start() {
   engine.time().targetFrameRate = 60;
   // 3. First run.
   Preferences& prefs = engine.prefs();
-  if (!prefs.HasKey("LevelCounter")) {
+  if (!prefs.HasKey(PrefConstants::LevelCounter)) {
     WriteFirstRunPreferences(prefs);
     prefs.Save();
   }
   // 4. Money display.
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->UpdateGoldText(false, 0, false, "", 0);
   // 5. Free upgrades of the start screen.
-  prefs.SetInt("Free_Upgrade_wReward3", 0);
-  prefs.SetInt("Free_Upgrade_wReward4", 0);
-  prefs.SetInt("Free_Upgrade_wReward5", 0);
+  prefs.SetInt(PrefConstants::FreeUpgradeReward(3), 0);
+  prefs.SetInt(PrefConstants::FreeUpgradeReward(4), 0);
+  prefs.SetInt(PrefConstants::FreeUpgradeReward(5), 0);
   // 6. The level.
   activeLevel = ReadLevelCounter(prefs);
   if (isDebugConsoleRunning && debugCustomLevel > 0) activeLevel = debugCustomLevel - 1;
@@ -108,9 +116,9 @@ void GameManager::Start() {
   if (IdleActive()) {
     ManagerLocator* locator = ManagerLocator::Instance.Get();
     if (IIdleAreaController* idle = locator ? locator->IdleArea() : nullptr) idleAreaPrefab = idle->CreateIdleArea();
-    if (prefs.GetInt("PassIdleArea", 0) != 0) {
-      prefs.SetInt("PassIdleArea", 0);
-    } else if (prefs.GetInt("EnteredIdleArea", 0) == 1) {
+    if (prefs.GetInt(PrefConstants::PassIdleArea, 0) != 0) {
+      prefs.SetInt(PrefConstants::PassIdleArea, 0);
+    } else if (prefs.GetInt(PrefConstants::EnteredIdleArea, 0) == 1) {
       if (IUIManager* ui = FindInScene<IUIManager>()) ui->SetUICanvas(false);
       SetActive(idleAreaPrefab, true);
     }
@@ -166,8 +174,8 @@ Routine GameManager::HideBannerLater() {
 void GameManager::CloseLevelParent() { SetActive(levelTextParent, false); }
 
 void GameManager::ResetMedalCounts() {
-  Prefs().SetInt("PlayerLeftMedalAmount", 0);
-  Prefs().SetInt("MedalLeftOnBulks", 0);
+  Prefs().SetInt(PrefConstants::PlayerLeftMedalAmount, 0);
+  Prefs().SetInt(PrefConstants::MedalLeftOnBulks, 0);
 }
 
 void GameManager::SendFrameRateStats() {
@@ -188,18 +196,18 @@ void GameManager::FinishGame() {
   PreviousLocation = AppClosedLocation;
   AppClosedLocation = ::hc::AppClosedLocation::level_complete;
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->LevelEnd();
-  prefs.SetInt("LevelCounter", activeLevel + 1);
+  prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
   SessionSignals::OnVibrate.Raise(VibrateTypes::Success);
   SessionSignals::OnGameStateEvent.Raise(EventTypes::Complete, activeLevel + 1);
   if (IdleActive()) {
     earnedTag = GetTagCurrency(activeLevel + 1);
     earnedMedal = GetMedalCurrency(activeLevel + 1);
   }
-  for (int i = 0; i < 3; ++i) prefs.SetInt("Free_Upgrade_wReward" + std::to_string(i), 0);
+  for (int i = 0; i < 3; ++i) prefs.SetInt(PrefConstants::FreeUpgradeReward(i), 0);
   if (IdleActive()) {
-    for (int i = 0; i < 6; ++i) prefs.SetInt("Free_Upgrade_wRewardupgrade" + std::to_string(i) + "_level", 0);
-    prefs.SetInt("Free_Upgrade_wRewardtroopgeneratespeed", 0);
-    prefs.SetInt("Free_Upgrade_wRewardbossgeneratespeed", 0);
+    for (int i = 0; i < 6; ++i) prefs.SetInt(PrefConstants::FreeUpgradeReward(PrefConstants::UpgradeLevel(i)), 0);
+    prefs.SetInt(PrefConstants::FreeUpgradeReward("troopgeneratespeed"), 0);
+    prefs.SetInt(PrefConstants::FreeUpgradeReward("bossgeneratespeed"), 0);
   }
   prefs.Save();  // a won level must not be lost to a crash before the next save
 }
@@ -223,7 +231,7 @@ int GameManager::CalculateCurrentDifficulty(int n, int step) {
 }
 
 float GameManager::SetGameDifficultyFromRemote() {
-  const int n = Prefs().GetInt("LevelCounter", 0);
+  const int n = Prefs().GetInt(PrefConstants::LevelCounter, 0);
   const int i = CalculateCurrentDifficulty(n, 5);
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   // Read in place: every soldier, enemy and spawner asks when it starts.
@@ -303,7 +311,7 @@ void GameManager::SetAppClosedLocation(::hc::AppClosedLocation location) {
 void GameManager::SetPreviousAppClosedLocation() { AppClosedLocation = PreviousLocation; }
 
 void GameManager::RateThisApp() {
-  if (Prefs().GetInt("isRateShow", 0) != 1) Prefs().SetInt("isRateShow", 1);
+  if (Prefs().GetInt(PrefConstants::isRateShow, 0) != 1) Prefs().SetInt(PrefConstants::isRateShow, 1);
 }
 
 }  // namespace hc

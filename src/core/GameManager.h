@@ -53,6 +53,9 @@ class GameManager : public Component {
   // "LevelCounter" (0 when absent) clamped into 0 .. kMaxLevelCounter, with one log line when it
   // had to be.
   static int ReadLevelCounter(Preferences& prefs);
+  // The level number the player sees and every event carries: the session's activeLevel + 1, or,
+  // with no session flow in the scene, the stored counter + 1 (1 without an engine).
+  static int ShownLevel();
 
   void StartGame();
   void FinishGame();

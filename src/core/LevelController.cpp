@@ -8,10 +8,7 @@
 
 namespace hc {
 namespace {
-int SessionLevel() {
-  GameManager* gm = GameManager::Instance.Get();
-  return gm ? gm->activeLevel + 1 : 1;
-}
+int SessionLevel() { return GameManager::ShownLevel(); }
 IArmy* Army() { return Engine::Get().scene().FindObjectOfType<IArmy>(true); }
 IPathFollower* Follower() { return Engine::Get().scene().FindObjectOfType<IPathFollower>(true); }
 }  // namespace

@@ -4,20 +4,9 @@
 #include "core/GameManager.h"
 #include "core/StringConstants.h"
 #include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
 #include "platform/Tween.h"
 
 namespace hc {
-namespace {
-
-int LevelNumber() {
-  if (const GameManager* gm = GameManager::Instance.Get()) return gm->activeLevel + 1;
-  return Engine::Get().prefs().GetInt("LevelCounter", 0) + 1;
-}
-
-}  // namespace
-
 void PlatformButton::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }
 
 void PlatformButton::HandleTrigger(GameObject& other) {
@@ -32,7 +21,7 @@ void PlatformButton::Press() {
   gameObject().GetComponents<Collider>(colliders);
   for (Collider* c : colliders) c->SetEnabled(false);
   Tween::LocalMoveY(transform(), kPressedHeight, kPressSeconds).SetEase(Ease::Linear);
-  EventManager::Log("push_button_tapped", LevelNumber());
+  EventManager::Log("push_button_tapped", GameManager::ShownLevel());
 }
 
 }  // namespace hc

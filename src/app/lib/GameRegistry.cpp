@@ -29,7 +29,7 @@ namespace {
 void ReportRun(RunReport& r) {
   GameManager* game = GameManager::Instance.Get();
   if (!game) return;
-  r.level = game->activeLevel + 1;
+  r.level = GameManager::ShownLevel();
   const LevelSummary level = CurrentLevelSummary();
   r.levelId = level.hasLevel ? std::to_string(level.levelId) : "";
   if (LevelController* lc = LevelController::instance.Get()) {

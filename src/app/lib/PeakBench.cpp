@@ -21,6 +21,7 @@
 #include "core/GameContent.h"
 #include "core/GameManager.h"
 #include "core/LaunchOptions.h"
+#include "core/PrefConstants.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGroupSpawner.h"
 #include "enemies/EnemySpawner.h"
@@ -116,7 +117,7 @@ std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDi
   // A player past the first run on level `level` (the session reads the level counter).
   Preferences& p = engine->prefs();
   GameManager::WriteFirstRunPreferences(p);
-  p.SetInt("LevelCounter", std::max(0, level - 1));
+  p.SetInt(PrefConstants::LevelCounter, std::max(0, level - 1));
   prefs(p);
   if (!engine->scene().LoadSceneNow("Game")) return nullptr;
   return engine;
@@ -147,8 +148,8 @@ int RunPeak(const AppOptions& o) {
   const int level = o.level > 0 ? o.level : kPeakLevel;
   auto engine = StartGame(o, folder.path(), level, [soldiers](Preferences& p) {
     // The army's starting head-count (the idle base's count when its level end is active).
-    p.SetInt("upgrade0_level", soldiers);
-    p.SetInt("StickmanStartCount", soldiers);
+    p.SetInt(PrefConstants::UpgradeLevel(0), soldiers);
+    p.SetInt(PrefConstants::StickmanStartCount, soldiers);
   });
   if (!engine) {
     std::fprintf(stderr, "headcount: the game scene is not available\n");
