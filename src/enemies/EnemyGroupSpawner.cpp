@@ -80,21 +80,14 @@ bool EnemyGroupSpawner::DistanceCheck() {
   return true;
 }
 
+// The spawner's fields carry the record's names, so the record's field list copies both ways.
 void EnemyGroupSpawner::WriteData(const GroupEnemySpawnerData& data) {
-  enemySpeed = data.enemySpeed;
-  bigEnemyPercent = data.bigEnemyPercent;
-  bossPercent = data.bossPercent;
-  maxEnemyCount = data.maxEnemyCount;
-  enemyLifeCount = data.enemyLifeCount;
+  GroupEnemySpawnerData::Fields([](const char*, auto& mine, const auto& stored) { mine = stored; }, *this, data);
 }
 
 GroupEnemySpawnerData EnemyGroupSpawner::ReadData() const {
   GroupEnemySpawnerData d;
-  d.enemySpeed = enemySpeed;
-  d.bigEnemyPercent = bigEnemyPercent;
-  d.bossPercent = bossPercent;
-  d.maxEnemyCount = maxEnemyCount;
-  d.enemyLifeCount = enemyLifeCount;
+  GroupEnemySpawnerData::Fields([](const char*, auto& stored, const auto& mine) { stored = mine; }, d, *this);
   return d;
 }
 

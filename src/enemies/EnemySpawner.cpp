@@ -300,27 +300,14 @@ Routine EnemySpawner::KillSystem(int killAmount, float duration, std::string kil
 
 // ---- Records --------------------------------------------------------------------------------------
 
+// The spawner's fields carry the record's names, so the record's field list copies both ways.
 void EnemySpawner::WriteData(const EnemySpawnerData& data) {
-  enemySpawnRate = data.enemySpawnRate;
-  enemySpeed = data.enemySpeed;
-  bigEnemyPercent = data.bigEnemyPercent;
-  bossPercent = data.bossPercent;
-  bomberPercent = data.bomberPercent;
-  ninjaPercent = data.ninjaPercent;
-  maxEnemyCount = data.maxEnemyCount;
-  enemyLifeCount = data.enemyLifeCount;
+  EnemySpawnerData::Fields([](const char*, auto& mine, const auto& stored) { mine = stored; }, *this, data);
 }
 
 EnemySpawnerData EnemySpawner::ReadData() const {
   EnemySpawnerData d;
-  d.enemySpawnRate = enemySpawnRate;
-  d.enemySpeed = enemySpeed;
-  d.bigEnemyPercent = bigEnemyPercent;
-  d.bossPercent = bossPercent;
-  d.bomberPercent = bomberPercent;
-  d.ninjaPercent = ninjaPercent;
-  d.maxEnemyCount = maxEnemyCount;
-  d.enemyLifeCount = enemyLifeCount;
+  EnemySpawnerData::Fields([](const char*, auto& stored, const auto& mine) { stored = mine; }, d, *this);
   return d;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/Log.h"
 
@@ -83,131 +84,82 @@ Quat ReadQuat(const Json& obj, const std::string& key, const std::string& path) 
   return std::fabs(len - 1.f) > 1e-4f ? q / len : q;
 }
 
+// ---- reading ------------------------------------------------------------------------------------
+// One overload per kind of stored value; records read field by field through their Fields list, in
+// stored order, so the first bad field is the one named.
+
+template <typename T>
+concept Record = requires(T& r) {
+  T::Fields([](const char*, auto&) {}, r);
+};
+
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, float& out) {
+  out = ReadFloat(obj, key, path);
+}
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, int& out) {
+  out = ReadInt(obj, key, path);
+}
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, bool& out) {
+  out = ReadBool(obj, key, path);
+}
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::string& out) {
+  out = ReadString(obj, key, path);
+}
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, Vec3& out) {
+  out = ReadVec3(obj, key, path);
+}
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, Quat& out) {
+  out = ReadQuat(obj, key, path);
+}
 template <typename E>
-E ReadEnum(const Json& obj, const std::string& key, const std::string& path, int count) {
+requires std::is_enum_v<E>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, E& out) {
+  const int count = EnumCount(E{});
   const int i = ReadInt(obj, key, path);
   if (i < 0 || i >= count) throw BadField{path + key, "is not one of 0.." + std::to_string(count - 1)};
-  return static_cast<E>(i);
+  out = static_cast<E>(i);
 }
 
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, T& out);
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::optional<T>& out);
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::vector<T>& out);
+
+template <Record T>
+void ReadFields(const Json& obj, const std::string& path, T& out) {
+  T::Fields([&](const char* key, auto& field) { ReadValue(obj, key, path, field); }, out);
+}
+// A record every item carries.
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, T& out) {
+  ReadFields(ReadObject(obj, key, path), path + key + ".", out);
+}
 // A per-item record: null or absent means the item does not carry it.
-template <typename T, typename Fn>
-void ReadRecord(const Json& item, const std::string& key, const std::string& path, std::optional<T>& out, Fn read) {
-  auto it = item.find(key);
-  if (it == item.end() || it->is_null()) return;
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::optional<T>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return;
   if (!it->is_object()) throw BadField{path + key, "is neither null nor an object"};
-  out = read(*it, path + key + ".");
+  out.emplace();
+  ReadFields(*it, path + key + ".", *out);
+}
+template <Record T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::vector<T>& out) {
+  const Json& arr = Field(obj, key, path);
+  if (!arr.is_array()) throw BadField{path + key, "is not a list"};
+  for (size_t i = 0; i < arr.size(); ++i) {
+    const std::string q = path + key + "[" + std::to_string(i) + "]";
+    if (!arr[i].is_object()) throw BadField{q, "is not an object"};
+    ReadFields(arr[i], q + ".", out.emplace_back());
+  }
 }
 
 LevelItemData ReadItem(const Json& j, const std::string& path) {
   if (!j.is_object()) throw BadField{path.substr(0, path.size() - 1), "is not an object"};
   LevelItemData d;
-  d.levelItemID = ReadInt(j, "levelItemID", path);
-  {
-    const Json& t = ReadObject(j, "transformSaveData", path);
-    const std::string p = path + "transformSaveData.";
-    // One after the other, so the first bad field is the one named.
-    const Vec3 point = ReadVec3(t, "spawnPoint", p);
-    const Quat rotation = ReadQuat(t, "spawnRotation", p);
-    const Vec3 scale = ReadVec3(t, "spawnScale", p);
-    d.transformSaveData = TransformSaveData(point, rotation, scale);
-  }
-  ReadRecord(j, "obstacleData", path, d.obstacleData,
-             [](const Json& r, const std::string& p) { return ObstacleData{ReadInt(r, "obstacleId", p)}; });
-  ReadRecord(j, "doorData", path, d.doorData, [](const Json& r, const std::string& p) {
-    const Json& arr = Field(r, "singleDoors", p);
-    if (!arr.is_array()) throw BadField{p + "singleDoors", "is not a list"};
-    Door door;
-    for (size_t i = 0; i < arr.size(); ++i) {
-      const std::string q = p + "singleDoors[" + std::to_string(i) + "].";
-      if (!arr[i].is_object()) throw BadField{q.substr(0, q.size() - 1), "is not an object"};
-      SingleDoor s;
-      s.doorType = ReadEnum<DoorType>(arr[i], "doorType", q, 4);
-      s.doorValue = ReadFloat(arr[i], "doorValue", q);
-      s.operatorString = ReadString(arr[i], "operatorString", q);
-      door.singleDoors.push_back(std::move(s));
-    }
-    return door;
-  });
-  ReadRecord(j, "enemySpawnerData", path, d.enemySpawnerData, [](const Json& r, const std::string& p) {
-    EnemySpawnerData e;
-    e.enemySpawnRate = ReadFloat(r, "enemySpawnRate", p);
-    e.enemySpeed = ReadFloat(r, "enemySpeed", p);
-    e.bigEnemyPercent = ReadFloat(r, "bigEnemyPercent", p);
-    e.bossPercent = ReadFloat(r, "bossPercent", p);
-    e.bomberPercent = ReadFloat(r, "bomberPercent", p);
-    e.ninjaPercent = ReadFloat(r, "ninjaPercent", p);
-    e.maxEnemyCount = ReadInt(r, "maxEnemyCount", p);
-    e.enemyLifeCount = ReadInt(r, "enemyLifeCount", p);
-    return e;
-  });
-  ReadRecord(j, "groupEnemySpawnerData", path, d.groupEnemySpawnerData, [](const Json& r, const std::string& p) {
-    GroupEnemySpawnerData e;
-    e.enemySpeed = ReadFloat(r, "enemySpeed", p);
-    e.bigEnemyPercent = ReadFloat(r, "bigEnemyPercent", p);
-    e.bossPercent = ReadFloat(r, "bossPercent", p);
-    e.maxEnemyCount = ReadInt(r, "maxEnemyCount", p);
-    e.enemyLifeCount = ReadInt(r, "enemyLifeCount", p);
-    return e;
-  });
-  ReadRecord(j, "gunData", path, d.gunData, [](const Json& r, const std::string& p) {
-    return GunData{ReadBool(r, "isRotating", p), ReadInt(r, "gunIndex", p)};
-  });
-  ReadRecord(j, "movingObstacleData", path, d.movingObstacleData,
-             [](const Json& r, const std::string& p) { return MovingObstacleData{ReadBool(r, "isMovingRight", p)}; });
-  ReadRecord(j, "rotateObject", path, d.rotateObject, [](const Json& r, const std::string& p) {
-    return RotateObjectData{ReadFloat(r, "rotateSpeed", p), ReadVec3(r, "rotateVector", p)};
-  });
-  ReadRecord(j, "rotaterData", path, d.rotaterData, [](const Json& r, const std::string& p) {
-    RotaterData e;
-    e.pos = ReadVec3(r, "pos", p);
-    e.rot = ReadQuat(r, "rot", p);
-    e.scale = ReadVec3(r, "scale", p);
-    return e;
-  });
-  ReadRecord(j, "gameSystemData", path, d.gameSystemData, [](const Json& r, const std::string& p) {
-    GameSystemData e;
-    e.triggerPos = ReadVec3(r, "triggerPos", p);
-    e.triggerRot = ReadQuat(r, "triggerRot", p);
-    e.triggerScale = ReadVec3(r, "triggerScale", p);
-    return e;
-  });
-  ReadRecord(j, "metalBallData", path, d.metalBallData, [](const Json& r, const std::string& p) {
-    MetalBallData e;
-    e.ballSpeed = ReadFloat(r, "ballSpeed", p);
-    e.rotateSpeed = ReadFloat(r, "rotateSpeed", p);
-    e.metalBallPos = ReadVec3(r, "metalBallPos", p);
-    e.metalBallScale = ReadVec3(r, "metalBallScale", p);
-    e.metalBallRot = ReadQuat(r, "metalBallRot", p);
-    e.triggerPos = ReadVec3(r, "triggerPos", p);
-    e.triggerRot = ReadQuat(r, "triggerRot", p);
-    e.triggerScale = ReadVec3(r, "triggerScale", p);
-    return e;
-  });
-  ReadRecord(j, "enemyTruckData", path, d.enemyTruckData, [](const Json& r, const std::string& p) {
-    EnemyTruckData e;
-    e.enemyCount = ReadInt(r, "enemyCount", p);
-    e.truckPos = ReadVec3(r, "truckPos", p);
-    e.truckScale = ReadVec3(r, "truckScale", p);
-    e.truckRot = ReadQuat(r, "truckRot", p);
-    e.triggerPos = ReadVec3(r, "triggerPos", p);
-    e.triggerRot = ReadQuat(r, "triggerRot", p);
-    e.triggerScale = ReadVec3(r, "triggerScale", p);
-    return e;
-  });
-  ReadRecord(j, "poolSystemData", path, d.poolSystemData, [](const Json& r, const std::string& p) {
-    PoolSystemData e;
-    e.maxDropCount = ReadFloat(r, "maxDropCount", p);
-    e.poolType = ReadEnum<PoolType>(r, "poolType", p, 2);
-    e.triggerPos = ReadVec3(r, "triggerPos", p);
-    e.triggerRot = ReadQuat(r, "triggerRot", p);
-    e.triggerScale = ReadVec3(r, "triggerScale", p);
-    return e;
-  });
-  ReadRecord(j, "SquashBallData", path, d.SquashBallData,
-             [](const Json& r, const std::string& p) { return SquashBallData{ReadFloat(r, "firstTimeDelay", p)}; });
-  ReadRecord(j, "enemyBridgeData", path, d.enemyBridgeData,
-             [](const Json& r, const std::string& p) { return EnemyBridgeData{ReadInt(r, "spawnCount", p)}; });
+  ReadFields(j, path, d);
   return d;
 }
 
@@ -226,83 +178,34 @@ double F(float v) {
 ordered_json V3(const Vec3& v) { return ordered_json{{"x", F(v.x)}, {"y", F(v.y)}, {"z", F(v.z)}}; }
 ordered_json Q4(const Quat& q) { return ordered_json{{"x", F(q.x)}, {"y", F(q.y)}, {"z", F(q.z)}, {"w", F(q.w)}}; }
 
-template <typename T, typename Fn>
-void WriteRecord(ordered_json& j, const char* key, const std::optional<T>& rec, Fn write) {
-  j[key] = rec ? write(*rec) : ordered_json(nullptr);
-}
+ordered_json WriteValue(float v) { return F(v); }
+ordered_json WriteValue(int v) { return v; }
+ordered_json WriteValue(bool v) { return v; }
+ordered_json WriteValue(const std::string& v) { return v; }
+ordered_json WriteValue(const Vec3& v) { return V3(v); }
+ordered_json WriteValue(const Quat& v) { return Q4(v); }
+template <typename E>
+requires std::is_enum_v<E> ordered_json WriteValue(E v) { return static_cast<int>(v); }
+template <Record T>
+ordered_json WriteValue(const std::optional<T>& r);
+template <Record T>
+ordered_json WriteValue(const std::vector<T>& list);
 
-ordered_json WriteItem(const LevelItemData& d) {
-  ordered_json j;
-  j["levelItemID"] = d.levelItemID;
-  j["transformSaveData"] = ordered_json{{"spawnPoint", V3(d.transformSaveData.spawnPoint)},
-                                        {"spawnRotation", Q4(d.transformSaveData.spawnRotation)},
-                                        {"spawnScale", V3(d.transformSaveData.spawnScale)}};
-  WriteRecord(j, "obstacleData", d.obstacleData, [](const ObstacleData& r) {
-    return ordered_json{{"obstacleId", r.obstacleId}};
-  });
-  WriteRecord(j, "doorData", d.doorData, [](const Door& r) {
-    ordered_json arr = ordered_json::array();
-    for (const SingleDoor& s : r.singleDoors)
-      arr.push_back(ordered_json{{"doorType", static_cast<int>(s.doorType)},
-                                 {"doorValue", F(s.doorValue)},
-                                 {"operatorString", s.operatorString}});
-    return ordered_json{{"singleDoors", arr}};
-  });
-  WriteRecord(j, "enemySpawnerData", d.enemySpawnerData, [](const EnemySpawnerData& r) {
-    return ordered_json{{"enemySpawnRate", F(r.enemySpawnRate)},   {"enemySpeed", F(r.enemySpeed)},
-                        {"bigEnemyPercent", F(r.bigEnemyPercent)}, {"bossPercent", F(r.bossPercent)},
-                        {"bomberPercent", F(r.bomberPercent)},     {"ninjaPercent", F(r.ninjaPercent)},
-                        {"maxEnemyCount", r.maxEnemyCount},        {"enemyLifeCount", r.enemyLifeCount}};
-  });
-  WriteRecord(j, "groupEnemySpawnerData", d.groupEnemySpawnerData, [](const GroupEnemySpawnerData& r) {
-    return ordered_json{{"enemySpeed", F(r.enemySpeed)},
-                        {"bigEnemyPercent", F(r.bigEnemyPercent)},
-                        {"bossPercent", F(r.bossPercent)},
-                        {"maxEnemyCount", r.maxEnemyCount},
-                        {"enemyLifeCount", r.enemyLifeCount}};
-  });
-  WriteRecord(j, "gunData", d.gunData, [](const GunData& r) {
-    return ordered_json{{"isRotating", r.isRotating}, {"gunIndex", r.gunIndex}};
-  });
-  WriteRecord(j, "movingObstacleData", d.movingObstacleData, [](const MovingObstacleData& r) {
-    return ordered_json{{"isMovingRight", r.isMovingRight}};
-  });
-  WriteRecord(j, "rotateObject", d.rotateObject, [](const RotateObjectData& r) {
-    return ordered_json{{"rotateSpeed", F(r.rotateSpeed)}, {"rotateVector", V3(r.rotateVector)}};
-  });
-  WriteRecord(j, "rotaterData", d.rotaterData, [](const RotaterData& r) {
-    return ordered_json{{"pos", V3(r.pos)}, {"rot", Q4(r.rot)}, {"scale", V3(r.scale)}};
-  });
-  WriteRecord(j, "gameSystemData", d.gameSystemData, [](const GameSystemData& r) {
-    return ordered_json{
-        {"triggerPos", V3(r.triggerPos)}, {"triggerRot", Q4(r.triggerRot)}, {"triggerScale", V3(r.triggerScale)}};
-  });
-  WriteRecord(j, "metalBallData", d.metalBallData, [](const MetalBallData& r) {
-    return ordered_json{{"ballSpeed", F(r.ballSpeed)},        {"rotateSpeed", F(r.rotateSpeed)},
-                        {"metalBallPos", V3(r.metalBallPos)}, {"metalBallScale", V3(r.metalBallScale)},
-                        {"metalBallRot", Q4(r.metalBallRot)}, {"triggerPos", V3(r.triggerPos)},
-                        {"triggerRot", Q4(r.triggerRot)},     {"triggerScale", V3(r.triggerScale)}};
-  });
-  WriteRecord(j, "enemyTruckData", d.enemyTruckData, [](const EnemyTruckData& r) {
-    return ordered_json{{"enemyCount", r.enemyCount},        {"truckPos", V3(r.truckPos)},
-                        {"truckScale", V3(r.truckScale)},    {"truckRot", Q4(r.truckRot)},
-                        {"triggerPos", V3(r.triggerPos)},    {"triggerRot", Q4(r.triggerRot)},
-                        {"triggerScale", V3(r.triggerScale)}};
-  });
-  WriteRecord(j, "poolSystemData", d.poolSystemData, [](const PoolSystemData& r) {
-    return ordered_json{{"maxDropCount", F(r.maxDropCount)},
-                        {"poolType", static_cast<int>(r.poolType)},
-                        {"triggerPos", V3(r.triggerPos)},
-                        {"triggerRot", Q4(r.triggerRot)},
-                        {"triggerScale", V3(r.triggerScale)}};
-  });
-  WriteRecord(j, "SquashBallData", d.SquashBallData, [](const SquashBallData& r) {
-    return ordered_json{{"firstTimeDelay", F(r.firstTimeDelay)}};
-  });
-  WriteRecord(j, "enemyBridgeData", d.enemyBridgeData, [](const EnemyBridgeData& r) {
-    return ordered_json{{"spawnCount", r.spawnCount}};
-  });
+template <Record T>
+ordered_json WriteValue(const T& r) {
+  ordered_json j = ordered_json::object();
+  T::Fields([&](const char* key, const auto& field) { j[key] = WriteValue(field); }, r);
   return j;
+}
+template <Record T>
+ordered_json WriteValue(const std::optional<T>& r) {
+  return r ? WriteValue(*r) : ordered_json(nullptr);
+}
+template <Record T>
+ordered_json WriteValue(const std::vector<T>& list) {
+  ordered_json arr = ordered_json::array();
+  for (const T& r : list) arr.push_back(WriteValue(r));
+  return arr;
 }
 
 }  // namespace
@@ -358,7 +261,7 @@ LevelReadResult ReadLevelFile(const std::string& path) {
 std::string LevelToJson(const NewLevelData& level) {
   ordered_json root;
   ordered_json items = ordered_json::array();
-  for (const LevelItemData& d : level.levelItemDatas) items.push_back(WriteItem(d));
+  for (const LevelItemData& d : level.levelItemDatas) items.push_back(WriteValue(d));
   root["levelItemDatas"] = std::move(items);
   ordered_json points = ordered_json::array();
   for (const Vec3& p : level.pathPointsData.points) points.push_back(V3(p));

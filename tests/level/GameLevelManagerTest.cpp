@@ -339,5 +339,19 @@ TEST(ShippedLevels, TheGameSceneBuildsTheLevelTheCounterPointsTo) {
   EXPECT_EQ(r.spawners, r.bends + 1);
 }
 
+// The game's writer (the level editor's save) gives back each shipped file's text: every record's
+// field list reads and writes the same keys in the same order.
+TEST(ShippedLevels, WritingWhatWasReadGivesTheSameText) {
+  for (int id = 1; id <= 60; ++id) {
+    const std::string path = Source() + "/data/GameData/Levels/Level " + std::to_string(id) + ".json";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const LevelReadResult read = ParseLevelJson(text.str(), path);
+    ASSERT_TRUE(read.level) << path;
+    EXPECT_EQ(LevelToJson(*read.level), text.str()) << path << " differs once written again";
+  }
+}
+
 }  // namespace
 }  // namespace hc
