@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DeviceQualityManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
@@ -101,7 +102,7 @@ ArmyLinks MakeDefaults() {
   l.activateTransitionImage = [] {};
   l.deactivateTransitionImage = [] {};
   l.activateIdleAreaUI = [] {};
-  l.isMediumLowQuality = [] { return false; };
+  l.isMediumLowQuality = [] { return DeviceQualityManager::IsMediumLowQuality; };
   l.haptic = [](ArmyHaptic h) {
     SessionSignals::OnVibrate.Raise(h == ArmyHaptic::Light ? VibrateTypes::Light : VibrateTypes::Medium);
   };

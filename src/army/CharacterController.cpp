@@ -20,6 +20,7 @@
 #include "platform/Tween.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "core/SFXMenager.h"
 
 namespace hc {
 namespace {
@@ -234,6 +235,7 @@ void CharacterController::FireOnce() {
       b->SetActive(true);
       ++shotsFired;
     }
+    SFXMenager::Play(SoundCue::Gun);
     return;
   }
   GameObject* b = links.getBullet(g->bulletType);
@@ -242,6 +244,7 @@ void CharacterController::FireOnce() {
   if (g->bulletType == 9) links.clearTrail(*b);
   b->SetActive(true);
   ++shotsFired;
+  SFXMenager::Play(SoundCue::Gun);
 }
 
 GameObject* CharacterController::TakeThrownBullet(GameObject*& model) {
@@ -388,6 +391,7 @@ void CharacterController::Die() {
   if (isDie || isFall || isLeaving) return;
   isDie = true;
   SpawnDeathEffect(1.f);
+  SFXMenager::Play(SoundCue::SoldierLost);
   CharacterParent* crowd = CharacterParent::instance.Get();
   if (crowd) {
     crowd->CheckReunion();
@@ -421,6 +425,7 @@ void CharacterController::FallDie() {
   if (isDie) return;
   isDie = true;
   SpawnDeathEffect(1.f);
+  SFXMenager::Play(SoundCue::SoldierLost);
   ArmyLinks& links = ArmyLinks::Get();
   if (!links.isMediumLowQuality()) links.haptic(ArmyHaptic::Light);
   StopFireRoutine(true);

@@ -7,6 +7,7 @@
 #include "army/DoorSystem.h"
 #include "platform/Log.h"
 #include "platform/render/WorldLabel.h"
+#include "core/SFXMenager.h"
 
 namespace hc {
 
@@ -29,6 +30,8 @@ void DoorController::CharacterOnTrigger(CharacterParent& characterParent) {
   }
   if (DoorSystem* gate = doorSystem.Get()) gate->SetDisable();
   ArmyLinks::Get().haptic(ArmyHaptic::Medium);
+  // The chime of a gate that adds or multiplies; a losing gate only sinks its soldiers.
+  if (doorType == DoorType::Add || doorType == DoorType::Multiply) SFXMenager::Play(SoundCue::Correct);
 }
 
 }  // namespace hc

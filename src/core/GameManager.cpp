@@ -221,6 +221,7 @@ void GameManager::GameOver() {
   SendFrameRateStats();
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->LevelFail();
   SessionSignals::OnVibrate.Raise(VibrateTypes::Fail);
+  SessionSignals::OnGameStateEvent.Raise(EventTypes::Fail, activeLevel + 1);
 }
 
 int GameManager::CalculateCurrentDifficulty(int n, int step) {

@@ -12,6 +12,9 @@ struct LaunchOptions {
   int level = 0;
   bool headless = true;
   bool editor = false;
+  // Rendering quality asked for with --quality ("low", "medium", "high"); empty lets the game
+  // choose from the machine.
+  std::string quality;
 
   static LaunchOptions& Get() {
     static LaunchOptions options;

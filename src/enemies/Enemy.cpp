@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
+#include "core/SFXMenager.h"
 
 namespace hc {
 namespace {
@@ -262,6 +263,7 @@ void Enemy::Collapse() {
   SetAnimTrigger(SC::isDie);
   RemoveFromSpawner();
   Haptic();
+  SFXMenager::Play(SoundCue::EnemyDeath);
 }
 
 void Enemy::SuicideDeath() {
@@ -280,6 +282,7 @@ void Enemy::SuicideDeath() {
   // It is dead: the level must not wait for it.
   RemoveFromSpawner();
   Haptic();
+  SFXMenager::Play(SoundCue::EnemyDeath);
   StopRoutine(stuckCor_);
   gameObject().scene().Destroy(&gameObject(), 1.5f);
 }

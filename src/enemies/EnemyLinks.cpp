@@ -2,6 +2,7 @@
 
 #include "army/ArmyLinks.h"
 #include "combat/CombatLinks.h"
+#include "core/DeviceQualityManager.h"
 #include "core/RemoteConfigManager.h"
 #include "core/SessionHooks.h"
 #include "enemies/Enemy.h"
@@ -21,7 +22,7 @@ EnemyLinks MakeDefaults() {
     return true;
   };
   l.countDeadEnemy = [] { ++EnemyLinks::Get().deathEnemyCounter; };
-  l.isMediumLowQuality = [] { return false; };
+  l.isMediumLowQuality = [] { return DeviceQualityManager::IsMediumLowQuality; };
   l.lightHaptic = [] { SessionSignals::OnVibrate.Raise(VibrateTypes::Light); };
   l.enemyColor = [] { return EnemyLinks::DefaultEnemyColor(); };
   l.optimizedStickmanActive = [] {

@@ -48,6 +48,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Run uncapped: no vsync and no frame limiter");
   cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
+  cli.add_option("--quality", o.quality, "Rendering quality: low, medium or high (default: chosen from the machine)")
+      ->check(CLI::IsMember({"low", "medium", "high"}));
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
       ->check(CLI::IsMember({"peak", "levels", "startup"}));

@@ -25,6 +25,7 @@ struct AppOptions {
   double benchSeconds = 10;
   bool vsync = true;
   bool msaa = true;  // multisampling on a graphics card (never on a software renderer)
+  std::string quality;  // --quality low|medium|high; empty: chosen from the machine
   bool fullscreen = false;
   bool quiet = false;
   std::string bench;    // --bench NAME: run that benchmark instead of the game

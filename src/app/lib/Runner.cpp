@@ -14,6 +14,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/QualitySettings.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIEventRouter.h"
@@ -87,6 +88,7 @@ Session StartSession(const AppOptions& o, bool headless) {
   launch.level = o.level;
   launch.headless = headless;
   launch.editor = o.editor;
+  launch.quality = o.quality;
   s.scene = StartSceneName(o);
   if (!Scene::HasScene(s.scene)) {
     s.error = "no scene named \"" + s.scene + "\"";
@@ -95,6 +97,15 @@ Session StartSession(const AppOptions& o, bool headless) {
   AppOptions effective = o;
   effective.headless = headless;
   s.engine = std::make_unique<Engine>(MakeEngineOptions(effective));
+  // The window fits its quality to this machine; headless runs keep the engine's fixed machine so
+  // that every host plays the same run.
+  if (!headless) {
+    const MachineProbe probe = MachineProbe::Read();
+    if (probe.memoryMB > 0) s.engine->device().systemMemoryMB = probe.memoryMB;
+    if (probe.processorMHz > 0) s.engine->device().processorFrequencyMHz = probe.processorMHz;
+    if (probe.memoryMB <= 0 || probe.processorMHz <= 0)
+      Log::Warning("cannot read this machine's memory or processor clock; quality assumes a strong machine");
+  }
   s.engine->scene().LoadSceneNow(s.scene);
   return s;
 }

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Listed.h"
 #include "platform/Log.h"
+#include "platform/QualitySettings.h"
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -242,6 +243,11 @@ GlRenderer::~GlRenderer() {
   for (auto& [n, m] : meshes_) drop(m);
   for (auto& [k, e] : custom_) drop(e.second);
   glDeleteBuffers(1, &instanceVbo_);
+  if (scaledFbo_) {
+    glDeleteFramebuffers(1, &scaledFbo_);
+    glDeleteRenderbuffers(1, &scaledColor_);
+    glDeleteRenderbuffers(1, &scaledDepth_);
+  }
   glDeleteBuffers(1, &boneBuffer_);
   glDeleteTextures(1, &boneTexture_);
   glDeleteBuffers(1, &particleVbo_);
@@ -441,7 +447,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
       inst.params.z = 1.f;
       // Figures far from the camera cover a few pixels: the lighter mesh looks the same.
       if (glm::length(Vec3(inst.model[3]) - v.eye) > kFarFigureDistance) key = &kFar;
-      if (look.blobShadows) {
+      if (look.blobShadows && QualitySettings::Current().figureDetails) {
         const Vec3 p = r->transform().position();
         const float s = r->transform().lossyScale().x;
         Instance sh;
@@ -525,10 +531,49 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   for (auto& [d, entry] : transparent_) DrawBatch(*entry.first, {entry.second});
   glEnable(GL_CULL_FACE);
 
-  DrawParticles(scene, v, time);
+  if (QualitySettings::Current().figureDetails) DrawParticles(scene, v, time);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+void GlRenderer::RenderScaled(Scene& scene, int width, int height, float scale, const ViewSetup& override,
+                              double time) {
+  const int w = std::max(1, static_cast<int>(width * scale)), h = std::max(1, static_cast<int>(height * scale));
+  if (scale >= 0.999f || width <= 0 || height <= 0) {
+    Render(scene, width, height, override, time);
+    return;
+  }
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (!scaledFbo_) {
+    glGenFramebuffers(1, &scaledFbo_);
+    glGenRenderbuffers(1, &scaledColor_);
+    glGenRenderbuffers(1, &scaledDepth_);
+  }
+  if (w != scaledW_ || h != scaledH_) {
+    scaledW_ = w;
+    scaledH_ = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    Render(scene, width, height, override, time);
+    return;
+  }
+  Render(scene, w, h, override, time);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glViewport(0, 0, width, height);
 }
 
 void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {

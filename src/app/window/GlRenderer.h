@@ -42,6 +42,9 @@ class GlRenderer {
   // Renders the scene into the current framebuffer of size (w, h). `view` overrides the main
   // camera when valid (the developer's fly camera).
   void Render(Scene& scene, int width, int height, const ViewSetup& override, double time);
+  // Renders at `scale` of the size into an offscreen target and stretches it over the current
+  // framebuffer (the quality setting's resolution scale); a scale of 1 renders directly.
+  void RenderScaled(Scene& scene, int width, int height, float scale, const ViewSetup& override, double time);
   const RenderStats& stats() const { return stats_; }
   // The view last used (for labels and picking).
   const ViewSetup& lastView() const { return last_; }
@@ -78,6 +81,8 @@ class GlRenderer {
   std::vector<std::pair<float, std::pair<GpuMesh*, Instance>>> transparent_;
   RenderStats stats_;
   ViewSetup last_;
+  GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+  int scaledW_ = 0, scaledH_ = 0;
 };
 
 // The view of the scene's main camera for a screen size (invalid without a camera).

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 
+#include "core/DeviceQualityManager.h"
 #include "platform/Log.h"
+#include "platform/QualitySettings.h"
 
 namespace hc::app {
 
@@ -50,6 +52,7 @@ bool GlWindow::Open(const AppOptions& o, bool vsync) {
   }
   sdl_ = true;
   audioOk_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audioOk_) Log::Warning(std::string("no sound: ") + SDL_GetError() + "; the game runs silent");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
@@ -60,7 +63,17 @@ bool GlWindow::Open(const AppOptions& o, bool vsync) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // Multisampling smooths edges on a graphics card; on a software renderer it costs several times
   // the frame, so a first plain window finds out which one this is.
-  if (OpenContext(o, 0) && o.msaa) {
+  // Multisampling is part of the high quality level; a weaker machine (or --quality) goes without.
+  QualityLevel expected = QualityLevel::High;
+  if (!o.quality.empty()) {
+    ParseQualityLevel(o.quality, expected);
+  } else {
+    const MachineProbe probe = MachineProbe::Read();
+    if (probe.memoryMB > 0 && probe.processorMHz > 0 &&
+        DeviceQualityManager::Classify(probe.memoryMB, probe.processorMHz) != DeviceQualityManager::Choice::Unchanged)
+      expected = QualityLevel::Medium;
+  }
+  if (OpenContext(o, 0) && o.msaa && QualitySettings::For(expected).multisampling) {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string r = name ? name : "";
     const bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||

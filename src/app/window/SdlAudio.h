@@ -1,14 +1,13 @@
 #pragma once
-// Sound through SDL2: one-shot clips synthesised in code at start-up, mixed so overlapping plays
-// sound together. Clip names are matched without regard to case.
+// Sound through SDL2: the game's synthesised clips (platform/Synth.h) mixed in SDL's audio
+// callback. Without an audio device the game runs silent (one log line).
 
 #include <SDL2/SDL.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Synth.h"
 
 namespace hc::app {
 
@@ -17,23 +16,16 @@ class SdlAudio : public AudioOutput {
   SdlAudio();
   ~SdlAudio() override;
   bool ok() const { return device_ != 0; }
+  bool available() const override { return ok(); }
   void PlayOneShot(const std::string& clip, float volume = 1.f) override;
-  // The clip names known (and aliases).
-  static std::vector<std::string> ClipNames();
+  void PlayLoop(const std::string& clip, float volume = 1.f) override;
+  void SetPaused(bool paused) override;
+  void SetMuted(bool muted) override;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
-  void Mix(float* out, int frames);
-  struct Voice {
-    const std::vector<float>* clip;
-    size_t pos;
-    float volume;
-  };
   SDL_AudioDeviceID device_ = 0;
-  int rate_ = 44100;
-  std::map<std::string, std::vector<float>> clips_;
-  std::vector<Voice> voices_;
-  std::map<std::string, bool> warned_;
+  synth::Mixer mixer_;
 };
 
 }  // namespace hc::app

@@ -15,6 +15,7 @@ class SdlHaptics : public Haptics {
   // Controller hot-plugging (called by the window for SDL_CONTROLLERDEVICE* events).
   void OnDeviceEvent(const SDL_Event& e);
   bool hasController() const { return controller_ != nullptr; }
+  bool available() const override { return hasController(); }
 
  private:
   void OpenFirst();

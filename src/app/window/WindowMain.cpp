@@ -26,6 +26,7 @@
 #include "app/window/SdlInput.h"
 #include "app/window/UiRenderer.h"
 #include "platform/Log.h"
+#include "platform/QualitySettings.h"
 #include "platform/ui/UIEventRouter.h"
 
 namespace hc::app {
@@ -51,6 +52,7 @@ class WindowLoop {
       auto a = std::make_unique<SdlAudio>();
       if (a->ok()) engine.SetAudio(std::move(a));
     }
+    if (!QualitySettings::Current().vsync) SDL_GL_SetSwapInterval(0);
   }
 
   // Plays until the window closes, the frames asked for have run or the game quits; the exit code.
@@ -132,7 +134,8 @@ bool WindowLoop::PollEvents() {
 }
 
 void WindowLoop::Draw(int dw, int dh) {
-  renderer_.Render(engine_.scene(), dw, dh, fly_.active ? fly_.View(dw, dh) : ViewSetup{}, engine_.time().time());
+  renderer_.RenderScaled(engine_.scene(), dw, dh, QualitySettings::Current().resolutionScale,
+                         fly_.active ? fly_.View(dw, dh) : ViewSetup{}, engine_.time().time());
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

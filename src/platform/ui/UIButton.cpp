@@ -5,6 +5,7 @@ namespace hc {
 void UIButton::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clicks_;
+  onAnyClick.Raise();
   onClick.Raise();
 }
 

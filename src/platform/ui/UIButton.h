@@ -21,6 +21,8 @@ class UIButton : public UIElement {
   }
 
   Notification<> onClick;
+  // Raised just before any button's onClick (the tap sound).
+  static inline Notification<> onAnyClick;
   bool interactable = true;
 
   // Optional own look.
