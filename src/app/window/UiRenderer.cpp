@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/window/GameFont.h"
 #include "platform/Listed.h"
 #include "platform/Scene.h"
 #include "platform/render/WorldLabel.h"
@@ -137,21 +138,8 @@ void Fill(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 col, float rounding, const U
 
 void UiRenderer::LoadFonts() {
   ImGuiIO& io = ImGui::GetIO();
-  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-                              "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
-  for (const char* path : candidates) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-      ImFontConfig cfg;
-      cfg.OversampleH = 2;
-      cfg.OversampleV = 2;
-      font_ = io.Fonts->AddFontFromFileTTF(path, 48.f, &cfg);
-      if (font_) break;
-    }
-  }
-  io.Fonts->AddFontDefault();
-  if (!font_) font_ = io.Fonts->Fonts.back();
+  font_ = AddGameFont(*io.Fonts, 48.f);
+  io.Fonts->AddFontDefault();  // the developer overlay's
 }
 
 void UiRenderer::DrawLabels(Scene& scene, const ViewSetup& view, int width, int height) {
