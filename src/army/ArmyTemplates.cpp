@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldLabel.h"
 
 namespace hc {
@@ -87,6 +88,12 @@ void BuildSoldier(GameObject& root, bool boss) {
     g.fireRate = 120 + 10 * i;  // shots a minute
     soldier->guns.push_back(g);
   }
+  // One flash for whichever gun fires, moved to its muzzle at each shot.
+  GameObject* flash = scene.CreateObject("MuzzleFlash", &root.transform());
+  auto* flashFx = flash->AddComponent<ParticleEffect>(EffectNames::kMuzzleFlash, 0.08f);
+  flashFx->playOnEnable = false;
+  flashFx->count = 5;
+  soldier->muzzleFlash = flashFx;
   // Stored inactive like every pooled soldier: its agent joins the crowd's group only once the crowd
   // has placed it under the collector and activates it.
   if (!boss) root.SetActive(false);

@@ -68,6 +68,10 @@ class CameraMovement : public Component {
   void LateUpdate() override;
 
  private:
+  // The follow distances the camera rests at (its authored ones, read on the first frame): the bend
+  // swing (3 back, 3 up) and an air strike's pull-back (8 back, 5 up) start from and return to them.
+  float restForward_ = 12.f;
+  float restUpward_ = 15.f;
   void Glide(const Vec3& authoredPoint, bool going);
   Routine CornerFollowSystem();
   Routine AirStrike(float activeTime);

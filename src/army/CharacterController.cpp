@@ -20,6 +20,7 @@
 #include "platform/Tween.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
 #include "core/SFXMenager.h"
 
 namespace hc {
@@ -223,6 +224,10 @@ void CharacterController::FireOnce() {
   }
   const GameObject* muzzle = g->bulletSpawnT.Get();
   const Vec3 origin = muzzle ? muzzle->transform().position() : transform().position();
+  if (ParticleEffect* flash = muzzleFlash.Get()) {
+    flash->transform().SetPosition(origin);
+    flash->Play();
+  }
   const Quat rotation = transform().rotation();
   if (activeGunIndex == 1) {
     const Vec3 euler = transform().eulerAngles();

@@ -17,6 +17,7 @@ namespace hc {
 class Animator;
 class Collider;
 class NavMeshAgent;
+class ParticleEffect;
 
 class CharacterController : public Component {
  public:
@@ -24,6 +25,7 @@ class CharacterController : public Component {
   bool isBoss = false;
   Ref<Animator> charAC;
   std::string bloodParticle = "BloodParticle";  // death effect template
+  Ref<ParticleEffect> muzzleFlash;              // played at the muzzle on every shot (looks only)
   std::vector<Ref<GameObject>> bossArmors;
   std::vector<Gun> guns;
 

@@ -43,14 +43,14 @@ BulletLook LookOf(int type) {
   switch (type) {
     case 4:
     case 7:
-      return {GameMeshes::kBullet, Color::FromBytes(255, 120, 30), 0.3f};  // fire
+      return {GameMeshes::kBullet, Color::FromBytes(255, 120, 30), 1.f};  // fire
     case 5:
       return {MeshNames::kSphere, Color::FromBytes(60, 90, 50), 0.35f};  // grenade
     case 6:
     case 8:
       return {GameMeshes::kSaw, Color::FromBytes(200, 200, 215), 0.35f};  // shurikens
     case 9:
-      return {GameMeshes::kBullet, Color::FromBytes(120, 220, 255), 0.3f};  // piercing shot
+      return {GameMeshes::kBullet, Color::FromBytes(120, 220, 255), 1.2f};  // piercing shot
     case 10:
       return {GameMeshes::kHammer, Color::FromBytes(150, 110, 80), 0.4f};  // axe
     case 11:
@@ -58,7 +58,7 @@ BulletLook LookOf(int type) {
     case 12:
       return {GameMeshes::kSaw, Color::FromBytes(230, 190, 60), 0.45f};  // boomerang
     default:
-      return {GameMeshes::kBullet, Color::FromBytes(255, 220, 90), 0.25f};
+      return {GameMeshes::kBullet, Color::FromBytes(255, 214, 80), 1.f};
   }
 }
 
@@ -87,6 +87,8 @@ void BuildBullet(GameObject& go, int type, bool sprite) {
   auto* mesh = go.AddComponent<MeshRenderer>(sprite ? MeshNames::kQuad : look.mesh,
                                              Material::Get(std::string("Bullet") + std::to_string(type), look.color));
   mesh->meshScale = Vec3(look.size);
+  // Tracers glow: lighting would darken the side facing away from the sun.
+  if (look.mesh == GameMeshes::kBullet) mesh->material()->unlit = true;
   auto* rb = go.AddComponent<Rigidbody>();
   const bool physicsFlight = kind.flight == BulletFlight::Thrown || kind.flight == BulletFlight::Lobbed;
   rb->SetUseGravity(physicsFlight);
@@ -157,7 +159,7 @@ void BuildGunPickup(GameObject& root, int weapon) {
   GameObject* shot = scene.CreateObject("Shot", &model->transform());
   shot->transform().SetLocalPosition(Vec3(0, 0.45f, 0));
   shot->AddComponent<MeshRenderer>(look.mesh, Material::Get(std::string("Bullet") + std::to_string(weapon), look.color))
-      ->meshScale = Vec3(look.size * 1.5f);
+      ->meshScale = Vec3(look.mesh == GameMeshes::kBullet ? 0.6f : look.size * 1.5f);
   scene.CreateObject("Label", &root.transform())
       ->AddComponent<WorldLabel>("Gun " + std::to_string(weapon), 24.f)
       ->offset = Vec3(0, 2.2f, 0);

@@ -13,8 +13,14 @@ inline constexpr const char* kSaw = "Saw";              // toothed disc on XY, d
 inline constexpr const char* kSpikes = "Spikes";        // row of cones on a 1 x 1 base
 inline constexpr const char* kAircraft = "Aircraft";    // nose along +Z, 2 long
 inline constexpr const char* kMissile = "Missile";      // nose along +Z, 1 long
-inline constexpr const char* kBullet = "Bullet";        // small capsule along +Z
+inline constexpr const char* kBullet = "Bullet";        // tracer along +Z: head at +0.1, streak back to -0.65
 inline constexpr const char* kCoin = "Coin";            // flat disc on XY, diameter 1
 inline constexpr const char* kTruck = "Truck";          // nose along +Z, 2 wide, 4 long
+// Scenery, coloured by the mesh itself; a style number follows the name ("Building0" .. "Building2",
+// "Tree0", "Tree1").
+inline constexpr const char* kBuilding = "Building";      // 8 x 8, up to 18 tall, base at the origin, door to -Z
+inline constexpr const char* kTree = "Tree";              // about 5 tall, base at the origin
+inline constexpr const char* kRock = "Rock";              // about 1.6 across
+inline constexpr const char* kFinishLine = "FinishLine";  // 1 x 1 on XZ, black and white checks, 10 by 2
 
 }  // namespace hc::GameMeshes

@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "core/SFXMenager.h"
 
 namespace hc {
@@ -291,9 +292,21 @@ Routine Enemy::ReturnToPool() {
   isPooled = true;
   co_await Wait(kPoolDelay);
   Tween::Scale(transform(), Vec3(0.1f), kShrinkSeconds).SetEase(Ease::InBack);
+  // The body fades as it shrinks away.
+  Ref<MeshRenderer> body = skinnedMeshRenderer;
+  const Color shown = body ? body->color() : Colors::kWhite;
+  TweenHandle fade;
+  if (body)
+    fade = Tween::Fade([body] { return body ? body->color() : Colors::kClear; },
+                [body](const Color& c) {
+                  if (MeshRenderer* r = body.Get()) r->SetColor(c);
+                },
+                0.f, kShrinkSeconds, this);
   co_await Wait(kShrinkSeconds);
   if (PoolController* pool = PoolController::instance.Get()) pool->AddZombiePool(static_cast<int>(enemyType), this);
   gameObject().SetActive(false);
+  fade.Kill();
+  if (MeshRenderer* r = body.Get()) r->SetColor(Color(shown.r, shown.g, shown.b, 1.f));  // whole again for its next life
 }
 
 // ---- Contacts -------------------------------------------------------------------------------------
@@ -308,7 +321,13 @@ void Enemy::HandleTrigger(GameObject& other) {
     // the level's, not the soldiers'.
     const Bullet* bullet = other.GetComponent<Bullet>();
     const bool volley = bullet && bullet->bulletType == FirewallBulletType;
-    if (damage > 0.f) SetDamage(damage, volley ? EnemyDeathCause::LevelSystem : EnemyDeathCause::Shot);
+    if (damage > 0.f) {
+      if (ParticleEffect* sparks = hitEffect.Get()) {
+        sparks->transform().SetPosition(other.transform().position());
+        sparks->Play();
+      }
+      SetDamage(damage, volley ? EnemyDeathCause::LevelSystem : EnemyDeathCause::Shot);
+    }
   } else if (other.CompareTag(SC::EnemyObstacle)) {
     if (isDie) return;
     StopRoutine(reposCor_);

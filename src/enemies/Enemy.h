@@ -30,6 +30,7 @@ class Animator;
 class Collider;
 class MeshRenderer;
 class NavMeshAgent;
+class ParticleEffect;
 class Rigidbody;
 
 class Enemy : public Component {
@@ -54,6 +55,7 @@ class Enemy : public Component {
   Ref<NavMeshAgent> navMeshAgent;
   Ref<Collider> collider;
   Ref<MeshRenderer> skinnedMeshRenderer;
+  Ref<ParticleEffect> hitEffect;  // sparks where a bullet strikes (looks only)
   Color armorBaseColor = Colors::kWhite;
   Color blinkColor{0.65f, 0.65f, 0.65f, 1.f};
 

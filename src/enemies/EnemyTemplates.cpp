@@ -100,6 +100,12 @@ void BuildEnemy(GameObject& root, EnemyType type) {
   agent->SetSpeed(7.f);
   agent->SetUpdateRotation(false);
   enemy->navMeshAgent = agent;
+  GameObject* sparks = root.scene().CreateObject("HitSparks", &root.transform());
+  auto* sparksFx = sparks->AddComponent<ParticleEffect>(EffectNames::kSparks, 0.3f);
+  sparksFx->playOnEnable = false;
+  sparksFx->count = 8;
+  sparksFx->size = 0.7f;
+  enemy->hitEffect = sparksFx;
 
   const Color steel = Color::FromBytes(150, 156, 168);
   switch (type) {

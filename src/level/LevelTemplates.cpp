@@ -6,6 +6,8 @@
 #include "core/StringConstants.h"
 #include "level/LevelItemTable.h"
 #include "level/PathGenerator.h"
+#include "level/RoadKerbs.h"
+#include "level/RoadScenery.h"
 #include "level/RoadSurface.h"
 #include "level/TransformSaver.h"
 #include "level/placeholders/PlaceholderBend.h"
@@ -48,9 +50,11 @@ void RegisterLevelTemplates() {
     root.AddComponent<PathGenerator>();
     root.AddComponent<RoadMeshBuilder>();
     // Drawn a little above the ground plates under it, so the two never fight for the same depth.
-    root.AddComponent<MeshRenderer>(GameMeshes::kRoad, Material::Get("Road", Color::FromBytes(236, 240, 246)))
+    root.AddComponent<MeshRenderer>(GameMeshes::kRoad, Material::Get("Road", Color::FromBytes(112, 118, 130)))
         ->meshOffset = Vec3(0.f, 0.04f, 0.f);
     root.AddComponent<RoadSurface>();
+    root.AddComponent<RoadKerbs>();
+    root.AddComponent<RoadScenery>();
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kEnemySpawner), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kEnemySpawner);
@@ -62,8 +66,10 @@ void RegisterLevelTemplates() {
                    [](GameObject& root) { Bend(root, LevelItemIds::kBendMirrored); });
   RegisterIfAbsent(Recipe(LevelItemIds::kSideBuilding), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kSideBuilding);
-    AddMesh(root, MeshNames::kBox, "SideBuilding", Color::FromBytes(176, 186, 204), Vec3(8.f, 14.f, 8.f),
-            Vec3(0.f, 7.f, 0.f));
+    // Three styles in turn, so a street of them does not repeat one block.
+    static int next = 0;
+    const std::string style = std::string(GameMeshes::kBuilding) + std::to_string(next++ % 3);
+    root.AddComponent<MeshRenderer>(style, Material::Get("SideBuilding", Colors::kWhite));
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kFinishArea), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kFinishArea);
@@ -86,7 +92,8 @@ void RegisterLevelTemplates() {
   RegisterIfAbsent(Recipe(LevelItemIds::kGround), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kGround);
     root.SetTag(StringConstants::Ground);
-    AddMesh(root, MeshNames::kPlane, "Ground", Color::FromBytes(96, 160, 96), Vec3(40.f, 1.f, 40.f));
+    // The same green as the open ground around it: the road's kerbs mark its edges, bends included.
+    AddMesh(root, MeshNames::kPlane, "Ground", Color::FromBytes(134, 200, 110), Vec3(40.f, 1.f, 40.f));
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kBarrier), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kBarrier);

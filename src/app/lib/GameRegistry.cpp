@@ -96,8 +96,13 @@ void RegisterGame() {
     // the way the road runs, so both panels of a gate stay in view wherever the crowd steers.
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->fieldOfView = 55.f;
+    cam->AddComponent<Camera>()->fieldOfView = 60.f;
     auto* follow = cam->AddComponent<CameraMovement>();
+    // Low behind the crowd and pitched gently: the road ahead up to the horizon and a band of sky,
+    // so a gate is readable three to four seconds before the crowd reaches it.
+    follow->upwardDistance = 9.5f;
+    follow->forwardDistance = 13.f;
+    follow->rotationXValue = 24.f;
     if (Transform* frame = crowd.transform().parent()) follow->characterT = &frame->gameObject();
   });
   RunSummary::SetProvider("game", ReportRun);

@@ -193,6 +193,94 @@ GeneratedMesh GatePanelMesh() {
   return m;
 }
 
+// A roadside building, 8 x 14 x 8 units with its base at the origin, in one of three styles:
+// 0 an office block with a flat roof, a parapet and a roof box; 1 a brick house with a pitched
+// roof; 2 a pale tower with a band of dark glass and a stepped top. The colours are the mesh's own.
+GeneratedMesh BuildingMesh(int style) {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  const Vec4 walls[3] = {{0.86f, 0.82f, 0.72f, 1}, {0.72f, 0.38f, 0.3f, 1}, {0.78f, 0.84f, 0.9f, 1}};
+  const Vec4 glass{0.22f, 0.32f, 0.46f, 1}, frame{0.95f, 0.95f, 0.93f, 1}, roof{0.36f, 0.36f, 0.4f, 1};
+  const float w = 8.f, h = style == 1 ? 9.f : 14.f;
+  b.tint = walls[style];
+  b.Box({0, h * 0.5f, 0}, {w, h, w});
+  // Windows on all four walls, a door on the one facing -Z.
+  const float out = w * 0.5f + 0.03f;
+  for (int face = 0; face < 4; ++face) {
+    b.placement = glm::rotate(Mat4(1.f), kPi * 0.5f * face, kUp);
+    for (float y = 2.2f; y + 1.6f < h; y += 2.4f)
+      for (float x = -2.7f; x <= 2.8f; x += 1.8f) {
+        if (face == 0 && y < 3.f && std::abs(x) < 1.f) continue;  // the door's place
+        b.tint = frame;
+        b.Quad({x - 0.6f, y - 0.05f, -out}, {x - 0.6f, y + 1.45f, -out}, {x + 0.6f, y + 1.45f, -out},
+               {x + 0.6f, y - 0.05f, -out});
+        b.tint = glass;
+        b.Quad({x - 0.5f, y + 0.05f, -out - 0.01f}, {x - 0.5f, y + 1.35f, -out - 0.01f},
+               {x + 0.5f, y + 1.35f, -out - 0.01f}, {x + 0.5f, y + 0.05f, -out - 0.01f});
+      }
+  }
+  b.placement = Mat4(1.f);
+  b.tint = Vec4(0.3f, 0.22f, 0.16f, 1);
+  b.Box({0, 1.2f, -w * 0.5f - 0.02f}, {1.4f, 2.4f, 0.08f});
+  b.tint = roof;
+  if (style == 0) {
+    b.Box({0, h + 0.35f, -w * 0.5f + 0.2f}, {w, 0.7f, 0.4f});
+    b.Box({0, h + 0.35f, w * 0.5f - 0.2f}, {w, 0.7f, 0.4f});
+    b.Box({-w * 0.5f + 0.2f, h + 0.35f, 0}, {0.4f, 0.7f, w});
+    b.Box({w * 0.5f - 0.2f, h + 0.35f, 0}, {0.4f, 0.7f, w});
+    b.tint = Vec4(0.7f, 0.72f, 0.74f, 1);
+    b.Box({1.5f, h + 0.8f, 1.f}, {2.4f, 1.6f, 2.f});
+  } else if (style == 1) {
+    const float r = w * 0.5f + 0.4f, top = h + 3.6f;
+    b.tint = Vec4(0.55f, 0.2f, 0.16f, 1);
+    b.Quad({-r, h, r}, {0, top, r}, {0, top, -r}, {-r, h, -r});
+    b.Quad({r, h, -r}, {0, top, -r}, {0, top, r}, {r, h, r});
+    b.tint = walls[1];
+    b.Triangle({-w * 0.5f, h, -w * 0.5f}, {0, top - 0.3f, -w * 0.5f}, {w * 0.5f, h, -w * 0.5f});
+    b.Triangle({w * 0.5f, h, w * 0.5f}, {0, top - 0.3f, w * 0.5f}, {-w * 0.5f, h, w * 0.5f});
+    b.tint = Vec4(0.45f, 0.3f, 0.25f, 1);
+    b.Box({2.f, top - 0.6f, 1.5f}, {0.8f, 2.f, 0.8f});  // chimney
+  } else {
+    b.Box({0, h + 0.6f, 0}, {w - 1.6f, 1.2f, w - 1.6f});
+    b.tint = glass;
+    b.Box({0, h + 1.6f, 0}, {w - 3.2f, 0.8f, w - 3.2f});
+    b.tint = Vec4(0.8f, 0.2f, 0.2f, 1);
+    b.Cylinder({0, h + 2.f, 0}, {0, h + 4.f, 0}, 0.08f, 0.05f, 6);  // mast
+  }
+  return m;
+}
+
+// A tree about 5 units tall: a trunk and two or three blobs of leaves (style 0 round, 1 a fir).
+GeneratedMesh TreeMesh(int style) {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.tint = Vec4(0.45f, 0.31f, 0.2f, 1);
+  b.Cylinder({0, 0, 0}, {0, 2.f, 0}, 0.22f, 0.16f, 7);
+  if (style == 0) {
+    b.tint = Vec4(0.27f, 0.58f, 0.24f, 1);
+    b.Sphere({0, 3.1f, 0}, 1.5f, 6, 8);
+    b.tint = Vec4(0.33f, 0.66f, 0.28f, 1);
+    b.Sphere({0.6f, 3.9f, 0.3f}, 1.0f, 5, 7);
+  } else {
+    b.tint = Vec4(0.16f, 0.44f, 0.26f, 1);
+    b.Cylinder({0, 1.4f, 0}, {0, 4.2f, 0}, 1.5f, 0.2f, 8);
+    b.tint = Vec4(0.2f, 0.5f, 0.3f, 1);
+    b.Cylinder({0, 3.f, 0}, {0, 5.4f, 0}, 1.1f, 0.f, 8);
+  }
+  return m;
+}
+
+// A low grey boulder, about 1.6 units across.
+GeneratedMesh RockMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.tint = Vec4(0.56f, 0.56f, 0.58f, 1);
+  b.Sphere({0, 0.35f, 0}, 0.8f, 4, 6, Vec3(1.f, 0.6f, 0.8f));
+  b.tint = Vec4(0.5f, 0.5f, 0.52f, 1);
+  b.Sphere({0.6f, 0.25f, 0.3f}, 0.45f, 3, 5, Vec3(1.f, 0.7f, 1.f));
+  return m;
+}
+
 GeneratedMesh HammerMesh() {
   GeneratedMesh m;
   MeshBuilder b(m);
@@ -318,7 +406,12 @@ Gen& Generators() {
     };
     g[GameMeshes::kBullet] = [] {
       GeneratedMesh m;
-      MeshBuilder(m).Capsule({0, 0, -0.12f}, {0, 0, 0.12f}, 0.06f, 6);
+      // A tracer: a glowing streak trailing back from a white-hot head, long and thick enough to
+      // read at the run camera's distance.
+      MeshBuilder b(m);
+      b.Capsule({0, 0, -0.6f}, {0, 0, 0.05f}, 0.07f, 6);
+      b.tint = Vec4(1.f, 1.f, 0.92f, 0.8f);
+      b.Sphere({0, 0, 0.08f}, 0.09f, 4, 6, Vec3(1.f, 1.f, 1.6f));
       return m;
     };
     g[GameMeshes::kRoad] = RoadMesh;
@@ -329,6 +422,22 @@ Gen& Generators() {
     g[GameMeshes::kAircraft] = AircraftMesh;
     g[GameMeshes::kMissile] = MissileMesh;
     g[GameMeshes::kTruck] = TruckMesh;
+    for (int style = 0; style < 3; ++style)
+      g[std::string(GameMeshes::kBuilding) + std::to_string(style)] = [style] { return BuildingMesh(style); };
+    for (int style = 0; style < 2; ++style)
+      g[std::string(GameMeshes::kTree) + std::to_string(style)] = [style] { return TreeMesh(style); };
+    g[GameMeshes::kRock] = RockMesh;
+    g[GameMeshes::kFinishLine] = [] {
+      GeneratedMesh m;
+      MeshBuilder b(m);
+      for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 10; ++col) {
+          b.tint = (row + col) % 2 ? Vec4(0.1f, 0.1f, 0.12f, 1) : Vec4(0.97f, 0.97f, 0.97f, 1);
+          const float x0 = -0.5f + col * 0.1f, z0 = -0.5f + row * 0.5f;
+          b.Quad({x0, 0, z0}, {x0, 0, z0 + 0.5f}, {x0 + 0.1f, 0, z0 + 0.5f}, {x0 + 0.1f, 0, z0});
+        }
+      return m;
+    };
     return g;
   }();
   return gens;

@@ -629,7 +629,7 @@ void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
           life = k == EffectNames::kMuzzleFlash ? 0.08f : 0.35f + 0.3f * h4;
           pos +=
               dir * (6.f * h3 + 2.f) * sz * age * (k == EffectNames::kMuzzleFlash ? 0.2f : 1.f) + 0.5f * g * age * age;
-          size = (k == EffectNames::kMuzzleFlash ? 0.35f : 0.07f) * sz;
+          size = (k == EffectNames::kMuzzleFlash ? 0.4f : 0.13f) * sz;
           col = Vec4(1.f, 0.85f, 0.3f, 1.f);
         } else if (k == EffectNames::kConfetti || k == EffectNames::kCoins) {
           life = 1.6f + h4;

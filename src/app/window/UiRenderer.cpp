@@ -24,6 +24,15 @@
 namespace hc::app {
 namespace {
 
+// World labels further from the eye than this fade out, gone at the end.
+constexpr float kLabelFadeStart = 42.f;
+constexpr float kLabelFadeEnd = 55.f;
+
+float SmoothStep(float a, float b, float x) {
+  const float t = Clamp01((x - a) / (b - a));
+  return t * t * (3.f - 2.f * t);
+}
+
 ImU32 Col(const Color& c, float alpha = 1.f) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a * alpha)));
 }
@@ -153,6 +162,10 @@ void UiRenderer::DrawLabels(Scene& scene, const ViewSetup& view, int width, int 
     if (clip.w <= 0.01f) continue;
     const Vec3 ndc = Vec3(clip) / clip.w;
     if (ndc.x < -1.2f || ndc.x > 1.2f || ndc.y < -1.2f || ndc.y > 1.2f || ndc.z > 1.f) continue;
+    // Far labels fade out: a gate's text reads from a few seconds away, while the labels of the
+    // road's later straights (seen past the buildings) would only clutter the view.
+    const float fade = 1.f - SmoothStep(kLabelFadeStart, kLabelFadeEnd, glm::length(l->worldPosition() - view.eye));
+    if (fade <= 0.01f) continue;
     const ImVec2 p{(ndc.x * 0.5f + 0.5f) * width, (1.f - (ndc.y * 0.5f + 0.5f)) * height};
     float size = l->size * uiScale;
     if (l->scaleWithDistance) size *= std::clamp(20.f / clip.w, 0.3f, 3.f);
@@ -161,9 +174,9 @@ void UiRenderer::DrawLabels(Scene& scene, const ViewSetup& view, int width, int 
     if (l->background.a > 0.f) {
       const float pad = size * 0.3f;
       dl->AddRectFilled(ImVec2(pos.x - pad, pos.y - pad * 0.4f), ImVec2(pos.x + ts.x + pad, pos.y + ts.y + pad * 0.4f),
-                        Col(l->background), size * 0.35f);
+                        Col(l->background, fade), size * 0.35f);
     }
-    OutlinedText(dl, font, size, pos, Col(l->color), Col(l->outlineColor), l->text, l->outline);
+    OutlinedText(dl, font, size, pos, Col(l->color, fade), Col(l->outlineColor, fade), l->text, l->outline);
   }
 }
 
