@@ -12,7 +12,6 @@ namespace hc::WeaponFormulas {
 namespace {
 
 constexpr int kDefaultPercent = 10;
-constexpr int kMaxFireRate = 1000000;
 
 int CheckedPercent(int value, const std::string& key, bool& warned) {
   if (value > 0) return value;
@@ -35,18 +34,7 @@ float UpgradedDamage(float baseDamage, int level, int percent) {
   return baseDamage + (baseDamage / static_cast<float>(percent)) * static_cast<float>(level);
 }
 
-int UpgradedFireRate(int baseFireRate, int level, int percent) {
-  if (level == 0 || percent <= 0) return baseFireRate;
-  const long long raised =
-      static_cast<long long>(baseFireRate) + static_cast<long long>(level) * (baseFireRate / percent);
-  if (raised < 1) return 1;
-  if (raised > kMaxFireRate) return kMaxFireRate;
-  return static_cast<int>(raised);
-}
-
 int DamagePowerLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::DamagePowerLevel, 0) : 0; }
-
-int FireRateLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::FireRateLevel, 0) : 0; }
 
 int DamagePowerPercent() {
   static bool warned = false;
@@ -58,27 +46,11 @@ int DamagePowerPercent() {
   return CheckedPercent(value, WeaponKeys::kDamagePowerPercent, warned);
 }
 
-int FireRatePercent() {
-  static bool warned = false;
-  int value = kDefaultPercent;
-  if (const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get())
-    value = rc->fireRateIncreaseAmount;
-  else if (Engine::Exists())
-    value = Engine::Get().remoteSettings().GetInt(WeaponKeys::kFireRatePercent, kDefaultPercent);
-  return CheckedPercent(value, WeaponKeys::kFireRatePercent, warned);
-}
-
 float BulletDamage(int bulletType) {
   const int level = DamagePowerLevel();
   const float base = BaseDamage(bulletType);
   if (level == 0) return base;
   return UpgradedDamage(base, level, DamagePowerPercent());
-}
-
-int FireRate(int baseFireRate) {
-  const int level = FireRateLevel();
-  if (level == 0) return baseFireRate;
-  return UpgradedFireRate(baseFireRate, level, FireRatePercent());
 }
 
 }  // namespace hc::WeaponFormulas

@@ -489,6 +489,26 @@ TEST_F(ArmyTest, FireIntervalOfSoldiersAndBosses) {
   EXPECT_NEAR(static_cast<double>(bulletTypes.size()), 20.0, 2.0) << "armour 2 fires every 0.25 s";
 }
 
+TEST_F(ArmyTest, TheFireRateUpgradeSpeedsUpTheSoldiersShotsWithoutCompounding) {
+  // "FireRateLevel" 5 at 20 %: 60 + 5 x (60 div 20) = 75 shots a minute, at every take-up.
+  engine.prefs().SetInt("FireRateLevel", 5);
+  remote.fireRateIncreaseAmount = 20;
+  MakeCrowd(1);
+  CharacterController& soldier = *crowd->charList[0];
+  for (int i = 0; i < 4; ++i) soldier.SetFireSystem(3, false);  // picked up again and again
+  EXPECT_EQ(soldier.guns[3].fireRate, Gun::UpgradedFireRate(60, 5, 20));
+  EXPECT_EQ(soldier.guns[3].fireRate, 75);
+  bulletTypes.clear();
+  engine.RunSeconds(20.0);
+  EXPECT_NEAR(static_cast<double>(bulletTypes.size()), 25.0, 1.5) << "20 s at 75 a minute";
+  // A percent that is not positive raises nothing, with one log line.
+  remote.fireRateIncreaseAmount = 0;
+  soldier.SetFireSystem(4, false);
+  soldier.SetFireSystem(3, false);
+  EXPECT_EQ(soldier.guns[3].fireRate, 60);
+  EXPECT_LE(Count("FireRate_Upgrade_Percent is 0"), 1);  // once a process
+}
+
 TEST_F(ArmyTest, TripleShotAndTrails) {
   MakeCrowd(1);
   std::vector<GameObject*> bullets;

@@ -33,38 +33,6 @@ TEST_F(WeaponFormulasTest, DamageByTypeAndUpgradeLevel) {
   }
 }
 
-struct FireRateCase {
-  int base;
-  int level;
-  int percent;
-  int expected;
-};
-
-TEST_F(WeaponFormulasTest, FireRateRaise) {
-  const FireRateCase cases[] = {
-      {60, 2, 10, 72},                      // 60 + 2 x (60 div 10)
-      {60, 0, 10, 60},   {65, 3, 10, 83},   // integer division: 65 div 10 = 6
-      {9, 4, 10, 9},                        // 9 div 10 = 0: no raise
-      {120, 1, 25, 124}, {60, 2, 0, 60},    // a percent that is not positive raises nothing
-      {60, 2, -5, 60},   {60, -20, 10, 1},  // never below one shot a minute
-  };
-  for (const FireRateCase& c : cases)
-    EXPECT_EQ(WeaponFormulas::UpgradedFireRate(c.base, c.level, c.percent), c.expected)
-        << c.base << " / " << c.level << " / " << c.percent;
-}
-
-TEST_F(WeaponFormulasTest, TakingTheSameWeaponUpAgainGivesTheSameRate) {
-  // The rate comes from the weapon's base every time: 60 -> 72, and 72 again at the second take-up
-  // (a rate stored back into the weapon and raised again would give 86, then 103, ...).
-  engine.prefs().SetInt("FireRateLevel", 2);
-  engine.remoteSettings().LoadText(R"({"FireRate_Upgrade_Percent": 10})", "test");
-  const int base = 60;
-  const int first = WeaponFormulas::FireRate(base);
-  const int second = WeaponFormulas::FireRate(base);
-  EXPECT_EQ(first, 72);
-  EXPECT_EQ(second, 72);
-}
-
 TEST_F(WeaponFormulasTest, ABadPercentIsLoggedOnceAndRaisesNothing) {
   engine.prefs().SetInt("DamagePowerLevel", 3);
   engine.remoteSettings().LoadText(R"({"DamagePower_Upgrade_Percent": 0})", "test");
