@@ -172,7 +172,19 @@ void CharacterParent::CharacterSpawner(int spawnAmount, bool fromUpgrade) {
   SpawnSoldiers(spawnAmount, fromUpgrade);
 }
 
+int CharacterParent::TakeRoom(int wanted, const char* what) {
+  const int room = CrowdRules::CrowdRoom(characterCount, wanted);
+  if (room < wanted && !capReported_) {
+    capReported_ = true;
+    Log::Info("army: the crowd holds at most " + std::to_string(CrowdRules::kMaxCrowd) + "; " +
+              std::to_string(wanted - room) + " of " + std::to_string(wanted) + " " + what +
+              " were not added (said once a run)");
+  }
+  return room;
+}
+
 void CharacterParent::SpawnSoldiers(int amount, bool fromUpgrade) {
+  amount = TakeRoom(amount, "new soldiers");
   ArmyLinks& links = ArmyLinks::Get();
   const int skin = Prefs().GetInt(PrefConstants::SelectedCharacterItem, 0);
   Transform* collector = Collector();
@@ -259,6 +271,7 @@ void CharacterParent::RemoveSoldiers(int amount) {
 }
 
 CharacterController* CharacterParent::AddBoss(int armourLevel, bool run) {
+  if (TakeRoom(1, "new bosses") < 1) return nullptr;
   GameObject* go = gameObject().scene().Instantiate(bossCharacter, Collector());
   if (!go) return nullptr;
   CharacterController* boss = go->GetComponent<CharacterController>();
@@ -285,11 +298,8 @@ Routine CharacterParent::DelayedBosses(Ref<CharacterParent> crowd, int spawnAmou
   if (!self) co_return;
   const int level = Prefs().GetInt(kBossLevelKey, 1);
   for (int i = 0; i < spawnAmount; ++i) {
-    if (merge) {
-      self->AddBoss(0, true);
-    } else {
-      self->AddBoss(CrowdRules::BossArmourLevel(level, i, spawnAmount), false);
-    }
+    const int armour = merge ? 0 : CrowdRules::BossArmourLevel(level, i, spawnAmount);
+    if (!self->AddBoss(armour, merge)) break;  // the crowd is full (or the template is missing)
   }
   self->LabelChanged();
   self->ReCalculateEdges();
@@ -301,7 +311,8 @@ Routine CharacterParent::IdleBossSpawner() {
   co_await NextFrame();
   for (int t = 0; t < 3; ++t) {
     const int n = Prefs().GetInt(PrefConstants::BossStartCount(t), 0);
-    for (int i = 0; i < n; ++i) AddBoss(t, false);
+    for (int i = 0; i < n; ++i)
+      if (!AddBoss(t, false)) break;
   }
   LabelChanged();
   ReCalculateEdges();
@@ -508,6 +519,12 @@ void CharacterParent::AddCollectableChar(GameObject& go) {
   CharacterController* soldier = go.GetComponent<CharacterController>();
   if (!soldier) {
     Log::Error("army: collectable " + go.name() + " has no CharacterController");
+    return;
+  }
+  if (TakeRoom(1, "joining soldiers") < 1) {
+    // A full crowd turns the soldier away: back to the pool like one that died.
+    ArmyLinks::Get().returnCharacter(go, soldier->isBoss);
+    go.SetActive(false);
     return;
   }
   go.transform().SetParent(&transform(), true);

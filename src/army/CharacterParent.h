@@ -128,8 +128,12 @@ class CharacterParent : public Component, public IArmy {
   CameraMovement* Camera() const;
   Transform* Collector() const;
   void SyncOutcome();
+  // The members of `wanted` the crowd still has room for (CrowdRules::kMaxCrowd); says once per
+  // crowd when it turns members away.
+  int TakeRoom(int wanted, const char* what);
 
   bool failReported_ = false;
+  bool capReported_ = false;
   bool wasScalingTriggered_ = false;
   // The scaling pass runs every frame; it touches the soldiers only when its factor changed.
   bool scalesAtRest_ = true;

@@ -54,6 +54,12 @@ int CrowdRules::MultiplySpawnAmount(int characterCount, float amount) {
 
 int CrowdRules::AddSpawnAmount(float amount) { return amount > 0 ? TruncToInt(amount) : 0; }
 
+int CrowdRules::CrowdRoom(int characterCount, int wanted) {
+  if (wanted <= 0) return 0;
+  const int room = kMaxCrowd - std::clamp(characterCount, 0, kMaxCrowd);
+  return std::min(wanted, room);
+}
+
 int CrowdRules::MergeBossCount(int regularCount, int threshold) {
   if (threshold <= 0 || regularCount <= 0) return 0;
   return regularCount / threshold;

@@ -54,6 +54,12 @@ struct CrowdRules {
   // Soldiers an adding panel gives: truncate(amount) for a positive amount, else 0.
   static int AddSpawnAmount(float amount);
 
+  // The most soldiers and bosses a crowd holds (docs/army.md says why this number). Every path that
+  // adds to the crowd stops there; a gate worth more only fills the crowd up.
+  static constexpr int kMaxCrowd = 5000;
+  // How many of `wanted` new members a crowd of `characterCount` still takes (never negative).
+  static int CrowdRoom(int characterCount, int wanted);
+
   // Bosses a merge gate makes from `regularCount` soldiers at `threshold` (0 for a threshold that is
   // not positive) and the soldiers it kills for them; one regular soldier always survives.
   static int MergeBossCount(int regularCount, int threshold);

@@ -160,6 +160,15 @@ LevelItemData ReadItem(const Json& j, const std::string& path) {
   if (!j.is_object()) throw BadField{path.substr(0, path.size() - 1), "is not an object"};
   LevelItemData d;
   ReadFields(j, path, d);
+  // A negative factor would wipe the crowd out at a gate that reads like a multiplier.
+  if (d.doorData)
+    for (size_t i = 0; i < d.doorData->singleDoors.size(); ++i) {
+      const SingleDoor& s = d.doorData->singleDoors[i];
+      if ((s.doorType == DoorType::Multiply || s.doorType == DoorType::Divide) && s.doorValue < 0.f)
+        throw BadField{path + "doorData.singleDoors[" + std::to_string(i) + "].doorValue",
+                       "is negative (" + ShortestNumberText(s.doorValue) + ") on a " +
+                           (s.doorType == DoorType::Multiply ? "multiply" : "divide") + " panel"};
+    }
   return d;
 }
 

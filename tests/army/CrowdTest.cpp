@@ -542,6 +542,40 @@ TEST_F(ArmyTest, StoppedFireSystemStaysStoppedUntilTheFinish) {
   EXPECT_TRUE(bulletTypes.empty()) << "a kept handle means no new fire routine";
 }
 
+TEST_F(ArmyTest, EveryWayIntoTheCrowdStopsAtTheCap) {
+  constexpr int kCap = CrowdRules::kMaxCrowd;
+  MakeCrowd(10);
+  // A x1000 gate on 10 soldiers only fills the crowd up; the label shows the real head-count.
+  crowd->HandleTrigger(*MakePanel("Multiply_1000"));
+  EXPECT_EQ(crowd->characterCount, kCap);
+  ExpectConsistent();
+  EXPECT_EQ(Count("the crowd holds at most " + std::to_string(kCap)), 1);
+  // Gates, upgrades and the soldiers a boss splits into add nothing to a full crowd.
+  crowd->HandleTrigger(*MakePanel("Add_50"));
+  crowd->CharacterSpawn(3, true);
+  EXPECT_EQ(crowd->characterCount, kCap);
+  // Nor do bosses (an upgrade's, one frame later) or a stickman waiting on the road.
+  crowd->SetBossUpgrade(2);
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  EXPECT_TRUE(crowd->bossCharList.empty());
+  GameObject* stickman = engine.scene().Instantiate("Soldier");
+  ASSERT_NE(stickman, nullptr);
+  crowd->AddCollectableChar(*stickman);
+  EXPECT_EQ(crowd->characterCount, kCap);
+  EXPECT_FALSE(stickman->activeSelf()) << "turned away to the pool";
+  ExpectConsistent();
+  EXPECT_EQ(Count("the crowd holds at most"), 1) << "said once a run";
+  // Room made by a loss is filled again, up to the cap and no further.
+  crowd->HandleTrigger(*MakePanel("Subtract_10"));
+  EXPECT_EQ(crowd->characterCount, kCap - 10);
+  crowd->HandleTrigger(*MakePanel("Add_4"));
+  EXPECT_EQ(crowd->characterCount, kCap - 6);
+  crowd->HandleTrigger(*MakePanel("Multiply_2"));
+  EXPECT_EQ(crowd->characterCount, kCap);
+  ExpectConsistent();
+}
+
 TEST_F(ArmyTest, CollectablesAndChangeCharacterSet) {
   MakeCrowd(3);
   crowd->ChangeCharacterSet();

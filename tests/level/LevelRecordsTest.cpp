@@ -144,6 +144,42 @@ TEST(LevelJson, ValuesOutOfTheWorldAreRejected) {
   EXPECT_TRUE(log.Contains("spawnPoint.x is out of range")) << (log.lines.empty() ? "" : log.lines[0]);
 }
 
+TEST(LevelJson, NegativeMultiplyAndDividePanelsAreRefused) {
+  struct Case {
+    int doorType;  // DoorType: 0 add, 1 subtract, 2 multiply, 3 divide
+    const char* value;
+    const char* logged;  // nullptr: the gate is kept
+  };
+  const Case cases[] = {
+      {2, "-2", "singleDoors[1].doorValue is negative (-2) on a multiply panel"},
+      {3, "-0.5", "singleDoors[1].doorValue is negative (-0.5) on a divide panel"},
+      {2, "0.5", nullptr},
+      {3, "4", nullptr},
+      {1, "-3", nullptr},  // subtracting -3 adds 3, as the label says
+  };
+  for (const Case& c : cases) {
+    test::LogCapture log;
+    const std::string text = std::string(R"({"levelItemDatas": [{"levelItemID": 12, "transformSaveData": {
+      "spawnPoint": {"x": 0, "y": 0, "z": 30}, "spawnRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+      "spawnScale": {"x": 1, "y": 1, "z": 1}}, "doorData": {"singleDoors": [
+        {"doorType": 0, "doorValue": 5, "operatorString": "+"},
+        {"doorType": )") + std::to_string(c.doorType) + R"(, "doorValue": )" + c.value +
+                             R"(, "operatorString": "x"}]}}],
+      "pathPointsData": {"points": [{"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 60}]}})";
+    const LevelReadResult r = ParseLevelJson(text, "Level 7.json");
+    ASSERT_TRUE(r.level) << c.value;
+    if (c.logged) {
+      EXPECT_TRUE(r.level->levelItemDatas.empty()) << c.value;
+      EXPECT_EQ(r.itemsRejected, 1);
+      EXPECT_TRUE(log.Contains(c.logged)) << (log.lines.empty() ? "" : log.lines[0]);
+      EXPECT_TRUE(log.Contains("Level 7.json")) << "the line names the file";
+    } else {
+      EXPECT_EQ(r.level->levelItemDatas.size(), 1u) << c.value;
+      EXPECT_EQ(r.itemsRejected, 0);
+    }
+  }
+}
+
 TEST(LevelItemTable, FixedIdsKeepTheirRolesAndEveryKindHasOne) {
   EXPECT_EQ(FindLevelItemKind(9)->name, "EnemySpawner");
   EXPECT_EQ(FindLevelItemKind(11)->name, "SideBuilding");
