@@ -136,11 +136,13 @@ void CameraMovement::MoveWelcomingCamera() {
 void CameraMovement::SetCornerFollow() { cornerFollow = StartRoutine(CornerFollowSystem()); }
 
 Routine CameraMovement::CornerFollowSystem() {
-  Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_ + 3.f, 1.5f, this);
-  Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_ + 3.f, 1.5f, this);
+  Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_ + 3.f, 1.5f,
+               this);
+  Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_ + 3.f, 1.5f,
+               this);
   co_await Wait(2.f);
-  cornerFollowZ =
-      Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_, 1.5f, this);
+  cornerFollowZ = Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; },
+                               restForward_, 1.5f, this);
   cornerFollowY =
       Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_, 1.5f, this);
 }
@@ -151,8 +153,10 @@ Routine CameraMovement::AirStrike(float activeTime) {
     cornerFollowZ.Kill();
     cornerFollowY.Kill();
   }
-  Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_ + 8.f, 1.5f, this);
-  Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_ + 5.f, 1.5f, this);
+  Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_ + 8.f, 1.5f,
+               this);
+  Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_ + 5.f, 1.5f,
+               this);
   co_await Wait(activeTime + 3.f);
   Tween::Float([this] { return forwardDistance; }, [this](float v) { forwardDistance = v; }, restForward_, 1.5f, this);
   Tween::Float([this] { return upwardDistance; }, [this](float v) { upwardDistance = v; }, restUpward_, 1.5f, this);

@@ -10,6 +10,7 @@
 #include "army/CrowdRules.h"
 #include "army/EnvironmentController.h"
 #include "core/PrefConstants.h"
+#include "core/SFXMenager.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -21,7 +22,6 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
-#include "core/SFXMenager.h"
 
 namespace hc {
 namespace {

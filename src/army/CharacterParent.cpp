@@ -85,8 +85,8 @@ void CharacterParent::OnDestroy() {
 void CharacterParent::Start() {
   const ArmyRemote remote = ArmyLinks::Get().remote();
   isScalingSystemRemoteEnabled = remote.isScalingSystem;
-  const int n =
-      remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1) : Prefs().GetInt(kStartCountKey, 1);
+  const int n = remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1)
+                                            : Prefs().GetInt(kStartCountKey, 1);
   CharacterSpawner(n, true);
   BossCharacterSpawn();
   if (isScalingSystemRemoteEnabled) checkDistanceCor = StartRoutine(DistanceScaling());

@@ -5,9 +5,9 @@
 #include "army/CharacterParent.h"
 #include "army/DoorOperator.h"
 #include "army/DoorSystem.h"
+#include "core/SFXMenager.h"
 #include "platform/Log.h"
 #include "platform/render/WorldLabel.h"
-#include "core/SFXMenager.h"
 
 namespace hc {
 

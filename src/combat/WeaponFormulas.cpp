@@ -34,7 +34,9 @@ float UpgradedDamage(float baseDamage, int level, int percent) {
   return baseDamage + (baseDamage / static_cast<float>(percent)) * static_cast<float>(level);
 }
 
-int DamagePowerLevel() { return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::DamagePowerLevel, 0) : 0; }
+int DamagePowerLevel() {
+  return Engine::Exists() ? Engine::Get().prefs().GetInt(PrefConstants::DamagePowerLevel, 0) : 0;
+}
 
 int DamagePowerPercent() {
   static bool warned = false;

@@ -2,8 +2,8 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
-#include "platform/Engine.h"
 #include "core/LaunchOptions.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace hc {

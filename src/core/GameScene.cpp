@@ -97,8 +97,6 @@ void AddGameScenePart(const std::string& name, std::function<void(Scene&)> build
   Parts().emplace_back(name, std::move(build));
 }
 
-void RegisterGameScene() {
-  Scene::RegisterScene(kGameSceneName, BuildGameScene);
-}
+void RegisterGameScene() { Scene::RegisterScene(kGameSceneName, BuildGameScene); }
 
 }  // namespace hc

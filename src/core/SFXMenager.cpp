@@ -12,9 +12,9 @@ namespace {
 // Gaps keep a fight of thousands to a rattle: at most one shot every 70 ms, one enemy death every
 // 60 ms. The level-end effects play once however many times they are asked for.
 const SFXMenager::CueSpec kSpecs[] = {
-    {"correct", 0.8f, 0.15f},     {"fail", 0.9f, 1.0f},         {"winner", 1.0f, 1.5f},
-    {"carcrash", 0.8f, 0.3f},     {"gun", 0.3f, 0.07f},         {"enemydeath", 0.45f, 0.06f},
-    {"soldierlost", 0.5f, 0.08f}, {"click", 0.6f, 0.05f},       {"coin", 0.5f, 0.08f},
+    {"correct", 0.8f, 0.15f},     {"fail", 0.9f, 1.0f},   {"winner", 1.0f, 1.5f},
+    {"carcrash", 0.8f, 0.3f},     {"gun", 0.3f, 0.07f},   {"enemydeath", 0.45f, 0.06f},
+    {"soldierlost", 0.5f, 0.08f}, {"click", 0.6f, 0.05f}, {"coin", 0.5f, 0.08f},
 };
 static_assert(std::size(kSpecs) == static_cast<size_t>(SoundCue::Count));
 }  // namespace

@@ -22,7 +22,8 @@ bool SettingSwitches::IsOn(const std::string& key) {
   const int a = prefs.GetInt(key, 1), b = prefs.GetInt(key, 2);
   if (a != b) {
     if (Warned().insert(key).second)
-      Log::Warning("preference \"" + key + "\" is not a whole number; it counts as on until the settings panel sets it");
+      Log::Warning("preference \"" + key +
+                   "\" is not a whole number; it counts as on until the settings panel sets it");
     return true;
   }
   return a == 1;

@@ -12,6 +12,7 @@
 #include "combat/PoolController.h"
 #include "core/GameManager.h"
 #include "core/LevelController.h"
+#include "core/SFXMenager.h"
 #include "core/StringConstants.h"
 #include "enemies/EnemyLayers.h"
 #include "enemies/EnemySpawner.h"
@@ -26,7 +27,6 @@
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "core/SFXMenager.h"
 
 namespace hc {
 namespace {
@@ -298,15 +298,16 @@ Routine Enemy::ReturnToPool() {
   TweenHandle fade;
   if (body)
     fade = Tween::Fade([body] { return body ? body->color() : Colors::kClear; },
-                [body](const Color& c) {
-                  if (MeshRenderer* r = body.Get()) r->SetColor(c);
-                },
-                0.f, kShrinkSeconds, this);
+                       [body](const Color& c) {
+                         if (MeshRenderer* r = body.Get()) r->SetColor(c);
+                       },
+                       0.f, kShrinkSeconds, this);
   co_await Wait(kShrinkSeconds);
   if (PoolController* pool = PoolController::instance.Get()) pool->AddZombiePool(static_cast<int>(enemyType), this);
   gameObject().SetActive(false);
   fade.Kill();
-  if (MeshRenderer* r = body.Get()) r->SetColor(Color(shown.r, shown.g, shown.b, 1.f));  // whole again for its next life
+  if (MeshRenderer* r = body.Get())
+    r->SetColor(Color(shown.r, shown.g, shown.b, 1.f));  // whole again for its next life
 }
 
 // ---- Contacts -------------------------------------------------------------------------------------

@@ -18,13 +18,20 @@ int EnemyTally::Killed() const {
 
 const char* EnemyTally::Name(EnemyDeathCause cause) {
   switch (cause) {
-    case EnemyDeathCause::Shot: return "shot";
-    case EnemyDeathCause::Contact: return "contact";
-    case EnemyDeathCause::Hazard: return "hazard";
-    case EnemyDeathCause::LevelSystem: return "levelSystem";
-    case EnemyDeathCause::AirStrike: return "airStrike";
-    case EnemyDeathCause::Stuck: return "stuck";
-    case EnemyDeathCause::Other: return "other";
+    case EnemyDeathCause::Shot:
+      return "shot";
+    case EnemyDeathCause::Contact:
+      return "contact";
+    case EnemyDeathCause::Hazard:
+      return "hazard";
+    case EnemyDeathCause::LevelSystem:
+      return "levelSystem";
+    case EnemyDeathCause::AirStrike:
+      return "airStrike";
+    case EnemyDeathCause::Stuck:
+      return "stuck";
+    case EnemyDeathCause::Other:
+      return "other";
   }
   return "other";
 }

@@ -39,7 +39,8 @@ void BuildArena(GameObject& root) {
   const Color post = Color::FromBytes(60, 62, 72), banner = Color::FromBytes(230, 60, 50);
   Piece(root, "ArchLeft", MeshNames::kBox, "FinishArch", post, Vec3(-half - 0.5f, 3.f, 0.6f), Vec3(0.5f, 6.f, 0.5f));
   Piece(root, "ArchRight", MeshNames::kBox, "FinishArch", post, Vec3(half + 0.5f, 3.f, 0.6f), Vec3(0.5f, 6.f, 0.5f));
-  Piece(root, "Banner", MeshNames::kBox, "FinishBanner", banner, Vec3(0.f, 6.2f, 0.6f), Vec3(kWidth + 1.6f, 1.4f, 0.3f));
+  Piece(root, "Banner", MeshNames::kBox, "FinishBanner", banner, Vec3(0.f, 6.2f, 0.6f),
+        Vec3(kWidth + 1.6f, 1.4f, 0.3f));
   Piece(root, "BannerChecker", GameMeshes::kFinishLine, "FinishLine", Colors::kWhite, Vec3(0.f, 5.45f, 0.6f),
         Vec3(kWidth + 1.6f, 1.f, 0.3f));
   for (int side = -1; side <= 1; side += 2)
@@ -78,7 +79,8 @@ void BuildFinishArea(GameObject& root) {
   if (Engine::Exists()) Engine::Get().navigation().AddNavMesh(ground);
 
   GameObject* line = scene.CreateObject("FinishLine", &root.transform());
-  auto* checker = line->AddComponent<MeshRenderer>(GameMeshes::kFinishLine, Material::Get("FinishLine", Colors::kWhite));
+  auto* checker =
+      line->AddComponent<MeshRenderer>(GameMeshes::kFinishLine, Material::Get("FinishLine", Colors::kWhite));
   checker->meshScale = Vec3(kWidth, 1.f, 1.2f);
   checker->meshOffset = Vec3(0.f, 0.03f, 0.6f);
   BuildArena(root);

@@ -58,8 +58,8 @@ MeshData RoadKerbs::Build(const RoadMesh& road, bool white) {
       // Outwards: away from the other edge.
       const Vec3 outA = Unit(a - ao), outB = Unit(b - bo);
       const Vec3 up(0, kHeight, 0);
-      const Vec3 c[8] = {a, a + outA * kWidth, b + outB * kWidth, b, a + up, a + outA * kWidth + up,
-                         b + outB * kWidth + up, b + up};
+      const Vec3 c[8] = {a,      a + outA * kWidth,      b + outB * kWidth,      b,
+                         a + up, a + outA * kWidth + up, b + outB * kWidth + up, b + up};
       AddBox(m, c);
     }
   }
@@ -76,8 +76,9 @@ void RoadKerbs::Sync() {
   auto place = [&](Ref<GameObject>& child, std::shared_ptr<MeshData>& mesh, bool white) {
     if (!child) {
       GameObject* go = gameObject().scene().CreateObject(white ? "KerbWhite" : "KerbRed", &transform());
-      go->AddComponent<MeshRenderer>(MeshNames::kBox, white ? Material::Get("KerbWhite", Color::FromBytes(240, 240, 236))
-                                                            : Material::Get("KerbRed", Color::FromBytes(214, 58, 50)));
+      go->AddComponent<MeshRenderer>(MeshNames::kBox, white
+                                                          ? Material::Get("KerbWhite", Color::FromBytes(240, 240, 236))
+                                                          : Material::Get("KerbRed", Color::FromBytes(214, 58, 50)));
       child = go;
     }
     if (!mesh) mesh = std::make_shared<MeshData>();

@@ -84,7 +84,8 @@ void RoadScenery::LateUpdate() {
   std::vector<Vec3> avoid;
   const Mat4 toRoad = glm::inverse(transform().localToWorld());
   for (MeshRenderer* r : Listed<MeshRenderer>::InScene(scene))
-    if (r->mesh.rfind(GameMeshes::kBuilding, 0) == 0) avoid.push_back(Vec3(toRoad * Vec4(r->transform().position(), 1.f)));
+    if (r->mesh.rfind(GameMeshes::kBuilding, 0) == 0)
+      avoid.push_back(Vec3(toRoad * Vec4(r->transform().position(), 1.f)));
   GameObject* root = scene.CreateObject("Scenery", &transform());
   static const std::string kinds[3] = {std::string(GameMeshes::kTree) + "0", std::string(GameMeshes::kTree) + "1",
                                        GameMeshes::kRock};

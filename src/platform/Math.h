@@ -3,7 +3,6 @@
 // then X, then Y. A positive yaw turns +Z towards +X; a positive pitch tips the forward axis down.
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -55,13 +55,12 @@ void Noise(Clip& out, int rate, float start, float length, float amp, float deca
 Clip BuildLoop(int rate) {
   Clip c(static_cast<size_t>(8.f * rate), 0.f);
   const float bass[4] = {110.f, 87.31f, 130.81f, 98.f};  // A2 F2 C3 G2
-  const float pluck[4][3] = {{440.f, 523.25f, 659.25f}, {349.23f, 440.f, 523.25f},
-                             {392.f, 523.25f, 659.25f}, {392.f, 493.88f, 587.33f}};
+  const float pluck[4][3] = {
+      {440.f, 523.25f, 659.25f}, {349.23f, 440.f, 523.25f}, {392.f, 523.25f, 659.25f}, {392.f, 493.88f, 587.33f}};
   for (int bar = 0; bar < 4; ++bar) {
     const float t0 = bar * 2.f;
     for (int beat = 0; beat < 4; ++beat) Tone(c, rate, t0 + beat * 0.5f, 0.45f, bass[bar], 0.22f, 5.f);
-    for (int step = 0; step < 8; ++step)
-      Tone(c, rate, t0 + step * 0.25f, 0.22f, pluck[bar][step % 3], 0.07f, 14.f);
+    for (int step = 0; step < 8; ++step) Tone(c, rate, t0 + step * 0.25f, 0.22f, pluck[bar][step % 3], 0.07f, 14.f);
   }
   c.resize(static_cast<size_t>(8.f * rate));
   return c;

@@ -23,8 +23,7 @@ void PushController::ReportConsent(bool accepted) {
 }
 
 void PushController::ReportTapped(const std::string& header, const std::string& text, const std::string& subtitle) {
-  EventManager::Log("push_notification_tapped", Level(),
-                    {{"header", header}, {"text", text}, {"subtitle", subtitle}});
+  EventManager::Log("push_notification_tapped", Level(), {{"header", header}, {"text", text}, {"subtitle", subtitle}});
 }
 
 }  // namespace hc

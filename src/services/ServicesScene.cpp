@@ -3,9 +3,9 @@
 
 #include "core/DeviceQualityManager.h"
 #include "core/GameScene.h"
+#include "core/LaunchOptions.h"
 #include "core/SFXMenager.h"
 #include "platform/Engine.h"
-#include "core/LaunchOptions.h"
 #include "platform/Scene.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
@@ -73,8 +73,8 @@ void BuildAdCard(Scene& scene, GameObject& canvas, ControllerAds& ads) {
   Rect(*fill).Place({0.f, 0.5f}, {0.f, 0.f}, {0.f, 16.f});
   fill->AddComponent<UIPanel>(kAdAccent)->cornerRadius = 8.f;
   ads.progressFill = &Rect(*fill);
-  ads.skipButton = Button(scene, *card, "Skip", "Skip (no reward)", kGrey, {1.f, 1.f}, {-170.f, -60.f},
-                          {280.f, 60.f}, 24.f);
+  ads.skipButton =
+      Button(scene, *card, "Skip", "Skip (no reward)", kGrey, {1.f, 1.f}, {-170.f, -60.f}, {280.f, 60.f}, 24.f);
   ads.closeButton = Button(scene, *card, "Close", "CLOSE", kGreen, {0.5f, 0.5f}, {0.f, -160.f}, {300.f, 76.f}, 34.f);
   ads.closeButton->gameObject().SetActive(false);
   ads.card = card;
@@ -93,10 +93,11 @@ void BuildRatePanel(Scene& scene, GameObject& canvas, RateUs& rate) {
   static const char* kNames[] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
   static const char* kLabels[] = {"1", "2", "3", "4", "5"};
   for (int i = 0; i < 5; ++i)
-    rate.buttons.push_back(Button(scene, *plate, kNames[i], kLabels[i], kGrey, {0.5f, 0.5f},
-                                  {(i - 2) * 96.f, 10.f}, {80.f, 80.f}, 34.f));
+    rate.buttons.push_back(
+        Button(scene, *plate, kNames[i], kLabels[i], kGrey, {0.5f, 0.5f}, {(i - 2) * 96.f, 10.f}, {80.f, 80.f}, 34.f));
   rate.button = Button(scene, *plate, "Send", "SEND", kGreen, {0.5f, 0.f}, {110.f, 64.f}, {220.f, 70.f}, 30.f);
-  rate.closeButton = Button(scene, *plate, "NotNow", "Not now", kGrey, {0.5f, 0.f}, {-130.f, 64.f}, {200.f, 70.f}, 26.f);
+  rate.closeButton =
+      Button(scene, *plate, "NotNow", "Not now", kGrey, {0.5f, 0.f}, {-130.f, 64.f}, {200.f, 70.f}, 26.f);
   rate.thanksText = Text(scene, *plate, "Thanks", "", 22.f, {0.5f, 0.f}, {0.f, 20.f}, {580.f, 30.f});
   rate.panel = root;
   root->SetActive(false);

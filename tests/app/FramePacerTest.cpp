@@ -1,6 +1,6 @@
-#include "app/lib/FramePacer.h"
-
 #include <gtest/gtest.h>
+
+#include "app/lib/FramePacer.h"
 
 namespace hc::app {
 namespace {
@@ -26,10 +26,9 @@ TEST(FramePacer, HoldsTheTargetWhateverTheMachineCouldDo) {
   const Case cases[] = {
       {0.003, 60, false, 1.0 / 60},   // a 333 fps machine under a display that does not wait: 60
       {0.0001, 60, false, 1.0 / 60},  // even a near-empty frame
-      {0.010, 30, false, 1.0 / 30},
-      {0.040, 60, false, 0.040},  // slower than the target: never waits
-      {0.003, 60, true, 0.003},   // no vsync asked for: uncapped
-      {0.003, 0, false, 0.003},   // no target: uncapped
+      {0.010, 30, false, 1.0 / 30},  {0.040, 60, false, 0.040},  // slower than the target: never waits
+      {0.003, 60, true, 0.003},                                  // no vsync asked for: uncapped
+      {0.003, 0, false, 0.003},                                  // no target: uncapped
   };
   for (const Case& c : cases) {
     FramePacer pacer;

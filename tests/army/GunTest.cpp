@@ -34,11 +34,14 @@ TEST(GunTest, TheFireRateRule) {
   struct Case {
     int base, level, percent, expected;
   } cases[] = {
-      {60, 2, 10, 72},                      // 60 + 2 x (60 div 10)
-      {60, 0, 10, 60},   {65, 3, 10, 83},   // integer division: 65 div 10 = 6
-      {9, 4, 10, 9},                        // 9 div 10 = 0: no raise
-      {120, 1, 25, 124}, {60, 2, 0, 60},    // a percent that is not positive raises nothing
-      {60, 2, -5, 60},   {60, -20, 10, 1},  // never below one shot a minute
+      {60, 2, 10, 72},  // 60 + 2 x (60 div 10)
+      {60, 0, 10, 60},
+      {65, 3, 10, 83},  // integer division: 65 div 10 = 6
+      {9, 4, 10, 9},    // 9 div 10 = 0: no raise
+      {120, 1, 25, 124},
+      {60, 2, 0, 60},  // a percent that is not positive raises nothing
+      {60, 2, -5, 60},
+      {60, -20, 10, 1},                      // never below one shot a minute
       {2000000000, 2000000000, 1, 1000000},  // nor above a million, without overflowing
   };
   for (const Case& c : cases) {

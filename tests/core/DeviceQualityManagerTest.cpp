@@ -1,10 +1,9 @@
-#include "core/DeviceQualityManager.h"
-
 #include <gtest/gtest.h>
 
+#include "core/DeviceQualityManager.h"
+#include "core/LaunchOptions.h"
 #include "core/SessionTestSupport.h"
 #include "platform/Engine.h"
-#include "core/LaunchOptions.h"
 #include "platform/Scene.h"
 
 namespace hc::test {
@@ -37,11 +36,12 @@ TEST(DeviceQualityManager, ClassifiesByMemoryAndClock) {
     Choice choice;
   };
   const Case cases[] = {
-      {2048, 2200, Choice::Low},         {2048, 2199, Choice::MediumLow}, {5121, 2200, Choice::Unchanged},
-      {5120, 4000, Choice::MediumLow},   {2049, 4000, Choice::MediumLow}, {5120, 1000, Choice::MediumLow},
-      {16384, 1800, Choice::MediumLow},  {1024, 3000, Choice::Low},       {32768, 3000, Choice::Unchanged},
+      {2048, 2200, Choice::Low},        {2048, 2199, Choice::MediumLow}, {5121, 2200, Choice::Unchanged},
+      {5120, 4000, Choice::MediumLow},  {2049, 4000, Choice::MediumLow}, {5120, 1000, Choice::MediumLow},
+      {16384, 1800, Choice::MediumLow}, {1024, 3000, Choice::Low},       {32768, 3000, Choice::Unchanged},
   };
-  for (const Case& c : cases) EXPECT_EQ(DeviceQualityManager::Classify(c.memory, c.mhz), c.choice) << c.memory << " MB " << c.mhz;
+  for (const Case& c : cases)
+    EXPECT_EQ(DeviceQualityManager::Classify(c.memory, c.mhz), c.choice) << c.memory << " MB " << c.mhz;
 }
 
 TEST(DeviceQualityManager, AWeakMachineGetsLowerQualityAFlagASlowerStepAndOneEvent) {

@@ -1,12 +1,11 @@
-#include "core/SFXMenager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "core/SettingSwitches.h"
+#include "core/SFXMenager.h"
 #include "core/SessionTestSupport.h"
+#include "core/SettingSwitches.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"

@@ -163,7 +163,8 @@ TEST(LevelJson, NegativeMultiplyAndDividePanelsAreRefused) {
       "spawnPoint": {"x": 0, "y": 0, "z": 30}, "spawnRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
       "spawnScale": {"x": 1, "y": 1, "z": 1}}, "doorData": {"singleDoors": [
         {"doorType": 0, "doorValue": 5, "operatorString": "+"},
-        {"doorType": )") + std::to_string(c.doorType) + R"(, "doorValue": )" + c.value +
+        {"doorType": )") + std::to_string(c.doorType) +
+                             R"(, "doorValue": )" + c.value +
                              R"(, "operatorString": "x"}]}}],
       "pathPointsData": {"points": [{"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 60}]}})";
     const LevelReadResult r = ParseLevelJson(text, "Level 7.json");

@@ -1,23 +1,24 @@
-#include "platform/Synth.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/QualitySettings.h"
+#include "platform/Synth.h"
 
 namespace hc {
 namespace {
 
 std::vector<float> Render(synth::Mixer& m, double seconds) {
   std::vector<float> out(static_cast<size_t>(seconds * m.rate()));
-  for (size_t i = 0; i < out.size(); i += 512) m.Mix(out.data() + i, static_cast<int>(std::min<size_t>(512, out.size() - i)));
+  for (size_t i = 0; i < out.size(); i += 512)
+    m.Mix(out.data() + i, static_cast<int>(std::min<size_t>(512, out.size() - i)));
   return out;
 }
 
 TEST(Synth, EveryGameClipIsAudibleAndWithinRange) {
   const auto clips = synth::BuildGameClips(44100);
-  for (const char* name : {"correct", "fail", "winner", "carcrash", "gun", "enemydeath", "soldierlost", "click", "coin", "loop"}) {
+  for (const char* name :
+       {"correct", "fail", "winner", "carcrash", "gun", "enemydeath", "soldierlost", "click", "coin", "loop"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(clips.count(name));
     const auto& c = clips.at(name);

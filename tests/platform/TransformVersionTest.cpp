@@ -114,12 +114,9 @@ TEST_F(TransformVersionTest, AChildFollowsItsParentOffAndBackOntoTheIdentity) {
     Vec3 scale;
   };
   const Step steps[] = {
-      {"nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
-      {"moved", Vec3(5, 0, 0), Vec3(0.f), Vec3(1.f)},
-      {"back to nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
-      {"turned", Vec3(0.f), Vec3(0, 90, 0), Vec3(1.f)},
-      {"scaled", Vec3(0.f), Vec3(0.f), Vec3(2.f)},
-      {"nowhere again", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
+      {"nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)},         {"moved", Vec3(5, 0, 0), Vec3(0.f), Vec3(1.f)},
+      {"back to nowhere", Vec3(0.f), Vec3(0.f), Vec3(1.f)}, {"turned", Vec3(0.f), Vec3(0, 90, 0), Vec3(1.f)},
+      {"scaled", Vec3(0.f), Vec3(0.f), Vec3(2.f)},          {"nowhere again", Vec3(0.f), Vec3(0.f), Vec3(1.f)},
   };
   for (const Step& s : steps) {
     mid.SetLocalPosition(s.position);
@@ -129,8 +126,7 @@ TEST_F(TransformVersionTest, AChildFollowsItsParentOffAndBackOntoTheIdentity) {
     const Vec3 expected = s.position + turn * (s.scale * Vec3(1, 2, 3));
     EXPECT_NEAR(glm::distance(leaf.position(), expected), 0.f, 1e-5f) << s.what;
     EXPECT_NEAR(glm::abs(glm::dot(leaf.rotation(), turn * QuatFromEuler(0, 30, 0))), 1.f, 1e-5f) << s.what;
-    EXPECT_EQ(mid.worldIsIdentity(), s.position == Vec3(0.f) && s.euler == Vec3(0.f) && s.scale == Vec3(1.f))
-        << s.what;
+    EXPECT_EQ(mid.worldIsIdentity(), s.position == Vec3(0.f) && s.euler == Vec3(0.f) && s.scale == Vec3(1.f)) << s.what;
 
     // Placing the child in the world goes through the parent, wherever the parent is.
     const Vec3 target(4, 0, -2);

@@ -1,11 +1,10 @@
-#include "services/ControllerAds.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/Scene.h"
 #include "platform/ui/UIButton.h"
+#include "services/ControllerAds.h"
 #include "services/ServicesFixture.h"
 
 namespace hc::test {
@@ -112,10 +111,8 @@ TEST(ControllerAds, RemoteSwitchMakesItUnavailableAndAWrongTypeKeepsTheDefault) 
     bool logged;
   };
   const Case cases[] = {
-      {R"({"rewarded_ads_available": false})", false, false},
-      {R"({"rewarded_ads_available": "false"})", false, false},
-      {R"({"rewarded_ads_available": true})", true, false},
-      {R"({"rewarded_ads_available": "often"})", true, true},
+      {R"({"rewarded_ads_available": false})", false, false}, {R"({"rewarded_ads_available": "false"})", false, false},
+      {R"({"rewarded_ads_available": true})", true, false},   {R"({"rewarded_ads_available": "often"})", true, true},
       {R"({"rewarded_ads_available": [1]})", true, true},
   };
   for (const Case& c : cases) {
@@ -131,9 +128,9 @@ TEST(ControllerAds, RemoteSwitchMakesItUnavailableAndAWrongTypeKeepsTheDefault) 
 }
 
 TEST(ControllerAds, AdLengthComesFromRemoteSettingsWithinBounds) {
-  for (auto [remote, seconds] : {std::pair{R"({"rewarded_ad_seconds": 2})", 2.f},
-                                 std::pair{R"({"rewarded_ad_seconds": 0})", 5.f},
-                                 std::pair{R"({"rewarded_ad_seconds": "long"})", 5.f}}) {
+  for (auto [remote, seconds] :
+       {std::pair{R"({"rewarded_ad_seconds": 2})", 2.f}, std::pair{R"({"rewarded_ad_seconds": 0})", 5.f},
+        std::pair{R"({"rewarded_ad_seconds": "long"})", 5.f}}) {
     SCOPED_TRACE(remote);
     AdsSession s(remote);
     EXPECT_FLOAT_EQ(s.ads().adSeconds(), seconds);

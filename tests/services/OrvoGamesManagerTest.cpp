@@ -1,9 +1,8 @@
-#include "services/OrvoGamesManager.h"
-
 #include <gtest/gtest.h>
 
 #include "core/DeviceQualityManager.h"
 #include "core/SettingSwitches.h"
+#include "services/OrvoGamesManager.h"
 #include "services/ServicesFixture.h"
 
 namespace hc::test {

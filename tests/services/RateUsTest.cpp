@@ -1,8 +1,7 @@
-#include "services/RateUs.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/UIButton.h"
+#include "services/RateUs.h"
 #include "services/ServicesFixture.h"
 
 namespace hc::test {

@@ -1,5 +1,3 @@
-#include "app/window/GameFont.h"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/GameFont.h"
 #include "army/DoorOperator.h"
 
 namespace hc::app {
@@ -96,7 +95,7 @@ TEST_F(GameFont, EveryGateGlyphIsDrawnAndTellsItsOperation) {
 TEST_F(GameFont, CarriesEveryTextTheGamePrints) {
   std::string texts;
   for (int type = 0; type < 4; ++type) texts += DoorOperator::GetDoorText(static_cast<DoorType>(type), 3.5f);
-  texts += "\xE2\x82\xAC \xC2\xA3 \xC2\xA5 $ \xC2\xA2 \xE2\x82\xB9";  // € £ ¥ $ ¢ ₹
+  texts += "\xE2\x82\xAC \xC2\xA3 \xC2\xA5 $ \xC2\xA2 \xE2\x82\xB9";                     // € £ ¥ $ ¢ ₹
   texts += "\xE2\x80\xA6 \xE2\x80\x93 \xE2\x86\x92 \xE2\x98\x85 \xC3\x97 \xE2\x88\x92";  // … – → ★ × −
   texts += "LEVEL 12 Tap to start 0123456789 %+-";
   for (uint32_t cp : Codepoints(texts))

@@ -122,8 +122,8 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
   float spread = 0.4f;
   for (const Ref<CharacterController>& ref : crowd->charList)
     if (const CharacterController* soldier = ref.Get())
-      spread = std::max(spread, std::abs(frame->InverseTransformPoint(soldier->transform().position()).x - middle.x) +
-                                    0.4f);
+      spread =
+          std::max(spread, std::abs(frame->InverseTransformPoint(soldier->transform().position()).x - middle.x) + 0.4f);
   view.crowdHalfWidth = spread;
   const GameObject* left = crowd->leftEdgeT.Get();
   const GameObject* right = crowd->rightEdgeT.Get();
@@ -187,7 +187,8 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
     }
     if (far < -2.f || near > kLookAhead || glm::distance(b.center, origin) > kLookAhead * 2.f) return;
     view.hazards.push_back({(lo + hi) * 0.5f, std::max(near, -1.f), (hi - lo) * 0.5f});
-    if (const ObstacleIdentifier* id = go.GetComponentInParent<ObstacleIdentifier>()) owners.push_back(&id->gameObject());
+    if (const ObstacleIdentifier* id = go.GetComponentInParent<ObstacleIdentifier>())
+      owners.push_back(&id->gameObject());
   };
   for (const char* tag : {StringConstants::Obstacle, StringConstants::MetallBall})
     for (GameObject* go : scene.FindGameObjectsWithTag(tag)) addPiece(*go);

@@ -29,7 +29,7 @@ struct RoadView {
     std::vector<Panel> panels;
   };
   struct Hazard {
-    float x = 0, z = 0;     // the middle across the road; the near end along it
+    float x = 0, z = 0;      // the middle across the road; the near end along it
     float halfWidth = 1.5f;  // half its width across the road
   };
   float crowdX = 0;

@@ -24,7 +24,7 @@ struct AppOptions {
   bool benchRender = false;  // window: log frame times and print their statistics
   double benchSeconds = 10;
   bool vsync = true;
-  bool msaa = true;  // multisampling on a graphics card (never on a software renderer)
+  bool msaa = true;     // multisampling on a graphics card (never on a software renderer)
   std::string quality;  // --quality low|medium|high; empty: chosen from the machine
   bool fullscreen = false;
   bool quiet = false;

@@ -22,10 +22,9 @@ const unsigned short* GameGlyphRanges() {
 }
 
 const char* FindGameFontFile() {
-  static const char* const candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                           "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                                           "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
-                                           "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
+  static const char* const candidates[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"};
   for (const char* path : candidates) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return path;
