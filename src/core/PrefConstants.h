@@ -10,11 +10,12 @@
 namespace hc::PrefConstants {
 
 // ---- Session flow: progress, money, settings.
-inline const std::string LevelCounter = "LevelCounter";  // int, levels won; the level played is this + 1
-inline const std::string GoldCounter = "GoldCounter";    // int, money
-inline const std::string Sound = "Sound";                // int, 1 on
-inline const std::string Vibration = "Vibration";        // int, 1 on
-inline const std::string isRateShow = "isRateShow";      // int, 1 once the rating prompt was shown
+inline const std::string LevelCounter = "LevelCounter";              // int, levels won; the level played is this + 1
+inline const std::string GoldCounter = "GoldCounter";                // int, money
+inline const std::string Sound = "Sound";                            // int, 1 on
+inline const std::string Vibration = "Vibration";                    // int, 1 on
+inline const std::string isRateShow = "isRateShow";                  // int, 1 once the rating prompt was shown
+inline const std::string Is_Rate_Us_Offered = "Is_Rate_Us_Offered";  // int, 1 once the rating panel opened
 
 // ---- Idle base.
 inline const std::string PassIdleArea = "PassIdleArea";                    // int, 1: skip the base once

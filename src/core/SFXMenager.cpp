@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/PrefConstants.h"
 #include "core/SettingSwitches.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -55,7 +56,7 @@ void SFXMenager::OnDestroy() {
 
 void SFXMenager::ApplySoundSetting(bool force) {
   if (instance != this || !Engine::Exists()) return;
-  const int on = SettingSwitches::IsOn("Sound") ? 1 : 0;
+  const int on = SettingSwitches::IsOn(PrefConstants::Sound) ? 1 : 0;
   if (!force && on == soundOn_) return;
   soundOn_ = on;
   AudioOutput& audio = Engine::Get().audio();
@@ -72,7 +73,7 @@ void SFXMenager::PlayIndex(size_t index) {
 }
 
 void SFXMenager::PlayCue(SoundCue cue) {
-  if (cue == SoundCue::Count || !Engine::Exists() || !SettingSwitches::IsOn("Sound")) return;
+  if (cue == SoundCue::Count || !Engine::Exists() || !SettingSwitches::IsOn(PrefConstants::Sound)) return;
   const size_t i = Index(cue);
   const double now = Engine::Get().time().realtimeSinceStartup();
   if (now - lastPlay_[i] < kSpecs[i].gap) {

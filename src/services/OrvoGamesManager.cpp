@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameSummary.h"
 #include "core/ManagerLocator.h"
+#include "core/PrefConstants.h"
 #include "core/SettingSwitches.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -57,7 +58,7 @@ void OrvoGamesManager::OnDisable() {
 
 void OrvoGamesManager::VibrationType(OrvoGames::VibrateTypes type) {
   // The gate is not consumed by a request that plays nothing.
-  if (!canVibrate_ || !SettingSwitches::IsOn("Vibration")) return;
+  if (!canVibrate_ || !SettingSwitches::IsOn(PrefConstants::Vibration)) return;
   if (DeviceQualityManager::IsLowQuality || DeviceQualityManager::IsMediumLowQuality) return;
   Pulse pulse{};
   if (!PatternOf(type, pulse)) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefConstants.h"
 #include "core/SessionHooks.h"
 #include "platform/Component.h"
 #include "platform/Notification.h"
@@ -21,7 +22,7 @@ class UIText;
 class RateUs : public Component {
  public:
   static inline Ref<RateUs> Instance;
-  static constexpr const char* RateUsOfferedString = "Is_Rate_Us_Offered";
+  static inline const std::string& RateUsOfferedString = PrefConstants::Is_Rate_Us_Offered;
 
   int rate = 0;
   Ref<GameObject> panel;
