@@ -97,6 +97,10 @@ void AddGameScenePart(const std::string& name, std::function<void(Scene&)> build
   Parts().emplace_back(name, std::move(build));
 }
 
+void RemoveGameScenePart(const std::string& name) {
+  std::erase_if(Parts(), [&](const auto& part) { return part.first == name; });
+}
+
 void RegisterGameScene() { Scene::RegisterScene(kGameSceneName, BuildGameScene); }
 
 }  // namespace hc

@@ -22,6 +22,8 @@ void RegisterGameScene();
 // Adds objects of another subsystem (interface, crowd, pools...) to every game scene. A part with a
 // name already added replaces it.
 void AddGameScenePart(const std::string& name, std::function<void(Scene&)> build);
+// Takes a part out of the recipe again (tests that stand in for it).
+void RemoveGameScenePart(const std::string& name);
 
 // Milestone tokens for the attribution service, read from the service configuration file
 // ("service_config.json" in the content folder): {"attributionTokens": {"10": "abc123", ...}}.

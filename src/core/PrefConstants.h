@@ -16,6 +16,7 @@ inline const std::string Sound = "Sound";                            // int, 1 o
 inline const std::string Vibration = "Vibration";                    // int, 1 on
 inline const std::string isRateShow = "isRateShow";                  // int, 1 once the rating prompt was shown
 inline const std::string Is_Rate_Us_Offered = "Is_Rate_Us_Offered";  // int, 1 once the rating panel opened
+inline const std::string HintCounter = "HintCounter";                // int, fail panels shown (picks the next tip)
 
 // ---- Idle base.
 inline const std::string PassIdleArea = "PassIdleArea";                    // int, 1: skip the base once
@@ -40,6 +41,7 @@ inline const std::string rotationYValue = "rotationYValue";
 inline const std::string ItemSelected = "Selected";
 inline const std::string ItemObtained = "Obtained";
 inline const std::string ItemLocked = "Locked";
+inline const std::string ItemUnlocked = "Unlocked";  // earned by the level-end progress, not yet claimed in the shop
 
 // ---- Keys with a number or a name in them.
 // string, shop state of weapon n / soldier look n ("Selected", "Obtained", "Locked").

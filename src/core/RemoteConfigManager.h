@@ -20,11 +20,14 @@ class RemoteConfigManager : public Component {
   static inline Ref<RemoteConfigManager> Instance;
 
   // Upgrades (prices are "*" lists of integers).
-  std::string manPowerCostArray = "100*200*350*500*700*950*1250*1600*2000*2500";
-  std::string bossCostArray = "500*1000*1750*2500*3500*5000";
-  std::string earnCostArray = "150*300*500*750*1000*1400*1800*2300*2900*3600";
-  std::string gunFireRatePrices = "200*400*650*900*1200*1600*2100*2700";
-  std::string gunDamagePrices = "200*400*650*900*1200*1600*2100*2700";
+  std::string manPowerCostArray =
+      "50*150*350*500*700*1000*1350*1700*2000*2400*2800*3250*3750*4500*5000*6000*7500*10000*12000*13000";
+  std::string bossCostArray =
+      "50*150*350*500*700*1000*1350*1700*2000*2400*2800*3250*3750*4500*5000*6000*7500*10000*12000*13000";
+  std::string earnCostArray =
+      "50*150*350*500*700*1000*1350*1700*2000*2400*2800*3250*3750*4500*5000*6000*7500*10000*12000*13000";
+  std::string gunFireRatePrices = "250*500*950*1350*1800*2200*2700*3000*5000*8000";
+  std::string gunDamagePrices = "250*500*950*1350*1800*2200*2700*3000*5000*8000";
   bool upgradeAvailable = true;
   int fireRateIncreaseAmount = 10;
   int damagePowerIncreaseAmount = 10;

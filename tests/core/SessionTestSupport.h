@@ -19,7 +19,6 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
-#include "ui/RunOverlay.h"
 
 namespace hc::test {
 
@@ -75,7 +74,6 @@ struct Session {
     engine.remoteSettings().LoadText(remoteJson, "test settings");
     RegisterFinishTemplates();
     RegisterLevelScene();
-    RegisterRunOverlay();
     RegisterGameScene();
   }
   // Loads the game scene (stand-ins can be added before its first frame).

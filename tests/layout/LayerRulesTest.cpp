@@ -169,7 +169,7 @@ TEST(LayerRules, CheckerFlagsEachKindOfBreak) {
       {"level", "DetourNavMesh.h", true, true},
       {"platform", "btBulletDynamicsCommon.h", true, false},  // the engine wraps it
       {"app", "SDL2/SDL.h", true, false},                     // the front-end wraps it
-      {"app", "ui/RunOverlay.h", false, false},
+      {"app", "ui/MainInterface.h", false, false},
       {"army", "glm/glm.hpp", true, false},  // shared maths, not wrapped
       {"army", "nlohmann/json.hpp", true, false},
       {"army", "vector", true, false},

@@ -12,16 +12,22 @@
 #include "core/GameScene.h"
 #include "core/GameSummary.h"
 #include "core/LevelController.h"
+#include "core/PrefConstants.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyTally.h"
 #include "enemies/EnemyTemplates.h"
 #include "finish/FinishTemplates.h"
 #include "level/LevelScene.h"
 #include "obstacles/ObstacleTemplates.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "services/ControllerAds.h"
-#include "ui/RunOverlay.h"
+#include "ui/LoadingScreen.h"
+#include "ui/MainInterface.h"
+#include "ui/UIManager.h"
+#include "ui/UpgradeController.h"
 
 namespace hc::app {
 namespace {
@@ -61,6 +67,17 @@ void ReportRun(RunReport& r) {
   r.extra["soldiersLostAtFinish"] =
       CharacterParent::FinishReached() ? std::max(0, CharacterParent::ArrivedCount() - r.headCount) : 0;
   r.extra["playing"] = game->isPlaying;
+  // Between runs: the money, the six upgrade levels and the panel on screen.
+  Preferences& prefs = Engine::Get().prefs();
+  r.extra["money"] = prefs.GetInt(PrefConstants::GoldCounter, 0);
+  nlohmann::json upgrades = nlohmann::json::array();
+  for (int i = 0; i < UpgradeController::kUpgradeCount; ++i)
+    upgrades.push_back(prefs.GetInt(UpgradeController::LevelKey(i), 1));
+  r.extra["upgrades"] = upgrades;
+  const UIManager* ui = UIManager::Instance.Get();
+  r.extra["screen"] = LoadingScreen::IsShowing() ? std::string("loading")
+                      : ui                       ? ui->CurrentScreen()
+                                                 : std::string("none");
 }
 
 }  // namespace
@@ -77,7 +94,8 @@ void RegisterGame() {
   // the stand-ins replace them by name.
   RegisterFinishTemplates();
   RegisterLevelScene();
-  RegisterRunOverlay();
+  RegisterMainInterface();
+  RegisterLoadingScene();
   RegisterGameScene();
   RegisterArmyTemplates();
   RegisterCombat();
@@ -112,7 +130,7 @@ bool GameWaitsForStart() {
   const GameManager* game = GameManager::Instance.Get();
   const LevelController* lc = LevelController::instance.Get();
   return game && lc && game->gameObject().activeInHierarchy() && !game->isPlaying && !lc->isSuccess && !lc->isFail &&
-         CharacterParent::instance;
+         CharacterParent::instance && !LoadingScreen::IsShowing();
 }
 
 void TapToStart() {

@@ -55,6 +55,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
       ->check(CLI::IsMember({"peak", "levels", "startup"}));
   cli.add_option("--soldiers", o.soldiers, "Starting soldiers of --bench peak (default 2000)")
       ->check(CLI::Range(1, 100000));
+  cli.add_option("--script", o.script,
+                 "Play timed inputs from a JSON-lines FILE (taps by element name, drags, keys); "
+                 "headless runs end a second after the last one");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -30,6 +30,7 @@ struct AppOptions {
   bool quiet = false;
   std::string bench;    // --bench NAME: run that benchmark instead of the game
   int soldiers = 2000;  // the peak fight's starting head-count
+  std::string script;   // --script FILE: timed inputs (JSON lines) played into the run
 };
 
 struct ParseResult {

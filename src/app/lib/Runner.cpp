@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/lib/Autopilot.h"
@@ -9,6 +10,7 @@
 #include "app/lib/GameRegistry.h"
 #include "app/lib/PeakBench.h"
 #include "app/lib/RunSummary.h"
+#include "app/lib/ScriptPlayer.h"
 #include "core/GameContent.h"
 #include "core/LaunchOptions.h"
 #include "platform/DataFolder.h"
@@ -76,6 +78,8 @@ void RegisterContent() {
 std::string StartSceneName(const AppOptions& o) {
   if (!o.scene.empty()) return o.scene;
   if (o.editor && Scene::HasScene("Editor")) return "Editor";
+  // A window opens on the loading screen, which brings the game scene in behind it.
+  if (!o.headless && Scene::HasScene("Loading") && Scene::HasScene("Game")) return "Loading";
   if (Scene::HasScene("Game")) return "Game";
   return kDemoSceneName;
 }
@@ -89,7 +93,9 @@ Session StartSession(const AppOptions& o, bool headless) {
   launch.headless = headless;
   launch.editor = o.editor;
   launch.quality = o.quality;
-  s.scene = StartSceneName(o);
+  AppOptions asked = o;
+  asked.headless = headless;
+  s.scene = StartSceneName(asked);
   if (!Scene::HasScene(s.scene)) {
     s.error = "no scene named \"" + s.scene + "\"";
     return s;
@@ -121,6 +127,8 @@ nlohmann::json Summarize(Engine& engine, const std::string& scene) {
 
 bool RunFinished(Engine& engine, const AppOptions& o, uint64_t framesRun) {
   if (engine.quitRequested()) return true;
+  // A scripted run goes on through scene reloads until its script is done (RunHeadless stops it).
+  if (!o.script.empty() && o.frames < 0 && !o.untilEnd) return false;
   if (o.frames >= 0 && framesRun >= static_cast<uint64_t>(o.frames)) return true;
   if (o.untilEnd) {
     if (engine.time().time() + 1e-9 >= o.maxSeconds) return true;
@@ -136,12 +144,33 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
     return nullptr;
   }
   Engine& engine = *s.engine;
+  std::optional<ScriptPlayer> script;
+  if (!o.script.empty()) {
+    Script loaded;
+    std::string why;
+    if (!LoadScript(o.script, loaded, why)) {
+      if (error) *error = why;
+      return nullptr;
+    }
+    script.emplace(std::move(loaded));
+  }
   uint64_t frames = 0;
   UIEventRouter router(engine.scene(), engine.input().screenSize());
   Autopilot autopilot;
+  double afterScript = 0;  // game seconds since the script's last input
   while (!RunFinished(engine, o, frames)) {
-    // The level is built on the scene's first frame; the run starts with the tap after it.
-    if (frames >= 2 && GameWaitsForStart()) TapToStart();
+    if (script) {
+      // The script taps to start itself; a run with it ends a second after its last input.
+      if (!script->Update(engine.scene(), router, engine.input(), kHeadlessDelta)) {
+        if (error) *error = script->error();
+        return nullptr;
+      }
+      if (script->finished() && o.frames < 0 && (afterScript += kHeadlessDelta) > 1.0) break;
+      if (engine.time().time() >= o.maxSeconds) break;
+    } else if (frames >= 2 && GameWaitsForStart()) {
+      // The level is built on the scene's first frame; the run starts with the tap after it.
+      TapToStart();
+    }
     if (o.bot) autopilot.Play(engine.scene(), router, kHeadlessDelta);
     engine.Step(kHeadlessDelta);
     ++frames;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/window/GameFont.h"
+#include "app/window/UiIcons.h"
 #include "platform/Listed.h"
 #include "platform/Scene.h"
 #include "platform/render/WorldLabel.h"
@@ -60,6 +61,7 @@ void OutlinedText(ImDrawList* dl, ImFont* font, float size, ImVec2 pos, ImU32 co
 
 void TextInRect(ImDrawList* dl, ImFont* font, float size, ImVec2 a, ImVec2 b, TextAlign align, ImU32 color,
                 ImU32 outline, const std::string& text, bool withOutline) {
+  if (size < 1.f) return;  // shrunk to nothing (ImGui would read a size of 0 as its default)
   std::vector<std::string> lines;
   std::stringstream ss(text);
   for (std::string line; std::getline(ss, line);) lines.push_back(line);
@@ -80,6 +82,7 @@ void TextInRect(ImDrawList* dl, ImFont* font, float size, ImVec2 a, ImVec2 b, Te
 void Icon(ImDrawList* dl, const std::string& icon, ImVec2 a, ImVec2 b, ImU32 col) {
   const ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
   const float r = std::min(b.x - a.x, b.y - a.y) * 0.5f;
+  if (DrawInterfaceIcon(dl, icon, a, b, col)) return;
   if (icon == "Coin") {
     dl->AddCircle(c, r * 0.72f, IM_COL32(0, 0, 0, 60), 24, r * 0.12f);
     dl->AddRectFilled(ImVec2(c.x - r * 0.12f, c.y - r * 0.42f), ImVec2(c.x + r * 0.12f, c.y + r * 0.42f), col,
@@ -204,7 +207,17 @@ void UiRenderer::DrawWidgets(Scene& scene, int width, int height) {
       return Col(c, alpha);
     };
     if (auto* panel = dynamic_cast<UIPanel*>(e)) {
-      if (panel->color.a > 0.f) dl->AddRectFilled(a, b, tinted(panel->color), panel->cornerRadius * k);
+      const float radius = panel->cornerRadius * k;
+      if (panel->shadowOffset > 0.f && panel->color.a > 0.f) {
+        const float d = panel->shadowOffset * k;
+        dl->AddRectFilled(ImVec2(a.x, a.y + d), ImVec2(b.x, b.y + d), Col(Color(0, 0, 0, 0.3f), alpha), radius);
+      }
+      if (panel->color.a > 0.f) dl->AddRectFilled(a, b, tinted(panel->color), radius);
+      if (panel->outlineWidth > 0.f && panel->outlineColor.a > 0.f) {
+        const float w = panel->outlineWidth * k, h = w * 0.5f;
+        dl->AddRect(ImVec2(a.x + h, a.y + h), ImVec2(b.x - h, b.y - h), Col(panel->outlineColor, alpha),
+                    std::max(0.f, radius - h), 0, w);
+      }
     } else if (auto* img = dynamic_cast<UIImage*>(e)) {
       if (img->color.a > 0.f) Fill(dl, a, b, tinted(img->color), img->cornerRadius * k, *img);
       if (!img->icon.empty()) Icon(dl, img->icon, a, b, Col(img->iconColor, alpha));

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/lib/Autopilot.h"
 #include "app/lib/FramePacer.h"
 #include "app/lib/GameRegistry.h"
 #include "app/lib/Runner.h"
+#include "app/lib/ScriptPlayer.h"
 #include "app/window/DeveloperOverlay.h"
 #include "app/window/FlyCamera.h"
 #include "app/window/GlRenderer.h"
@@ -36,7 +38,8 @@ namespace {
 // developer tools and the loop that steps, draws and paces the frames.
 class WindowLoop {
  public:
-  WindowLoop(const AppOptions& o, GlWindow& window, GlRenderer& renderer, UiRenderer& ui, Engine& engine)
+  WindowLoop(const AppOptions& o, GlWindow& window, GlRenderer& renderer, UiRenderer& ui, Engine& engine,
+             std::optional<ScriptPlayer> script)
       : o_(o),
         window_(window),
         renderer_(renderer),
@@ -44,7 +47,8 @@ class WindowLoop {
         engine_(engine),
         router_(engine.scene()),
         input_(engine.input(), router_),
-        bench_(o.benchSeconds) {
+        bench_(o.benchSeconds),
+        script_(std::move(script)) {
     auto h = std::make_unique<SdlHaptics>();
     haptics_ = h.get();
     engine.SetHaptics(std::move(h));
@@ -76,6 +80,7 @@ class WindowLoop {
   Autopilot autopilot_;
   FramePacer pacer_;
   RenderBench bench_;
+  std::optional<ScriptPlayer> script_;  // --script: timed inputs played into the window
   bool overlay_ = false, paused_ = false;
   const bool measuring_ = o_.benchRender;
   const bool fixedFrames_ = o_.frames >= 0 || !o_.screenshot.empty();
@@ -171,8 +176,13 @@ int WindowLoop::Run() {
     if (fly_.active) fly_.Update(engine_.input(), std::min(dt, 0.1f));
 
     router_.UpdateLayout();
-    if (o_.bot) {  // the autopilot taps to start and steers with the same pointer a player uses
-      if (framesRun >= 2 && GameWaitsForStart()) TapToStart();
+    if (script_ && !script_->Update(engine_.scene(), router_, engine_.input(), dt)) {
+      std::fprintf(stderr, "headcount: %s\n", script_->error().c_str());
+      exitCode = 2;
+      break;
+    }
+    if (o_.bot) {  // the autopilot taps to start (unless a script does) and steers like a player
+      if (!script_ && framesRun >= 2 && GameWaitsForStart()) TapToStart();
       autopilot_.Play(engine_.scene(), router_, dt);
     }
     const auto stepStart = Clock::now();
@@ -225,12 +235,22 @@ int RunWindow(const AppOptions& o) {
   }
   UiRenderer ui;
   ui.LoadFonts();
+  std::optional<ScriptPlayer> script;
+  if (!o.script.empty()) {
+    Script loaded;
+    std::string why;
+    if (!LoadScript(o.script, loaded, why)) {
+      std::fprintf(stderr, "headcount: %s\n", why.c_str());
+      return 2;
+    }
+    script.emplace(std::move(loaded));
+  }
   Session session = StartSession(o, false);
   if (!session.engine) {
     std::fprintf(stderr, "headcount: %s\n", session.error.c_str());
     return 2;
   }
-  int exitCode = WindowLoop(o, window, renderer, ui, *session.engine).Run();
+  int exitCode = WindowLoop(o, window, renderer, ui, *session.engine, std::move(script)).Run();
   if (!o.benchRender && o.json) std::printf("%s\n", Summarize(*session.engine, session.scene).dump().c_str());
   session.engine.reset();
   return exitCode;

@@ -11,6 +11,7 @@ namespace hc {
 
 float UICanvas::ScaleFactor(const Vec2& screen) const {
   if (referenceSize.x <= 0 || referenceSize.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+  if (fitInside) return std::min(screen.x / referenceSize.x, screen.y / referenceSize.y);
   const float m = Clamp01(matchWidthOrHeight);
   return std::pow(screen.x / referenceSize.x, 1.f - m) * std::pow(screen.y / referenceSize.y, m);
 }

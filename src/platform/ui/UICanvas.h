@@ -2,7 +2,9 @@
 // Root of a tree of interface widgets, drawn over the 3D view. Canvases draw in increasing
 // `sortOrder` (ties: creation order); inside a canvas, parents before children and siblings in
 // order, so the last drawn is on top. Design pixels scale to the screen by the reference size:
-// scale = (width / reference.x)^(1 - match) * (height / reference.y)^match.
+// scale = (width / reference.x)^(1 - match) * (height / reference.y)^match, or with `fitInside`
+// the smaller of width / reference.x and height / reference.y, so a layout made for the reference
+// size always fits on screen (a narrow window shrinks it, a wide one centres it).
 
 #include <vector>
 
@@ -20,6 +22,7 @@ class UICanvas : public Component {
   int sortOrder = 0;
   Vec2 referenceSize{1280.f, 720.f};
   float matchWidthOrHeight = 1.f;  // 0: scale by width, 1: by height
+  bool fitInside = false;
   // Whole-canvas opacity (fades) and pointer blocking.
   float alpha = 1.f;
   bool interactable = true;

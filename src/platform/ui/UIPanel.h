@@ -14,6 +14,11 @@ class UIPanel : public UIElement {
 
   Color color = Colors::kClear;
   float cornerRadius = 0.f;
+  // A rim drawn inside the edge (design pixels; 0 draws none).
+  Color outlineColor = Colors::kClear;
+  float outlineWidth = 0.f;
+  // A soft shadow under the panel (design pixels down; 0 draws none).
+  float shadowOffset = 0.f;
 };
 
 }  // namespace hc
