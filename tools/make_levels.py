@@ -254,7 +254,7 @@ def make_level(n):
     t = (n - 1) / (LEVEL_COUNT - 1)
     tier = 0 if n <= 10 else (1 if n <= 30 else 2)
     newer = n >= FIRST_NEW_LEVEL
-    runs_count = 2 + min(4, (n - 1) // 10) if not newer else 3 + rng.int(0, 2)
+    runs_count = 2 + min(3, (n - 1) // 10) if not newer else 3 + rng.int(0, 2)
     run_length = 50.0 + 40.0 * t
     anchors, runs = build_road(rng, runs_count, run_length)
     items = []

@@ -348,7 +348,7 @@ void Enemy::HandleTrigger(GameObject& other) {
     SetVelocity(Vec3(0.f));
     SetKinematic(true);
     SetAgentEnabled(false);
-    GoForNearestSoldier();
+    if (!holdCor_.IsRunning()) holdCor_ = StartRoutine(HoldTheFinish());
   } else if (other.CompareTag(SC::Rotater)) {
     if (isDie || isFinished) return;
     TurnAtRotater(other);
@@ -507,6 +507,22 @@ void Enemy::GoForNearestSoldier() {
   });
   if (Flat(to - transform().position()) != Vec3(0.f))
     Tween::LookAt(transform(), Vec3(to.x, transform().position().y, to.z), duration).SetEase(Ease::Linear);
+}
+
+bool Enemy::ArmyAtTheFinish() const {
+  const CharacterParent* crowd = Crowd();
+  if (!crowd) return true;  // nobody to wait for
+  if (crowd->isFinishReached || crowd->characterCount <= 0) return true;
+  return glm::distance(Flat(crowd->transform().position()), Flat(transform().position())) < kFinishHoldRange;
+}
+
+Routine Enemy::HoldTheFinish() {
+  // The gathering point is held until the army comes near or reaches the finish: the army meets
+  // the finish's enemies there together, not one by one down the road.
+  if (!ArmyAtTheFinish()) SetAnimTrigger(SC::isIdle);
+  while (!ArmyAtTheFinish()) co_await Wait(kFinishHoldCheck);
+  SetAnimTrigger(SC::isRun);
+  GoForNearestSoldier();
 }
 
 void Enemy::TurnAtRotater(GameObject& rotater) {
@@ -674,6 +690,7 @@ void Enemy::StopActions() {
   StopRoutine(reposCor_);
   StopRoutine(dashCor_);
   StopRoutine(stuckCor_);
+  StopRoutine(holdCor_);
   isMoving = false;
   isPlayerChasing = false;
   isDashActive = false;

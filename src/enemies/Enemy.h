@@ -113,6 +113,10 @@ class Enemy : public Component {
   static constexpr float kStuckDistance = 3.f;
   static constexpr float kBlastRadius = 2.f;
   static constexpr float kFinishWalkSpeed = 7.f;
+  // An enemy at the gathering point waits there until the army is this close (or at the finish),
+  // looking again every kFinishHoldCheck seconds.
+  static constexpr float kFinishHoldRange = 20.f;
+  static constexpr float kFinishHoldCheck = 0.25f;
 
  protected:
   void Awake() override;
@@ -133,6 +137,8 @@ class Enemy : public Component {
   void WalkToFinishPoint();
   void GoForNearestSoldier();
   void TurnAtRotater(GameObject& rotater);
+  bool ArmyAtTheFinish() const;
+  Routine HoldTheFinish();
   void StartChasing(GameObject& follower);
   void Paint(const Color& c);
   void SetKinematic(bool kinematic);
@@ -156,7 +162,7 @@ class Enemy : public Component {
   Routine BridgeDrop();
   Routine VacuumPath(std::vector<Ref<GameObject>> points);
 
-  RoutineHandle reposCor_, dashCor_, stuckCor_, dropCor_;
+  RoutineHandle reposCor_, dashCor_, stuckCor_, dropCor_, holdCor_;
   bool typeSettingsDone_ = false;
 };
 

@@ -131,13 +131,13 @@ EnemySpawnerData DefaultSpawnerData() {
   // Newer levels' spawners are derived from the road and keep these: waves about as tough as the
   // stored levels' of the forties, with the bosses rare enough that a young crowd is not met by one
   // at once.
-  d.enemySpawnRate = 2.f;
+  d.enemySpawnRate = 2.2f;
   d.enemySpeed = 6.5f;
   d.bigEnemyPercent = 45.f;
   d.bossPercent = 12.f;
   d.bomberPercent = 10.f;
   d.ninjaPercent = 5.f;
-  d.maxEnemyCount = 16;
+  d.maxEnemyCount = 14;
   d.enemyLifeCount = 2;
   return d;
 }

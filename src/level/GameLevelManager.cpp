@@ -23,7 +23,11 @@ void GameLevelManager::Awake() { instance = this; }
 void GameLevelManager::LoadLevelsFrom(const std::string& folder) {
   LevelLibrary library(folder);
   Levels.assign(static_cast<size_t>(library.Count()), nullptr);
-  for (int id = 1; id <= library.Count(); ++id) Levels[static_cast<size_t>(id - 1)] = library.Get(id);
+  rejectedItems.assign(static_cast<size_t>(library.Count()), 0);
+  for (int id = 1; id <= library.Count(); ++id) {
+    Levels[static_cast<size_t>(id - 1)] = library.Get(id);
+    rejectedItems[static_cast<size_t>(id - 1)] = library.RejectedItems(id);
+  }
 }
 
 int GameLevelManager::GetLevel(int n) {
@@ -75,6 +79,9 @@ void GameLevelManager::LoadLevel(int levelId) {
     return;
   }
   lastBuild_.built = true;
+  // Items the file's reader already dropped are skipped items of this build too.
+  if (static_cast<size_t>(levelId - 1) < rejectedItems.size())
+    lastBuild_.itemsSkipped += rejectedItems[static_cast<size_t>(levelId - 1)];
   const bool newer = levelId >= kFirstNewLevelId;
   if (newer) Log::Info("Loading new level");
   LevelBuilder builder(levelPrefabs, &parent->transform(), lastBuild_);

@@ -31,6 +31,9 @@ class GameLevelManager : public Component, public ILevelLoader {
 
   // Level id N is entry N - 1; an empty entry is a level that does not exist.
   std::vector<std::shared_ptr<const NewLevelData>> Levels;
+  // Items of each record (same order as Levels) that its file's reader dropped for bad fields; a
+  // build of that level counts them as skipped.
+  std::vector<int> rejectedItems;
   std::vector<std::string> levelPrefabs;  // template recipes by level item id
   std::string roadPrefab = "Road";
   Ref<GameObject> levelParent;

@@ -1,6 +1,8 @@
 #include "level/LevelJson.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,6 +45,24 @@ int ReadInt(const Json& obj, const std::string& key, const std::string& path) {
   const auto i = v.get<int64_t>();
   if (i < -1000000 || i > 1000000) throw BadField{path + key, "is out of range"};
   return static_cast<int>(i);
+}
+
+// A tuning value of a spawner record: any finite number is read as it is (held within the range
+// of the type), so that the spawner clamps one out-of-range value with a log line instead of the
+// whole item being dropped.
+float ReadTuningFloat(const Json& obj, const std::string& key, const std::string& path) {
+  const Json& v = Field(obj, key, path);
+  if (!v.is_number()) throw BadField{path + key, "is not a number"};
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) throw BadField{path + key, "is out of range"};
+  return static_cast<float>(std::clamp(d, -1e30, 1e30));
+}
+
+int ReadTuningInt(const Json& obj, const std::string& key, const std::string& path) {
+  const Json& v = Field(obj, key, path);
+  if (!v.is_number_integer()) throw BadField{path + key, "is not an integer"};
+  if (v.is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(v.get<uint64_t>(), INT32_MAX));
+  return static_cast<int>(std::clamp<int64_t>(v.get<int64_t>(), INT32_MIN, INT32_MAX));
 }
 
 bool ReadBool(const Json& obj, const std::string& key, const std::string& path) {
@@ -126,6 +146,27 @@ template <Record T>
 void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::optional<T>& out);
 template <Record T>
 void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::vector<T>& out);
+
+// Spawner records hold tuning a designer types in: any finite number is read as it is (held within
+// the range of its type), so that the spawner clamps one out-of-range value with a log line naming
+// the level instead of the whole item being dropped.
+template <typename T>
+concept SpawnerRecord = Record<T> && (std::is_same_v<T, EnemySpawnerData> || std::is_same_v<T, GroupEnemySpawnerData>);
+void ReadTuning(const Json& obj, const std::string& key, const std::string& path, float& out) {
+  out = ReadTuningFloat(obj, key, path);
+}
+void ReadTuning(const Json& obj, const std::string& key, const std::string& path, int& out) {
+  out = ReadTuningInt(obj, key, path);
+}
+template <SpawnerRecord T>
+void ReadValue(const Json& obj, const std::string& key, const std::string& path, std::optional<T>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return;
+  if (!it->is_object()) throw BadField{path + key, "is neither null nor an object"};
+  out.emplace();
+  const std::string p = path + key + ".";
+  T::Fields([&](const char* field, auto& value) { ReadTuning(*it, field, p, value); }, *out);
+}
 
 template <Record T>
 void ReadFields(const Json& obj, const std::string& path, T& out) {

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/lib/Options.h"
 #include "app/lib/Runner.h"
 #include "core/LaunchOptions.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HC_UNDER_SANITIZER 1
@@ -34,8 +36,12 @@ struct Played {
   int level = 0;
   std::string id, result;
   int soldiers = 0, killed = 0, skipped = 0;
+  int released = 0, lostAtFinish = 0, offMesh = 0;
+  std::map<std::string, int> deaths;  // enemyDeaths
   double seconds = 0;
 };
+
+constexpr const char* kCauses[] = {"shot", "contact", "hazard", "levelSystem", "airStrike", "stuck", "other"};
 
 Played Play(int level, bool bot) {
   AppOptions o;
@@ -50,6 +56,7 @@ Played Play(int level, bool bot) {
   fs::remove_all(data, ec);  // a fresh data folder: first run, no upgrades
   o.dataDir = data.string();
   std::string error;
+  test::LogCapture log;
   const nlohmann::json s = RunHeadless(o, &error);
   LaunchOptions::Get().level = 0;
   fs::remove_all(data, ec);
@@ -65,6 +72,11 @@ Played Play(int level, bool bot) {
   p.killed = s.value("enemiesKilled", 0);
   p.skipped = s.value("itemsSkipped", -1);
   p.seconds = s.value("gameSeconds", 0.0);
+  p.released = s.value("enemiesReleased", -1);
+  p.lostAtFinish = s.value("soldiersLostAtFinish", -1);
+  if (s.contains("enemyDeaths"))
+    for (const char* cause : kCauses) p.deaths[cause] = s["enemyDeaths"].value(cause, -1);
+  for (const std::string& line : log.Lines()) p.offMesh += line.find("no navigation mesh") != std::string::npos;
   if (p.result == "won") p.soldiers = s.value("headCount", p.soldiers);
   return p;
 }
@@ -84,30 +96,54 @@ std::vector<int> LevelsToPlay() {
 TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
   std::vector<Played> rows;
   for (int n : LevelsToPlay()) rows.push_back(Play(n, true));
-  std::printf("| Level | Id | Result | Soldiers at the finish | Enemies killed | Game seconds |\n");
-  std::printf("|---|---|---|---|---|---|\n");
-  for (const Played& p : rows)
-    std::printf("| %d | %s | %s | %d | %d | %.1f |\n", p.level, p.id.c_str(), p.result.c_str(), p.soldiers, p.killed,
-                p.seconds);
-  int won = 0, firstTwentyWon = 0;
+  std::printf("| Level | Result | Soldiers at the finish | Lost there | Released | Killed | Shot | Contact | Level "
+              "systems | Stuck | Other | Game seconds |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const Played& p : rows) {
+    std::map<std::string, int> d = p.deaths;
+    std::printf("| %d | %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.1f |\n", p.level, p.result.c_str(),
+                p.soldiers, p.lostAtFinish, p.released, p.killed, d["shot"], d["contact"], d["levelSystem"], d["stuck"],
+                d["other"] + d["hazard"] + d["airStrike"], p.seconds);
+  }
+  int won = 0, laterLost = 0, finishFights = 0, deaths = 0, stuck = 0, shot = 0;
   for (const Played& p : rows) {
     SCOPED_TRACE("level " + std::to_string(p.level));
     EXPECT_EQ(p.skipped, 0) << "every item of the level is built";
+    EXPECT_EQ(p.offMesh, 0) << "no enemy is put off the navigation mesh";
     EXPECT_TRUE(p.result == "won" || p.result == "lost")
         << "the run ends within " << kGameSecondsBound << " game seconds: " << p.result;
+    // The summary's figures count what their names say.
+    int sum = 0;
+    for (const char* cause : kCauses) {
+      ASSERT_GE(p.deaths.count(cause) ? p.deaths.at(cause) : -1, 0) << cause;
+      sum += p.deaths.at(cause);
+    }
+    EXPECT_EQ(p.killed, sum - p.deaths.at("stuck")) << "killed is every ending but the stuck check's";
+    EXPECT_LE(sum, p.released) << "no enemy ends that was not released";
+    EXPECT_GE(p.lostAtFinish, 0);
+    deaths += sum;
+    stuck += p.deaths.at("stuck");
+    shot += p.deaths.at("shot");
+    finishFights += p.lostAtFinish > 0;
     if (p.result == "won") {
       ++won;
       EXPECT_GT(p.soldiers, 0);
     }
     if (p.level <= 10) {
       EXPECT_EQ(p.result, "won") << "the first levels are won by a decent player";
+    } else {
+      laterLost += p.result == "lost";
     }
-    if (p.level <= 20) firstTwentyWon += p.result == "won";
   }
   EXPECT_GT(won, 0);
-  // The ramp: the first twenty levels are mostly won without any upgrade.
+  // The fight is the soldiers' guns against enemies that reach them, not the stuck check.
+  EXPECT_LE(stuck * 10, deaths) << stuck << " of " << deaths << " enemy deaths are stuck ones";
+  EXPECT_GE(shot * 10, deaths * 6) << shot << " of " << deaths << " enemy deaths are shots";
+  // The ramp with every level played: later levels lose some runs without upgrades, and the finish
+  // is a fight in most levels.
   if (rows.size() == static_cast<size_t>(kShippedLevels)) {
-    EXPECT_GE(firstTwentyWon, 16);
+    EXPECT_GE(laterLost, 10) << "of levels 11-60 lost";
+    EXPECT_GE(finishFights, 40) << "levels whose soldiers die at the finish";
   }
 }
 

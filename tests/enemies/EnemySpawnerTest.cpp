@@ -6,6 +6,7 @@
 #include "enemies/EnemyFixture.h"
 #include "enemies/EnemyGroupSpawner.h"
 #include "level/LevelData.h"
+#include "level/PathFollower.h"
 #include "platform/render/Animator.h"
 
 namespace hc::test {
@@ -61,6 +62,27 @@ TEST_F(SpawnerTest, DriftsDownTheRoadAheadOfTheArmyAtFiveUnitsPerSecond) {
   Seconds(2.f);
   EXPECT_NEAR(s.transform().position().z, 70.f, 0.2f) << "it faces the army and drifts away from it";
   EXPECT_LT(s.transform().forward().z, -0.99f) << "its enemies still run at the army";
+}
+
+// A spawner glides only to the end of its stretch of road: 6 units short of a bend ahead on its
+// line, or 2 past the finish's gathering point; with the road's ends known and none on its line, it
+// stays where it stands.
+TEST_F(SpawnerTest, GlidesNoFurtherThanTheEndOfItsStretch) {
+  MakeCrowd(1);
+  PathFollower* road = engine.scene().CreateObject("Road")->AddComponent<PathFollower>();
+  road->turnPoints = {Vec3(0, 0, 70), Vec3(50, 0, 80), Vec3(0, 0, 10)};  // ahead on its line, off it, behind it
+  EnemySpawner& s = MakeSpawner(Vec3(0, 0, 60));
+  s.maxEnemyCount = 0;
+  s.StartSpawn();
+  EXPECT_NEAR(s.glideLeft, 4.f, 1e-3f);
+  Seconds(3.f);
+  EXPECT_NEAR(s.transform().position().z, 64.f, 1e-3f) << "stopped 6 short of the bend";
+
+  GameObject* gathering = engine.scene().CreateObject("EnemyFinish");
+  gathering->transform().SetPosition(Vec3(1, 0, 30));
+  level->enemyFinishT = gathering;
+  EXPECT_NEAR(MakeSpawner(Vec3(0, 0, 20)).MeasureGlide(), 12.f, 1e-3f) << "the finish comes before the bend";
+  EXPECT_FLOAT_EQ(MakeSpawner(Vec3(30, 0, 20)).MeasureGlide(), 0.f) << "no stretch end on its line";
 }
 
 TEST_F(SpawnerTest, ZeroRateStillYieldsEveryFrame) {
@@ -270,6 +292,7 @@ TEST_F(SpawnerTest, BendsHandTheLivingEnemiesToTheNextSpawner) {
   GameObject* second = engine.scene().Instantiate("LevelItem.EnemySpawner");
   LevelItemData record;
   record.enemySpawnerData = EnemyRules::DefaultSpawnerData();
+  record.enemySpawnerData->enemySpawnRate = 1.f;  // a release a second
   first->GetComponent<EnemySpawner>()->LoadData(record);
   second->GetComponent<EnemySpawner>()->LoadData(record);
   first->transform().SetPosition(Vec3(40, 0, 0));  // off to the side: its stream never meets the crowd

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "combat/PoolController.h"
 #include "core/StringConstants.h"
 #include "enemies/EnemyFixture.h"
+#include "enemies/EnemyTally.h"
 #include "obstacles/PoolSystem.h"
 #include "platform/Collider.h"
 #include "platform/Rigidbody.h"
@@ -303,6 +307,73 @@ TEST_F(EnemyTest, BulletsDamageThroughTheirHitReaction) {
   e.HandleTrigger(*bullet);
   EXPECT_TRUE(e.isDie);
   EXPECT_EQ(CombatLinks::Get().enemyState(e.gameObject()), TargetState::Dead);
+}
+
+// Every ending is counted once under what caused it; the stuck check's is the one that is not a
+// kill.
+TEST_F(EnemyTest, EveryEndingIsCountedUnderItsCause) {
+  MakeCrowd(3);
+  EnemyTally& tally = EnemyTally::Get();
+  tally.Reset();
+  struct Case {
+    const char* what;
+    EnemyDeathCause cause;
+    std::function<void(Enemy&)> end;
+  };
+  GameObject* armyKiller = crowd->transform().parent()->Find("EnemyKiller") ? &crowd->transform().parent()->Find("EnemyKiller")->gameObject() : nullptr;
+  ASSERT_NE(armyKiller, nullptr);
+  const std::vector<Case> cases = {
+      {"a soldier's bullet", EnemyDeathCause::Shot,
+       [&](Enemy& e) { e.HandleTrigger(*Tagged(engine.scene(), SC::Bullet)); }},
+      {"touching a soldier", EnemyDeathCause::Contact,
+       [&](Enemy& e) { e.HandleTrigger(MakeLooseSoldier(e.transform().position()).gameObject()); }},
+      {"a metal ball", EnemyDeathCause::LevelSystem,
+       [&](Enemy& e) { e.HandleTrigger(*Tagged(engine.scene(), SC::MetallBall)); }},
+      {"a falling spike", EnemyDeathCause::LevelSystem,
+       [&](Enemy& e) { e.HandleTrigger(*Tagged(engine.scene(), SC::EnemyKiller)); }},
+      {"spilt lava", EnemyDeathCause::LevelSystem,
+       [&](Enemy& e) { e.HandleTrigger(*Tagged(engine.scene(), SC::FireGround)); }},
+      {"running past the army", EnemyDeathCause::Other, [&](Enemy& e) { e.HandleTrigger(*armyKiller); }},
+      {"its truck", EnemyDeathCause::Other, [](Enemy& e) { e.TruckDie(); }},
+      {"an air strike", EnemyDeathCause::AirStrike, [](Enemy& e) { e.Die(false, EnemyDeathCause::AirStrike); }},
+  };
+  int ended = 0;
+  for (const Case& c : cases) {
+    Enemy& e = MakeEnemy(EnemyType::Normal, Vec3(20, 0, 30), 1);
+    const int before = tally.deaths(c.cause);
+    c.end(e);
+    EXPECT_TRUE(e.isDie) << c.what;
+    EXPECT_EQ(tally.deaths(c.cause), before + 1) << c.what;
+    c.end(e);  // a second end of the same enemy counts nothing
+    EXPECT_EQ(tally.deaths(c.cause), before + 1) << c.what;
+    ++ended;
+  }
+  // The stuck check's ending is counted but is no kill.
+  Enemy& stuck = MakeEnemy(EnemyType::Normal, Vec3(-20, 0, 30));
+  stuck.SetDefaults(2, 0.f, false, true);
+  Seconds(7.5f);
+  ASSERT_TRUE(stuck.isDie);
+  EXPECT_EQ(tally.deaths(EnemyDeathCause::Stuck), 1);
+  EXPECT_EQ(tally.Killed(), ended);
+  // Every enemy armed counts as released (the stuck one twice: once made, once armed again).
+  EXPECT_EQ(tally.released(), static_cast<int>(cases.size()) + 2);
+  EXPECT_STREQ(EnemyTally::Name(EnemyDeathCause::LevelSystem), "levelSystem");
+  EXPECT_STREQ(EnemyTally::Name(EnemyDeathCause::AirStrike), "airStrike");
+}
+
+// At the gathering point an enemy waits for the army: it goes for the soldiers once the army is
+// near, not while the army is still far down the road.
+TEST_F(EnemyTest, AtTheGatheringPointEnemiesWaitForTheArmy) {
+  MakeCrowd(3);
+  Enemy& e = MakeEnemy(EnemyType::Normal, Vec3(0, 0, 80));
+  e.SetDefaults(2, 7.f, false, true);
+  e.HandleTrigger(*Tagged(engine.scene(), SC::EnemyFinish));
+  EXPECT_TRUE(e.isFinishArrived);
+  Seconds(2.f);
+  EXPECT_NEAR(e.transform().position().z, 80.f, 1e-3f) << "the army is 80 units away";
+  crowd->transform().parent()->parent()->SetPosition(Vec3(0, 0, 70));
+  Seconds(0.5f);
+  EXPECT_LT(e.transform().position().z, 80.f) << "the army came within " << Enemy::kFinishHoldRange;
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/RemoteConfigManager.h"
+#include "enemies/EnemySpawner.h"
+#include "enemies/EnemyTemplates.h"
 #include "core/SessionTestSupport.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelBuilder.h"
@@ -305,6 +309,39 @@ TEST(ShippedLevels, AllSixtyLoadCleanAndFollowTheirForm) {
     }
   }
   EXPECT_TRUE(log.lines.empty());
+}
+
+// One out-of-range value of a spawner record is clamped with a log line naming the level, and the
+// spawner is built; an item the reader does drop is counted as skipped by the build.
+TEST(GameLevelManagerLoad, ASpawnerValueOutOfRangeIsClampedAndDroppedItemsCountAsSkipped) {
+  const auto dir = std::filesystem::temp_directory_path() / ("hc_bad_spawner_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  nlohmann::json level = nlohmann::json::parse(LevelToJson(TwoBendLevel()));
+  for (nlohmann::json& it : level["levelItemDatas"]) {
+    if (it["levelItemID"] == LevelItemIds::kEnemySpawner) it["enemySpawnerData"]["maxEnemyCount"] = 5000000000LL;
+    if (it["levelItemID"] == LevelItemIds::kSideBuilding) it["transformSaveData"]["spawnScale"] = "big";
+  }
+  std::ofstream(dir / "Level 1.json") << level.dump();
+
+  RegisterEnemies();  // the real spawner, which checks its record
+  Session s;
+  s.Start();
+  GameLevelManager& loader = *GameLevelManager::instance.Get();
+  loader.LoadLevelsFrom(dir.string() + "/");
+  LevelController::instance->enemySpawners.clear();
+  s.log.lines.clear();
+  loader.LoadLevel(1);
+  const LevelBuildReport& r = loader.lastBuild();
+  EXPECT_EQ(r.spawners, 1) << "the spawner is built";
+  EXPECT_EQ(r.itemsSkipped, 2) << "the dropped building and the hammer without a template";
+  EXPECT_TRUE(s.log.Contains("Level 1: enemy spawner record"));
+  EXPECT_TRUE(s.log.Contains("maxEnemyCount"));
+  ASSERT_EQ(LevelController::instance->enemySpawners.size(), 1u);
+  const EnemySpawner* spawner = LevelController::instance->enemySpawners[0]->GetComponent<EnemySpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->maxEnemyCount, EnemyRules::kMaxLiveEnemies);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ShippedLevels, TheContentToolReproducesThemByteForByte) {

@@ -8,6 +8,7 @@
 #include "army/CharacterParent.h"
 #include "core/StringConstants.h"
 #include "level/ObstacleIdentifier.h"
+#include "obstacles/RotateObject.h"
 #include "platform/Collider.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIEventRouter.h"
@@ -178,6 +179,17 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
       return;
     }
     const Bounds b = c->bounds();
+    const ObstacleIdentifier* owner = go.GetComponentInParent<ObstacleIdentifier>();
+    if (owner && owner->GetComponent<RotateObject>()) {
+      // A piece of a turning hazard sweeps a circle round the hazard's pivot: all of it is in the way.
+      const Vec3 pivot = owner->transform().position();
+      const float radius = glm::length(Vec2(b.center.x - pivot.x, b.center.z - pivot.z)) + std::max(b.extents.x, b.extents.z);
+      const Vec3 local = frame->InverseTransformPoint(pivot);
+      if (local.z + radius < -2.f || local.z - radius > kLookAhead || glm::distance(pivot, origin) > kLookAhead * 2.f) return;
+      view.hazards.push_back({local.x, std::max(local.z - radius, -1.f), radius});
+      owners.push_back(&owner->gameObject());
+      return;
+    }
     float lo = 1e9f, hi = -1e9f, near = 1e9f, far = -1e9f;
     for (int corner = 0; corner < 4; ++corner) {
       const Vec3 w(corner & 1 ? b.max().x : b.min().x, b.center.y, corner & 2 ? b.max().z : b.min().z);
@@ -187,8 +199,7 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
     }
     if (far < -2.f || near > kLookAhead || glm::distance(b.center, origin) > kLookAhead * 2.f) return;
     view.hazards.push_back({(lo + hi) * 0.5f, std::max(near, -1.f), (hi - lo) * 0.5f});
-    if (const ObstacleIdentifier* id = go.GetComponentInParent<ObstacleIdentifier>())
-      owners.push_back(&id->gameObject());
+    if (owner) owners.push_back(&owner->gameObject());
   };
   for (const char* tag : {StringConstants::Obstacle, StringConstants::MetallBall})
     for (GameObject* go : scene.FindGameObjectsWithTag(tag)) addPiece(*go);
