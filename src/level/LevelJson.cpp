@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -151,7 +151,7 @@ void ReadValue(const Json& obj, const std::string& key, const std::string& path,
 // the range of its type), so that the spawner clamps one out-of-range value with a log line naming
 // the level instead of the whole item being dropped.
 template <typename T>
-concept SpawnerRecord = Record<T> && (std::is_same_v<T, EnemySpawnerData> || std::is_same_v<T, GroupEnemySpawnerData>);
+concept SpawnerRecord = Record<T> &&(std::is_same_v<T, EnemySpawnerData> || std::is_same_v<T, GroupEnemySpawnerData>);
 void ReadTuning(const Json& obj, const std::string& key, const std::string& path, float& out) {
   out = ReadTuningFloat(obj, key, path);
 }

@@ -96,8 +96,9 @@ std::vector<int> LevelsToPlay() {
 TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
   std::vector<Played> rows;
   for (int n : LevelsToPlay()) rows.push_back(Play(n, true));
-  std::printf("| Level | Result | Soldiers at the finish | Lost there | Released | Killed | Shot | Contact | Level "
-              "systems | Stuck | Other | Game seconds |\n");
+  std::printf(
+      "| Level | Result | Soldiers at the finish | Lost there | Released | Killed | Shot | Contact | Level "
+      "systems | Stuck | Other | Game seconds |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Played& p : rows) {
     std::map<std::string, int> d = p.deaths;

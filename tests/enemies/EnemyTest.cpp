@@ -320,7 +320,9 @@ TEST_F(EnemyTest, EveryEndingIsCountedUnderItsCause) {
     EnemyDeathCause cause;
     std::function<void(Enemy&)> end;
   };
-  GameObject* armyKiller = crowd->transform().parent()->Find("EnemyKiller") ? &crowd->transform().parent()->Find("EnemyKiller")->gameObject() : nullptr;
+  GameObject* armyKiller = crowd->transform().parent()->Find("EnemyKiller")
+                               ? &crowd->transform().parent()->Find("EnemyKiller")->gameObject()
+                               : nullptr;
   ASSERT_NE(armyKiller, nullptr);
   const std::vector<Case> cases = {
       {"a soldier's bullet", EnemyDeathCause::Shot,

@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "core/RemoteConfigManager.h"
+#include "core/SessionTestSupport.h"
 #include "enemies/EnemySpawner.h"
 #include "enemies/EnemyTemplates.h"
-#include "core/SessionTestSupport.h"
 #include "level/GameLevelManager.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelItemTable.h"

@@ -183,9 +183,11 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
     if (owner && owner->GetComponent<RotateObject>()) {
       // A piece of a turning hazard sweeps a circle round the hazard's pivot: all of it is in the way.
       const Vec3 pivot = owner->transform().position();
-      const float radius = glm::length(Vec2(b.center.x - pivot.x, b.center.z - pivot.z)) + std::max(b.extents.x, b.extents.z);
+      const float radius =
+          glm::length(Vec2(b.center.x - pivot.x, b.center.z - pivot.z)) + std::max(b.extents.x, b.extents.z);
       const Vec3 local = frame->InverseTransformPoint(pivot);
-      if (local.z + radius < -2.f || local.z - radius > kLookAhead || glm::distance(pivot, origin) > kLookAhead * 2.f) return;
+      if (local.z + radius < -2.f || local.z - radius > kLookAhead || glm::distance(pivot, origin) > kLookAhead * 2.f)
+        return;
       view.hazards.push_back({local.x, std::max(local.z - radius, -1.f), radius});
       owners.push_back(&owner->gameObject());
       return;
