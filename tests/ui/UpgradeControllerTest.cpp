@@ -207,7 +207,7 @@ TEST(UpgradeController, EachUpgradeTakesEffectWhereItIsRead) {
   s.Tap("UpgradeButton3");
   s.Tap("UpgradeButton4");
   s.Tap("UpgradeButton4");
-  EXPECT_EQ(WeaponFormulas::FireRateLevel(), 1);
+  EXPECT_EQ(prefs.GetInt("FireRateLevel"), 1);
   EXPECT_EQ(WeaponFormulas::DamagePowerLevel(), 2);
   EXPECT_EQ(prefs.GetInt("upgrade4_level"), 3) << "one above the steps bought";
   // Income: added to the level-end reward.
