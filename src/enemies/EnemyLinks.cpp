@@ -23,11 +23,17 @@ EnemyLinks MakeDefaults() {
   };
   l.countDeadEnemy = [] { ++EnemyLinks::Get().deathEnemyCounter; };
   l.isMediumLowQuality = [] { return DeviceQualityManager::IsMediumLowQuality; };
+  l.isLowQuality = [] { return DeviceQualityManager::IsLowQuality; };
   l.lightHaptic = [] { SessionSignals::OnVibrate.Raise(VibrateTypes::Light); };
+  l.mediumHaptic = [] { SessionSignals::OnVibrate.Raise(VibrateTypes::Medium); };
   l.enemyColor = [] { return EnemyLinks::DefaultEnemyColor(); };
   l.optimizedStickmanActive = [] {
     const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get();
     return rc ? rc->optimizedStickmanActive : false;
+  };
+  l.truckEnemyNavMeshRadiusOn = [] {
+    const RemoteConfigManager* rc = RemoteConfigManager::Instance.Get();
+    return rc ? rc->truckEnemyNavMeshRadiusOn : true;
   };
   return l;
 }

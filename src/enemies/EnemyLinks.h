@@ -6,7 +6,7 @@
 // Each link is a plain function that the owning subsystem replaces when it starts. The defaults keep
 // the enemies working on their own: a "PoolSystem" pit drops an enemy while its PoolSystem is open
 // (and is told DropEnemy), a volume without one always does; dead enemies are counted
-// here, the light haptic goes to SessionSignals::OnVibrate, quality is high, the enemy colour is
+// here, the light and medium haptics go to SessionSignals::OnVibrate, quality is high, the enemy colour is
 // the default red and the remote switch is read from RemoteConfigManager.
 //
 // Install() points the army's `setFinishSettings` and `addCollectableEnemy` at the current
@@ -28,11 +28,18 @@ struct EnemyLinks {
   std::function<void()> countDeadEnemy;
   // Medium-low or low device quality: no haptic pulse on enemy deaths.
   std::function<bool()> isMediumLowQuality;
+  // Low device quality: a truck hit by a bullet does not flash.
+  std::function<bool()> isLowQuality;
   std::function<void()> lightHaptic;
+  // The pulse of a truck going up in flames.
+  std::function<void()> mediumHaptic;
   // The body colour of living enemies (the player's choice on the colour wheel).
   std::function<Color()> enemyColor;
   // The remote switch "optimized_stickman_active" (group packs use their second template set).
   std::function<bool()> optimizedStickmanActive;
+  // The remote switch "Truck_Enemy_NavMesh_Radius_On": truck passengers walk with a 0.15 radius
+  // instead of 0.5.
+  std::function<bool()> truckEnemyNavMeshRadiusOn;
 
   // Enemies counted by the default `countDeadEnemy`.
   int deathEnemyCounter = 0;

@@ -10,6 +10,7 @@
 #include "enemies/EnemyLayers.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemySpawner.h"
+#include "enemies/SetPieceTemplates.h"
 #include "level/LevelItemTable.h"
 #include "level/TransformSaver.h"
 #include "platform/CapsuleCollider.h"
@@ -162,6 +163,7 @@ void RegisterEnemyTemplates() {
 
 void RegisterEnemies() {
   RegisterEnemyTemplates();
+  RegisterSetPieceTemplates();
   EnemyLinks::Install();
 }
 

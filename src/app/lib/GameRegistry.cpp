@@ -16,6 +16,7 @@
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyTally.h"
 #include "enemies/EnemyTemplates.h"
+#include "enemies/SetPieceStats.h"
 #include "finish/FinishTemplates.h"
 #include "level/LevelScene.h"
 #include "obstacles/ObstacleTemplates.h"
@@ -78,6 +79,7 @@ void ReportRun(RunReport& r) {
   r.extra["screen"] = LoadingScreen::IsShowing() ? std::string("loading")
                       : ui                       ? ui->CurrentScreen()
                                                  : std::string("none");
+  AddSetPieceSummary(r.extra);
 }
 
 }  // namespace
@@ -107,6 +109,7 @@ void RegisterGame() {
     // A new run counts its own kills.
     EnemyLinks::Get().deathEnemyCounter = 0;
     EnemyTally::Get().Reset();
+    SetPieceStats::Reset();
     GameObject* follower = scene.Find("PathFollower");
     if (!follower) return;
     CharacterParent& crowd = BuildCrowd(scene, follower->transform());
