@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameMeshes.h"
 #include "core/StringConstants.h"
 #include "enemies/BridgeEnemy.h"
 #include "enemies/EnemyBridgeSystem.h"
@@ -80,7 +81,7 @@ void BuildJumper(GameObject& root) {
   });
   anim->poseRules = rules;
   auto* body =
-      root.AddComponent<MeshRenderer>(MeshNames::kStickFigure, Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
+      root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure, Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
