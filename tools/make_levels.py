@@ -320,6 +320,7 @@ def make_level(n):
 
     items.extend(level_systems(n, runs, items))  # obstacles section below
     items.extend(merge_gates_and_packs(n, runs, items))  # below the obstacles section
+    items.extend(set_pieces(n, runs, items))  # below the merge gates
 
     last = runs[-1]
     items.append(item(FINISH_AREA, anchors[-1], last.yaw))
@@ -539,6 +540,90 @@ def merge_gates_and_packs(n, runs, items):
                 added.append(item(ENEMY_GROUP_SPAWNER, run.at(d), run.yaw + 180.0,
                                   groupEnemySpawnerData=group_record(rng, n)))
             taken[r].extend((d + lo, d + hi, what == "pack") for lo, hi, _ in stretches)
+            break
+    return added
+
+
+# ==== Set pieces: enemy bridges, trucks and vacuum machines ============================================
+# Placed last, with a generator of their own, on the first runs that have room (the earlier the
+# better: the army reaches them even in a level it loses later), where the stream of enemies already
+# runs. The templates are described in
+# src/enemies/SetPieceTemplates.h; the offsets below are theirs:
+# - a bridge's trigger lies 14 units before it and its jumpers land about 8 units before it;
+# - a truck stops on its item, 1.5 units right of the middle, after driving 55 units from ahead of
+#   it; the crowd's trigger (record, invisible) lies 32 units before the item, on the same run. The
+#   truck may start beyond the run's end (it drives in from round the bend);
+# - a vacuum's pressure plate is a mat across the road 24 units before it.
+ENEMY_BRIDGE = 64
+ENEMY_TRUCK = 65
+VACUUM = 72
+BRIDGE_STRETCHES = [(-2.0, 2.0, False), (-15.0, -13.0, True)]
+TRUCK_STRETCHES = [(-2.5, 2.5, False)]
+TRUCK_DRIVE = 55.0
+TRUCK_TRIGGER = 32.0
+TRUCK_START_PAST_END = 45.0  # how far past the run's end the truck may wait
+VACUUM_STRETCHES = [(-2.0, 2.0, False), (-25.0, -23.0, True)]
+SET_PIECE_FIRST_AT = 24.0
+BRIDGE_SPOTS = 16
+TRUCK_SEATS = 8
+
+
+def set_piece_kinds(n):
+    """Which set pieces level n holds: bridges and vacuums in one level of five from their first level
+    on, trucks (which need the longest stretch) in two of five."""
+    kinds = []
+    if n >= 12 and n % 5 == 2:
+        kinds.append("bridge")
+    if n >= 14 and n % 5 in (1, 4):
+        kinds.append("truck")
+    if n >= 10 and n % 5 in (0, 3):
+        kinds.append("vacuum")
+    return kinds
+
+
+def set_pieces(n, runs, items):
+    rng = Rng(0x53455450 * 1000 + n)  # "SETP"
+    taken = [occupied_stretches(run, items) for run in runs]
+    added = []
+    for what in set_piece_kinds(n):
+        stretches = {"bridge": BRIDGE_STRETCHES, "truck": TRUCK_STRETCHES, "vacuum": VACUUM_STRETCHES}[what]
+        for r in range(len(runs)):
+            run = runs[r]
+            if what == "truck":
+                # The truck's start may lie past the run's end: check the stretches that must be on
+                # the road against a run cut short by that much.
+                spots = []
+                d = max(SET_PIECE_FIRST_AT, TRUCK_TRIGGER + 8.0)
+                while d + 2.5 <= run.length - 8.0:
+                    if d + TRUCK_DRIVE <= run.length + TRUCK_START_PAST_END and all(
+                            all(d + hi + CLEARANCE < a or d + lo - CLEARANCE > b
+                                for a, b, hazard in taken[r] if hazard or not button)
+                            for lo, hi, button in stretches):
+                        spots.append(d)
+                    d += 1.0
+                d = rng.choice(spots) if spots else None
+            else:
+                d = free_spot(rng, run, taken[r], stretches, SET_PIECE_FIRST_AT)
+            if d is None:
+                continue
+            if what == "bridge":
+                count = min(BRIDGE_SPOTS, 6 + n // 10 + rng.int(0, 2))
+                added.append(item(ENEMY_BRIDGE, run.at(d), run.yaw, enemyBridgeData={"spawnCount": count}))
+            elif what == "truck":
+                trigger = trigger_record(run, d, TRUCK_TRIGGER)
+                added.append(item(ENEMY_TRUCK, run.at(d), run.yaw, enemyTruckData={
+                    "enemyCount": min(TRUCK_SEATS, 3 + n // 12 + rng.int(0, 1)),
+                    # As the template places the truck (the record's own placement is not applied).
+                    "truckPos": vec(*run.at(d + TRUCK_DRIVE, 1.5)),
+                    "truckScale": vec(1, 1, 1),
+                    "truckRot": yaw_quat(run.yaw + 180.0),
+                    "triggerPos": trigger["triggerPos"],
+                    "triggerRot": trigger["triggerRot"],
+                    "triggerScale": trigger["triggerScale"],
+                }))
+            else:
+                added.append(item(VACUUM, run.at(d), run.yaw))
+            taken[r].extend((d + lo, d + hi, True) for lo, hi, _ in stretches)
             break
     return added
 

@@ -3,6 +3,7 @@
 #include "army/CharacterController.h"
 #include "core/StringConstants.h"
 #include "enemies/EnemyLinks.h"
+#include "enemies/EnemyTally.h"
 #include "enemies/SetPieceStats.h"
 #include "platform/Collider.h"
 #include "platform/Rigidbody.h"
@@ -64,13 +65,14 @@ void BridgeEnemy::HandleTrigger(GameObject& other) {
     if (!soldier || soldier->isDie) return;
     soldier->Die();
     ++SetPieceStats::Get().soldiersHitByJumpers;
-    Die();
+    Die(EnemyDeathCause::Contact);
   }
 }
 
-void BridgeEnemy::Die() {
+void BridgeEnemy::Die(EnemyDeathCause cause) {
   if (isDie) return;
   isDie = true;
+  EnemyTally::Get().CountDeath(cause);
   isMoving = false;
   if (Rigidbody* rb = enemyRB.Get()) {
     rb->SetKinematic(true);

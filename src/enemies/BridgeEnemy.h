@@ -6,10 +6,12 @@
 //
 // Death: kinematic, down at height 0.15, collider off, the death colour, "isDie", a light haptic
 // pulse unless the device is in medium-low or low quality, and the jumper is destroyed 1.5 s later.
-// Jumpers are not in any spawner's lists: the level never waits for them.
+// Jumpers are not in any spawner's lists: the level never waits for them. The run's tally counts
+// each placed jumper as released and its landing under its cause.
 
 #include <string>
 
+#include "enemies/EnemyTally.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -41,8 +43,8 @@ class BridgeEnemy : public Component {
   void SetAnimTrigger(const std::string& animKey);
   // Reaction to an object the jumper's trigger touched (the trigger hook calls this).
   void HandleTrigger(GameObject& other);
-  // The landing death (once).
-  void Die();
+  // The landing death (once): on a soldier it counts as a contact kill, on the road as "other".
+  void Die(EnemyDeathCause cause = EnemyDeathCause::Other);
 
  protected:
   void Awake() override;

@@ -108,6 +108,7 @@ void Enemy::OnEnable() {
   isMoving = true;
   isDie = false;
   isPooled = false;
+  releaseCounted_ = false;
   isFinishArrived = false;
   isPlayerChasing = false;
   chaseTarget = nullptr;
@@ -172,7 +173,8 @@ void Enemy::SetDefaults(int _life, float _speed, bool isAnimated, bool _isMoving
     Tween::Scale(transform(), defaultScale, 0.3f).SetEase(Ease::OutBack);
   }
   if (isMoving) RestartStuckCheck();
-  EnemyTally::Get().CountRelease();
+  if (!releaseCounted_) EnemyTally::Get().CountRelease();
+  releaseCounted_ = true;
 }
 
 void Enemy::SetSpeed(float newSpeed) { speed = EnemyRules::KindSpeed(enemyType, newSpeed); }
@@ -249,10 +251,10 @@ void Enemy::Die(bool, EnemyDeathCause cause) {
   if (isPoolable) StartRoutine(ReturnToPool());
 }
 
-void Enemy::TruckDie() {
+void Enemy::TruckDie(EnemyDeathCause cause) {
   if (isFinished || isDie) return;
   // Not in the services' counter, and it stays where it lies.
-  EnemyTally::Get().CountDeath(EnemyDeathCause::Other);
+  EnemyTally::Get().CountDeath(cause);
   Collapse();
 }
 

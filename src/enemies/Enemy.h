@@ -87,7 +87,8 @@ class Enemy : public Component {
   void SetDamage(float damage, EnemyDeathCause cause = EnemyDeathCause::Shot);
   // The ordinary death, counted under `cause`.
   void Die(bool resetForNewLevel = false, EnemyDeathCause cause = EnemyDeathCause::Other);
-  void TruckDie();
+  // Death together with its truck; the truck is shot to pieces, so the bullets get the kill.
+  void TruckDie(EnemyDeathCause cause = EnemyDeathCause::Shot);
   void SetChaseTarget(Transform* _chaseTarget);
   void SetKinematicDefaults();
   void SetIdleAnim();
@@ -164,6 +165,7 @@ class Enemy : public Component {
 
   RoutineHandle reposCor_, dashCor_, stuckCor_, dropCor_, holdCor_;
   bool typeSettingsDone_ = false;
+  bool releaseCounted_ = false;  // armed once per life: a truck's passenger is armed aboard and again on landing
 };
 
 }  // namespace hc

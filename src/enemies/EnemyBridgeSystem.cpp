@@ -3,6 +3,7 @@
 #include "core/StringConstants.h"
 #include "enemies/BridgeEnemy.h"
 #include "enemies/EnemyLinks.h"
+#include "enemies/EnemyTally.h"
 #include "enemies/SetPieceRecords.h"
 #include "enemies/SetPieceStats.h"
 #include "platform/Collider.h"
@@ -47,6 +48,7 @@ Routine EnemyBridgeSystem::Placement() {
     jumper->groundHeight = transform().position().y;
     enemyList.emplace_back(jumper);
     ++SetPieceStats::Get().jumpersPlaced;
+    EnemyTally::Get().CountRelease();
     co_await Wait(kPlaceSeconds);
   }
 }

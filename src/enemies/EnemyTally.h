@@ -1,7 +1,8 @@
 #pragma once
 // The run's count of enemies: how many were put into play and how each one ended. Every enemy that
-// is armed (SetDefaults: the wave spawners' releases, group packs, converted stickmen, trucks and
-// bridges) counts as released; every ending counts once under its cause. The run summary reports
+// is armed (SetDefaults, once per life: the wave spawners' releases, group packs, converted
+// stickmen, truck passengers) and every jumper placed on a bridge counts as released; every ending
+// counts once under its cause. The run summary reports
 // these, and "enemies killed" is every ending but the stuck check's.
 
 #include <array>
@@ -9,13 +10,13 @@
 namespace hc {
 
 enum class EnemyDeathCause {
-  Shot,         // the soldiers' bullets and the fire their weapons leave on the ground
-  Contact,      // touching a soldier (ordinary enemies, bomber blasts, a ninja's dash)
+  Shot,         // the soldiers' bullets, the fire their weapons leave, a truck they shot to pieces
+  Contact,      // touching a soldier (ordinary enemies, bomber blasts, a ninja's dash, a jumper)
   Hazard,       // a moving or striking obstacle
   LevelSystem,  // pits, fire walls, spike bridges, boilers, metal balls, the vacuum
   AirStrike,    // the air support's missiles
   Stuck,        // the stuck check: it stopped moving while it should run
-  Other,        // ran past the army, went down with its truck, a suicide jump
+  Other,        // ran past the army, a suicide jump, a bridge jumper landing on the bare road
 };
 
 class EnemyTally {

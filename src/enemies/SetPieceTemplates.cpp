@@ -211,8 +211,7 @@ void BuildTruck(GameObject& root) {
 }
 
 // ---- Vacuum ----------------------------------------------------------------------------------------
-constexpr float kButtonLane = 2.5f;
-constexpr float kVacuumButton = 16.f;
+constexpr float kVacuumMat = 24.f;
 constexpr float kTankX = 6.8f;
 constexpr float kBeamHeight = 4.8f;
 
@@ -265,12 +264,14 @@ void BuildVacuum(GameObject& root) {
   exhaust->size = 0.8f;
   vacuum->vacuumParticle = suction;
 
-  // The floor button in the button lane, before the machine.
-  GameObject* button = Child(root, "Button", Vec3(kButtonLane, 0.f, -kVacuumButton));
-  Mesh(*button, MeshNames::kCylinder, "VacuumButton", kButton, Vec3(1.6f, 0.15f, 1.6f), Vec3(0.f, 0.15f, 0.f));
-  Mesh(*Child(*button, "Ring"), MeshNames::kCylinder, "VacuumButtonRing", kWarning, Vec3(2.f, 0.05f, 2.f),
-       Vec3(0.f, 0.05f, 0.f));
-  button->AddComponent<BoxCollider>(Vec3(0.f, 0.5f, 0.f), Vec3(1.6f, 1.f, 1.6f), true);
+  // Its pressure plate is a mat across the road, 24 units before the machine: the first soldier on
+  // it switches the machine on while the enemies still come at the crowd past the funnel.
+  GameObject* button = Child(root, "Button", Vec3(0.f, 0.f, -kVacuumMat));
+  Mesh(*button, MeshNames::kBox, "VacuumButton", kButton, Vec3(7.6f, 0.12f, 1.2f), Vec3(0.f, 0.06f, 0.f));
+  for (float side : {-1.f, 1.f})
+    Mesh(*Child(*button, side < 0 ? "NearEdge" : "FarEdge", Vec3(0.f, 0.f, side * 0.7f)), MeshNames::kBox,
+         "VacuumButtonRing", kWarning, Vec3(7.8f, 0.05f, 0.2f), Vec3(0.f, 0.025f, 0.f));
+  button->AddComponent<BoxCollider>(Vec3(0.f, 0.5f, 0.f), Vec3(7.6f, 1.f, 1.2f), true);
   Ref<VacuumSystem> ref = vacuum;
   button->AddComponent<PlatformButton>()->buttonEvent.Subscribe([ref] {
     if (VacuumSystem* v = ref.Get()) v->StartSystem();

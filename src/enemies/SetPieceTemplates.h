@@ -11,8 +11,9 @@
 //                   item, so a crowd running at 5 units per second is 13 units short of the
 //                   stopped truck (record: enemyTruckData)
 //   72 Vacuum       VacuumSystem: a gantry over the road with a funnel in the middle, the tank and
-//                   its fan 6.8 units right of the item; the floor button in the button lane (2.5
-//                   units right) 16 units before it switches it on
+//                   its fan 6.8 units right of the item; its pressure plate, a mat across the
+//                   road 24 units before it, switches it on (unlike the hazards' plates it spans
+//                   the road: the machine only ever helps, so there is nothing to choose)
 //
 // and the jumper "Enemy.BridgeJumper" (BridgeEnemy on a stick figure in the enemy colour).
 

@@ -9,6 +9,7 @@
 #include "enemies/BridgeEnemy.h"
 #include "enemies/EnemyBridgeSystem.h"
 #include "enemies/EnemyFixture.h"
+#include "enemies/EnemyTally.h"
 #include "enemies/EnemyTruckController.h"
 #include "enemies/SetPieceStats.h"
 #include "enemies/TruckSystem.h"
@@ -37,6 +38,7 @@ class SetPieceTest : public EnemyTest {
   void SetUp() override {
     EnemyTest::SetUp();
     SetPieceStats::Reset();
+    EnemyTally::Get().Reset();
   }
 
   GameObject& MakeItem(int id, const Vec3& at = Vec3(0.f)) {
@@ -108,6 +110,10 @@ TEST_F(SetPieceTest, ATruckShotToPiecesTakesItsPassengersAndTheLevelCanStillBeWo
   }
   EXPECT_EQ(spawner.LivingEnemyCount(), 0) << "they left the spawner's lists";
   EXPECT_EQ(EnemyLinks::Get().deathEnemyCounter, 0) << "truck deaths are not the dead-enemy counter's";
+  const EnemyTally& tally = EnemyTally::Get();
+  EXPECT_EQ(tally.released(), 5);
+  EXPECT_EQ(tally.deaths(EnemyDeathCause::Shot), 5) << "the bullets that broke the truck killed them";
+  EXPECT_EQ(tally.Killed(), 5);
   const SetPieceStats& stats = SetPieceStats::Get();
   EXPECT_EQ(stats.trucksDestroyed, 1);
   EXPECT_EQ(stats.passengersLost, 5);
@@ -170,6 +176,7 @@ TEST_F(SetPieceTest, AStoppedTruckUnloadsPassengersThatRunAtTheArmyAndIgnoresBul
     EXPECT_TRUE(Listed(spawner.enemyList, p.Get()));
   }
   EXPECT_EQ(SetPieceStats::Get().passengersUnloaded, 4);
+  EXPECT_EQ(EnemyTally::Get().released(), 4) << "armed aboard and again on landing, released once";
   EXPECT_EQ(SetPieceStats::Get().trucksUnloaded, 1);
 }
 
@@ -277,6 +284,10 @@ TEST_F(SetPieceTest, JumpersLeapAtTheArmyAndDieOnLandingWhetherOrNotTheyHitASold
   EXPECT_LT(stats.soldiersHitByJumpers, 10) << "and some on the bare road";
   EXPECT_EQ(static_cast<int>(row.size()) - soldiersLeft, stats.soldiersHitByJumpers);
   EXPECT_FALSE(front.isDie);
+  const EnemyTally& tally = EnemyTally::Get();
+  EXPECT_EQ(tally.released(), 10);
+  EXPECT_EQ(tally.deaths(EnemyDeathCause::Contact), stats.soldiersHitByJumpers);
+  EXPECT_EQ(tally.deaths(EnemyDeathCause::Other), 10 - stats.soldiersHitByJumpers);
   Seconds(1.6f);
   for (const Ref<BridgeEnemy>& j : bridge.enemyList) EXPECT_FALSE(j.Get()) << "removed 1.5 s after landing";
 }
@@ -325,6 +336,7 @@ TEST_F(SetPieceTest, TheVacuumSucksInTheEnemiesNearItAndTheyLeaveTheSpawnersList
     EXPECT_TRUE(e->gameObject().activeSelf()) << "not handed back to the pool";
   }
   EXPECT_EQ(EnemyLinks::Get().deathEnemyCounter, 0);
+  EXPECT_EQ(EnemyTally::Get().deaths(EnemyDeathCause::LevelSystem), 2);
 }
 
 }  // namespace
