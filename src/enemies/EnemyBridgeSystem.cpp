@@ -15,7 +15,8 @@ namespace hc {
 
 void EnemyBridgeSystem::Awake() {
   ++SetPieceStats::Get().bridges;
-  if (enemySpawnT.empty()) LogSetPieceProblem("enemy bridge " + gameObject().name() + " has no spots; no jumper stands on it");
+  if (enemySpawnT.empty())
+    LogSetPieceProblem("enemy bridge " + gameObject().name() + " has no spots; no jumper stands on it");
 }
 
 void EnemyBridgeSystem::Start() {

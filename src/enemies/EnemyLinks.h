@@ -5,9 +5,9 @@
 //
 // Each link is a plain function that the owning subsystem replaces when it starts. The defaults keep
 // the enemies working on their own: a "PoolSystem" pit drops an enemy while its PoolSystem is open
-// (and is told DropEnemy), a volume without one always does; dead enemies are counted
-// here, the light and medium haptics go to SessionSignals::OnVibrate, quality is high, the enemy colour is
-// the default red and the remote switch is read from RemoteConfigManager.
+// (and is told DropEnemy), a volume without one always does; dead enemies are counted here, the
+// light and medium haptics go to SessionSignals::OnVibrate, quality is DeviceQualityManager's, the
+// enemy colour is the default red and the remote switches are read from RemoteConfigManager.
 //
 // Install() points the army's `setFinishSettings` and `addCollectableEnemy` at the current
 // EnemySpawner and the bullets' `enemyState` at Enemy::isDie. Every enemy and spawner calls it

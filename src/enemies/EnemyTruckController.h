@@ -35,7 +35,7 @@ class EnemyTruckController : public Component {
   // Passenger template; the second with the remote switch "optimized_stickman_active".
   std::string enemyPrefab = "Enemy.Normal";
   std::string newEnemyPrefab = "Enemy.Normal";
-  Ref<MeshRenderer> truckRenderer;         // the body: it flashes on hits and burns dark grey
+  Ref<MeshRenderer> truckRenderer;           // the body: it flashes on hits and burns dark grey
   std::vector<Ref<GameObject>> enemySpawnT;  // seats (children of the truck)
   std::vector<Ref<GameObject>> enemyJumpT;   // landing spots beside the truck (children of the truck)
   int spawnCount = 4;

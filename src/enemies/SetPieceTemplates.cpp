@@ -68,7 +68,7 @@ GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, 
 const std::string& Recipe(int id) { return FindLevelItemKind(id)->recipe; }
 
 // ---- Bridge ----------------------------------------------------------------------------------------
-constexpr float kDeckHeight = 4.2f;    // top of the deck
+constexpr float kDeckHeight = 4.2f;     // top of the deck
 constexpr float kBridgeTrigger = 14.f;  // the trigger's distance before the bridge
 
 void BuildJumper(GameObject& root) {
@@ -80,8 +80,8 @@ void BuildJumper(GameObject& root) {
       {SC::isIdle, AnimPose::Idle},
   });
   anim->poseRules = rules;
-  auto* body =
-      root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure, Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
+  auto* body = root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure,
+                                               Material::Get("Enemy", EnemyLinks::DefaultEnemyColor()));
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -136,8 +136,8 @@ constexpr float kTruckTrigger = 32.f;
 void BuildTruckBody(GameObject& truck, EnemyTruckController& controller) {
   const Color paint = controller.bodyColor;
   // The chassis is the first child: its renderer flashes on hits and burns dark grey.
-  GameObject* body = Part(truck, "Body", MeshNames::kBox, "TruckBody", paint, Vec3(0.f, 0.75f, 0.f),
-                          Vec3(2.f, 0.5f, 4.2f));
+  GameObject* body =
+      Part(truck, "Body", MeshNames::kBox, "TruckBody", paint, Vec3(0.f, 0.75f, 0.f), Vec3(2.f, 0.5f, 4.2f));
   controller.truckRenderer = body->GetComponent<MeshRenderer>();
   Part(truck, "Cab", MeshNames::kBox, "TruckCab", paint, Vec3(0.f, 1.65f, 1.45f), Vec3(1.9f, 1.3f, 1.2f));
   Part(truck, "Windscreen", MeshNames::kBox, "TruckGlass", kGlass, Vec3(0.f, 1.85f, 2.06f), Vec3(1.6f, 0.6f, 0.04f));

@@ -188,7 +188,8 @@ TEST_F(SetPieceTest, TruckAndBridgeRecordsAreClampedWithOneLogLineEach) {
   const Case cases[] = {
       {Ids::kEnemyTruck, 0, 1, "enemy truck record: enemyCount 0 is below 1; 1 used"},
       {Ids::kEnemyTruck, -5, 1, "enemy truck record: enemyCount -5 is below 1; 1 used"},
-      {Ids::kEnemyTruck, 1000000, 8, "enemy truck record: enemyCount 1000000 is above the cap of 8 (the truck's seats)"},
+      {Ids::kEnemyTruck, 1000000, 8,
+       "enemy truck record: enemyCount 1000000 is above the cap of 8 (the truck's seats)"},
       {Ids::kEnemyTruck, 6, 6, nullptr},
       {Ids::kEnemyBridge, 1000000, 16,
        "enemy bridge record: spawnCount 1000000 is above the cap of 16 (the bridge's spots)"},
@@ -304,8 +305,7 @@ TEST_F(SetPieceTest, TheVacuumSucksInTheEnemiesNearItAndTheyLeaveTheSpawnersList
   Enemy& small = MakeEnemy(EnemyType::Normal, Vec3(0, 0, 2));
   small.transform().SetLocalScale(Vec3(0.5f));  // still growing in: ignored
   Enemy& far = MakeEnemy(EnemyType::Normal, Vec3(0, 0, 9));
-  std::vector<Ref<GameObject>> all = {&near1.gameObject(), &near2.gameObject(), &small.gameObject(),
-                                      &far.gameObject()};
+  std::vector<Ref<GameObject>> all = {&near1.gameObject(), &near2.gameObject(), &small.gameObject(), &far.gameObject()};
   spawner.AddOldEnemies(all, false);
   Frame(2);
   EXPECT_EQ(vacuum.Suck(), 0) << "off until its button is pressed";
