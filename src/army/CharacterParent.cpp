@@ -20,6 +20,7 @@
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NavMeshAgentGroup.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -406,6 +407,72 @@ Routine CharacterParent::DistanceScaling() {
   for (;;) {
     DistanceScalingPass();
     co_await Wait(0.01f);
+  }
+}
+
+void CharacterParent::Update() { KeepSoldiersOnRoad(false); }
+
+void CharacterParent::LateUpdate() { KeepSoldiersOnRoad(true); }
+
+void CharacterParent::KeepSoldiersOnRoad(bool clampNow) {
+  GameObject* collector = characterCollector.Get();
+  NavMeshAgentGroup* group = collector ? collector->GetComponent<NavMeshAgentGroup>() : nullptr;
+  if (!group) return;
+  // At the finish the soldiers walk to their places off the road's straight: no lane there.
+  if (isFinishReached || !leftEdgeT || !rightEdgeT) {
+    group->ClearLane();
+    return;
+  }
+  // A soldier at collector x c stands at crowd x + collector x + scale x c in the frame of the edge
+  // markers (the crowd and its collector are not turned within it).
+  const Transform& c = collector->transform();
+  const float offset = transform().localPosition().x + c.localPosition().x;
+  const float scale = std::max(0.05f, std::abs(c.localScale().x));
+  float lo = leftEdgeT->transform().localPosition().x, hi = rightEdgeT->transform().localPosition().x;
+  if (lo > hi) std::swap(lo, hi);
+  // The markers stand half a unit inside the road's edges; the lane keeps the soldiers' centres a
+  // body's width inside them, which also holds the ends of the cluster, ahead of and behind the
+  // crowd's frame, on the road through a bend.
+  lo -= CrowdRules::kSoldierLaneOutset;
+  hi += CrowdRules::kSoldierLaneOutset;
+  const float laneLo = (lo - offset) / scale, laneHi = (hi - offset) / scale;
+  group->SetLaneX(laneLo, laneHi);
+  if (!clampNow) return;
+  // In a bend the road's middle runs off the frame's straight line ahead of and behind the crowd:
+  // by curvature x z^2 / 2 towards the inside, the curvature read from how far the frame turned for
+  // how far it moved since the last frame.
+  const Transform* frame = transform().parent();
+  float curvature = 0.f;
+  if (frame) {
+    const Vec3 fwd = frame->forward(), at = frame->position();
+    const float yaw = std::atan2(fwd.x, fwd.z);
+    const float moved = glm::length(Vec2(at.x - lastFramePosition_.x, at.z - lastFramePosition_.z));
+    if (hasLastFrame_ && moved > 1e-4f) {
+      float turned = yaw - lastFrameYaw_;
+      if (turned > 3.14159265f) turned -= 6.2831853f;
+      if (turned < -3.14159265f) turned += 6.2831853f;
+      curvature = std::clamp(turned / moved, -0.5f, 0.5f);
+    }
+    lastFrameYaw_ = yaw;
+    lastFramePosition_ = at;
+    hasLastFrame_ = true;
+  }
+  // Navigation walks a soldier back into the lane no faster than it runs; when the crowd is
+  // steered across the road faster than that, or the road bends under the cluster's ends, the ones
+  // outside are set back onto it.
+  const float inset = CrowdRules::kSoldierLaneInset;
+  const float zOffset = transform().localPosition().z + c.localPosition().z;
+  for (const Ref<CharacterController>& r : charList) {
+    CharacterController* soldier = r.Get();
+    if (!soldier || soldier->isDie || soldier->transform().parent() != &c) continue;
+    Vec3 p = soldier->transform().localPosition();
+    const float z = zOffset + c.localScale().z * p.z;
+    const float shift = curvature * z * z * 0.5f;
+    const float x = offset + scale * p.x;
+    const float xLo = lo + shift + inset, xHi = hi + shift - inset;
+    if (xLo > xHi || (x >= xLo && x <= xHi)) continue;
+    p.x = (std::clamp(x, xLo, xHi) - offset) / scale;
+    soldier->transform().SetLocalPosition(p);
   }
 }
 

@@ -107,6 +107,8 @@ class CharacterParent : public Component, public IArmy {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
 
@@ -122,6 +124,10 @@ class CharacterParent : public Component, public IArmy {
   void ReportLoss();
   void BossCharacterSpawn();
   void DistanceScalingPass();
+  // Keeps the soldiers between the road's edge markers whatever the crowd's size and place: the
+  // cluster's lane, in the collector's (squeezed) frame, for its navigation group.
+  // With `clampNow` the soldiers still outside the lane are also set back onto it at once.
+  void KeepSoldiersOnRoad(bool clampNow);
   Routine Reunion();
   Routine DistanceScaling();
   static Routine DelayedBosses(Ref<CharacterParent> crowd, int spawnAmount, bool merge);
@@ -142,6 +148,10 @@ class CharacterParent : public Component, public IArmy {
   std::vector<std::pair<float, size_t>> removalOrder_;
   std::vector<char> removalChosen_;
   std::vector<CharacterController*> removalLeaving_;
+  // The crowd frame's heading and place at the last lane pass (for the bend's curvature).
+  float lastFrameYaw_ = 0.f;
+  Vec3 lastFramePosition_{0.f};
+  bool hasLastFrame_ = false;
 };
 
 }  // namespace hc

@@ -27,6 +27,11 @@ struct CrowdRules {
   // steer), not to the frame time of the display, which would make the same drag move the crowd
   // five times less on a 333 fps display than on a 60 fps one.
   static constexpr float kSteerFrameTime = 1.f / 60.f;
+  // The soldiers' lane reaches this far beyond the road's edge markers (which stand 0.5 inside its
+  // edges); their navigation keeps their centres an agent radius inside the lane.
+  static constexpr float kSoldierLaneOutset = 0.1f;
+  // How far inside the lane a soldier set back onto it stands (about an agent's radius).
+  static constexpr float kSoldierLaneInset = 0.4f;
   static float SteerTimeStep(float timeScale) { return timeScale > 0.f ? kSteerFrameTime * timeScale : 0.f; }
   static constexpr float kMinLocalZ = -5.f;
   static constexpr float kMaxLocalZ = 15.f;

@@ -37,6 +37,11 @@ class NavMeshAgentGroup : public Component {
   void SetPlaneHeight(float height) { planeHeight_ = height; }
   // Agents walking on this group's plane now.
   size_t agentCount() const;
+  // Keeps the agents' local x (centres a radius inside) within [minX, maxX]: the lane the group's
+  // owner wants its cluster in (the road under a crowd, in the group's own frame). Unbounded until
+  // set; ClearLane() lifts it.
+  void SetLaneX(float minX, float maxX);
+  void ClearLane() { SetLaneX(-1e30f, 1e30f); }
 
  protected:
   void OnEnable() override;
@@ -46,6 +51,7 @@ class NavMeshAgentGroup : public Component {
   friend class NavigationWorld;
   friend struct NavigationWorld::Impl;
   float planeHeight_ = 0.f;
+  float laneMin_ = -1e30f, laneMax_ = 1e30f;
   std::unique_ptr<nav::Crowd> crowd_;  // created with the first agent
 };
 

@@ -352,6 +352,7 @@ nav::Crowd* NavigationWorld::Impl::CrowdFor(NavMeshAgentGroup* g) {
     if (!plane) plane = BuildPlane();
     if (!plane) return nullptr;
     g->crowd_ = std::make_unique<nav::Crowd>(plane, kPlaneHalfSize);
+    g->crowd_->SetLaneX(g->laneMin_, g->laneMax_);
   }
   return g->crowd_->valid() ? g->crowd_.get() : nullptr;
 }

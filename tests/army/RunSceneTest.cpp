@@ -99,5 +99,45 @@ TEST(RunScene, CrowdOnTheFloorButtonOpensTheFullMergeGate) {
   ArmyLinks::Reset();
 }
 
+// A crowd of 243 runs a road with a bend, steered hard against one side and then the other: every
+// soldier stays on the road (its half-width is 5), on the straight and through the bend.
+TEST(RunScene, ABigCrowdStaysOnTheRoadOnStraightsAndBends) {
+  for (const float turn : {30.f, -30.f}) {  // a bend to the right, then one to the left
+    SCOPED_TRACE(turn);
+    ArmyLinks::Reset();
+    Engine engine;
+    RegisterArmyTemplates();
+    engine.prefs().SetInt("upgrade0_level", 243);
+    Scene& scene = engine.scene();
+    auto* road = scene.CreateObject("Road")->AddComponent<PathCreator>();
+    road->SetBezierPath(BezierPath({Vec3(0, 0, 0), Vec3(0, 0, 40), Vec3(turn, 0, 70), Vec3(turn, 0, 160)}));
+    auto* follower = scene.CreateObject("Follower")->AddComponent<PathFollower>();
+    follower->pathCreator = road;
+    follower->speed = 8.f;
+    ArmyLinks::Get().setFollowerMoving = [](bool moving) {
+      if (PathFollower* f = PathFollower::instance.Get()) f->isMove = moving;
+    };
+    CharacterParent& crowd = BuildCrowd(scene, follower->transform());
+    engine.Run(2);
+    ASSERT_EQ(crowd.characterCount, 243);
+    crowd.StartMovement();
+    float worst = 0.f;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+      // Hard left for four seconds, across to the right and hard right for four, then the middle.
+      const float steer = frame < 240 ? -0.01f : (frame < 480 ? 0.01f : 0.f);
+      crowd.SetHorizontalMovement(steer, 0.f);
+      engine.Step(1 / 60.f);
+      if (frame % 10 != 0 || frame < 60) continue;
+      for (const auto& r : crowd.charList) {
+        const Vec3 p = r.Get()->transform().position();
+        const Vec3 onRoad = road->GetPointAtDistance(road->GetClosestDistanceAlongPath(p));
+        worst = std::max(worst, glm::length(Vec2(p.x - onRoad.x, p.z - onRoad.z)));
+      }
+    }
+    EXPECT_LE(worst, 5.f) << "a soldier stood off the road";
+    ArmyLinks::Reset();
+  }
+}
+
 }  // namespace
 }  // namespace hc

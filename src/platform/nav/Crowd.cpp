@@ -205,6 +205,10 @@ const unsigned char* Crowd::cornerFlags(int slot) const {
   return plane_ ? kEnd : crowd_->getAgent(slot)->cornerFlags;
 }
 
+void Crowd::SetLaneX(float minX, float maxX) {
+  if (plane_) plane_->SetLaneX(minX, maxX);
+}
+
 void Crowd::Update(float dt) {
   if (count_ <= 0) return;
   if (plane_)

@@ -76,6 +76,8 @@ class Crowd {
   int count() const { return count_; }
   int capacity() const { return capacity_; }
   void Update(float dt);
+  // A plane crowd's lane (see PlaneCrowd::SetLaneX); nothing for a crowd on a world mesh.
+  void SetLaneX(float minX, float maxX);
   // Every slot owner (null for free slots), so a crowd being dropped can let its agents go.
   const std::vector<NavMeshAgent*>& owners() const { return owners_; }
 

@@ -203,7 +203,8 @@ void PlaneCrowd::Update(float dt) {
   ResolveOverlaps();
   for (size_t k = 0; k < slots_.size(); ++k) {
     float* p = pos_[Index(slots_[k])].v;
-    p[0] = x_[k];
+    const float lo = laneMin_ + radius_[k], hi = laneMax_ - radius_[k];
+    p[0] = lo <= hi ? std::clamp(x_[k], lo, hi) : (laneMin_ + laneMax_) * 0.5f;
     p[2] = z_[k];
     Clamp(p);
   }

@@ -47,6 +47,12 @@ class PlaneCrowd {
   void Slide(int slot, const float* pos);
 
   void Update(float dt);
+  // Keeps every agent's x (its centre, kept a radius inside) within [minX, maxX] after each
+  // update: a lane, such as the road under a crowd. Unbounded by default.
+  void SetLaneX(float minX, float maxX) {
+    laneMin_ = minX;
+    laneMax_ = maxX;
+  }
 
   // --- An agent's state (slot of an active agent) ---
   const float* position(int slot) const { return pos_[Index(slot)].v; }  // y is 0
@@ -96,6 +102,7 @@ class PlaneCrowd {
   void ResolveOverlaps();
 
   float halfSize_;
+  float laneMin_ = -1e30f, laneMax_ = 1e30f;
   int capacity_ = 0;
   std::vector<Agent> agents_;    // by slot
   std::vector<Point> pos_;       // by slot
