@@ -15,6 +15,8 @@ struct LaunchOptions {
   // Rendering quality asked for with --quality ("low", "medium", "high"); empty lets the game
   // choose from the machine.
   std::string quality;
+  // A service panel to open on the first frame ("advertisement", "rating"; screenshots).
+  std::string openPanel;
 
   static LaunchOptions& Get() {
     static LaunchOptions options;

@@ -8,6 +8,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/LaunchOptions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RemoteSettings.h"
@@ -62,6 +63,15 @@ void ControllerAds::Awake() {
   initialized_ = true;
   adSeconds_ = RemoteSeconds("rewarded_ad_seconds", 5.f);
   if (GameObject* c = card.Get()) c->SetActive(false);
+}
+
+void ControllerAds::Start() {
+  // --open-panel advertisement: the card on the first frame, for a look at it (nothing is granted).
+  std::string& panel = LaunchOptions::Get().openPanel;
+  if (panel != "advertisement") return;
+  panel.clear();
+  ShowAds(OrvoGames::AdvertisingTypes::RewardedAds,
+          [](int result) { Log::Info("advertisement card closed with result " + std::to_string(result)); });
 }
 
 void ControllerAds::OnEnable() {

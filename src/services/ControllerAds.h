@@ -74,6 +74,7 @@ class ControllerAds : public Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/LaunchOptions.h"
 #include "core/ManagerLocator.h"
 #include "core/RemoteConfigManager.h"
 #include "core/SessionHooks.h"
@@ -49,6 +50,13 @@ void RateUs::OnDisable() {
 }
 
 void RateUs::Start() {
+  // --open-panel rating: the panel on the first frame, for a look at it (the offer is not used up).
+  if (std::string& p = LaunchOptions::Get().openPanel; p == "rating") {
+    p.clear();
+    if (GameObject* go = panel.Get()) go->SetActive(true);
+    FillStar(4);
+    return;
+  }
   // The main interface asks on its first frame; a scene without one asks here.
   if (!gameObject().scene().FindObjectOfType<IUIManager>(true) && OfferDue()) OpenRateUs();
 }

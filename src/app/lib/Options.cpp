@@ -50,6 +50,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
   cli.add_option("--quality", o.quality, "Rendering quality: low, medium or high (default: chosen from the machine)")
       ->check(CLI::IsMember({"low", "medium", "high"}));
+  cli.add_option("--open-panel", o.openPanel, "Open a service panel on the first frame: advertisement or rating")
+      ->check(CLI::IsMember({"advertisement", "rating"}));
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
       ->check(CLI::IsMember({"peak", "levels", "startup"}));

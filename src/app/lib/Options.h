@@ -26,6 +26,7 @@ struct AppOptions {
   bool vsync = true;
   bool msaa = true;     // multisampling on a graphics card (never on a software renderer)
   std::string quality;  // --quality low|medium|high; empty: chosen from the machine
+  std::string openPanel;  // --open-panel advertisement|rating: shown on the first frame (screenshots)
   bool fullscreen = false;
   bool quiet = false;
   std::string bench;    // --bench NAME: run that benchmark instead of the game

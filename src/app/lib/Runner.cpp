@@ -11,8 +11,10 @@
 #include "app/lib/PeakBench.h"
 #include "app/lib/RunSummary.h"
 #include "app/lib/ScriptPlayer.h"
+#include "core/EventManager.h"
 #include "core/GameContent.h"
 #include "core/LaunchOptions.h"
+#include "core/ManagerLocator.h"
 #include "platform/DataFolder.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -93,6 +95,7 @@ Session StartSession(const AppOptions& o, bool headless) {
   launch.headless = headless;
   launch.editor = o.editor;
   launch.quality = o.quality;
+  launch.openPanel = o.openPanel;
   AppOptions asked = o;
   asked.headless = headless;
   s.scene = StartSceneName(asked);
@@ -137,6 +140,16 @@ bool RunFinished(Engine& engine, const AppOptions& o, uint64_t framesRun) {
   return o.frames < 0 && framesRun >= static_cast<uint64_t>(kDefaultHeadlessFrames);
 }
 
+void NotifyApplicationQuit() {
+  if (ManagerLocator* locator = ManagerLocator::Instance.Get())
+    if (EventManager* events = locator->eventManager.Get()) events->OnApplicationQuit();
+}
+
+void NotifyApplicationPause(bool paused) {
+  if (ManagerLocator* locator = ManagerLocator::Instance.Get())
+    if (EventManager* events = locator->eventManager.Get()) events->OnApplicationPause(paused);
+}
+
 nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
   Session s = StartSession(o, true);
   if (!s.engine) {
@@ -175,6 +188,7 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
     engine.Step(kHeadlessDelta);
     ++frames;
   }
+  NotifyApplicationQuit();
   return Summarize(engine, s.scene);
 }
 

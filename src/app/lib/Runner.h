@@ -38,6 +38,10 @@ Session StartSession(const AppOptions& options, bool headless);
 // The summary of a run so far: the registered providers' report plus frames, gameSeconds, seed
 // and scene.
 nlohmann::json Summarize(Engine& engine, const std::string& scene);
+// The application's life cycle, told to the analytics catalogue of the running scene: quitting
+// (the window closes, a headless run ends) and being paused or resumed (the window minimized).
+void NotifyApplicationQuit();
+void NotifyApplicationPause(bool paused);
 // Runs the frames the options ask for, headless (fixed 1/60 s frames), and returns the summary.
 // Sets `error` (and returns null) when the run cannot start.
 nlohmann::json RunHeadless(const AppOptions& options, std::string* error = nullptr);

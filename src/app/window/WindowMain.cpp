@@ -119,8 +119,14 @@ bool WindowLoop::PollEvents() {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
-        if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) paused_ = false;
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) {
+          paused_ = true;
+          NotifyApplicationPause(true);
+        }
+        if ((ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) && paused_) {
+          paused_ = false;
+          NotifyApplicationPause(false);
+        }
         break;
       case SDL_KEYDOWN:
         HandleWindowKey(ev);
@@ -251,6 +257,7 @@ int RunWindow(const AppOptions& o) {
     return 2;
   }
   int exitCode = WindowLoop(o, window, renderer, ui, *session.engine, std::move(script)).Run();
+  NotifyApplicationQuit();
   if (!o.benchRender && o.json) std::printf("%s\n", Summarize(*session.engine, session.scene).dump().c_str());
   session.engine.reset();
   return exitCode;
