@@ -14,7 +14,7 @@
 namespace hc::test {
 
 struct DocEvent {
-  std::string name;  // as written; "<...>" stands for any text
+  std::string name;                // as written; "<...>" stands for any text
   std::set<std::string> params;    // every name the row allows
   std::set<std::string> required;  // the ones outside an "or" group
   bool inLevels = false;

@@ -24,8 +24,8 @@ struct AppOptions {
   bool benchRender = false;  // window: log frame times and print their statistics
   double benchSeconds = 10;
   bool vsync = true;
-  bool msaa = true;     // multisampling on a graphics card (never on a software renderer)
-  std::string quality;  // --quality low|medium|high; empty: chosen from the machine
+  bool msaa = true;       // multisampling on a graphics card (never on a software renderer)
+  std::string quality;    // --quality low|medium|high; empty: chosen from the machine
   std::string openPanel;  // --open-panel advertisement|rating: shown on the first frame (screenshots)
   bool fullscreen = false;
   bool quiet = false;
