@@ -70,7 +70,8 @@ class ControllerAds : public Component {
   void Skip();
   void Close();
 
-  static constexpr int kCanvasSortOrder = 1000;
+  // Above every other screen, the loading screen included: the card covers the whole game.
+  static constexpr int kCanvasSortOrder = 5000;
 
  protected:
   void Awake() override;

@@ -22,7 +22,7 @@
 namespace hc {
 namespace {
 
-const Color kAdBackground = Color::FromBytes(18, 20, 28, 250);
+const Color kAdBackground = Color::FromBytes(18, 20, 28, 255);
 const Color kAdAccent = Color::FromBytes(255, 196, 40);
 const Color kTrack = Color::FromBytes(60, 64, 80);
 const Color kCardColor = Color::FromBytes(32, 36, 48, 240);
@@ -94,7 +94,7 @@ void BuildRatePanel(Scene& scene, GameObject& canvas, RateUs& rate) {
   static const char* kLabels[] = {"1", "2", "3", "4", "5"};
   for (int i = 0; i < 5; ++i)
     rate.buttons.push_back(
-        Button(scene, *plate, kNames[i], kLabels[i], kGrey, {0.5f, 0.5f}, {(i - 2) * 96.f, 10.f}, {80.f, 80.f}, 34.f));
+        Button(scene, *plate, kNames[i], kLabels[i], kGrey, {0.5f, 0.5f}, {(i - 2) * 96.f, -5.f}, {80.f, 80.f}, 34.f));
   rate.button = Button(scene, *plate, "Send", "SEND", kGreen, {0.5f, 0.f}, {110.f, 64.f}, {220.f, 70.f}, 30.f);
   rate.closeButton =
       Button(scene, *plate, "NotNow", "Not now", kGrey, {0.5f, 0.f}, {-130.f, 64.f}, {200.f, 70.f}, 26.f);
@@ -116,7 +116,6 @@ void BuildServicesScene(Scene& scene) {
   scene.CreateObject("ControllerPauseAds")->AddComponent<ControllerPauseAds>();
 
   GameObject* canvas = scene.CreateObject("ServicesCanvas");
-  canvas->AddComponent<RectTransform>();
   canvas->AddComponent<UICanvas>()->sortOrder = ControllerAds::kCanvasSortOrder;
   auto* rate = canvas->AddComponent<RateUs>();
   BuildRatePanel(scene, *canvas, *rate);
