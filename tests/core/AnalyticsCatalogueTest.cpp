@@ -79,7 +79,7 @@ TEST(AnalyticsCatalogue, EveryCatalogueOperationWritesAListedEventWithItsParamet
   const auto rows = ReadAnalyticsDoc();
   for (const AnalyticsEvent& e : sink.events()) {
     SCOPED_TRACE(e.name);
-    const DocEvent* row = FindDocEvent(rows, e.name);
+    const DocEvent* row = FindDocEvent(rows, e.name, /*bare=*/true);
     ASSERT_NE(row, nullptr) << "add \"" << e.name << "\" to docs/analytics.md";
     EXPECT_EQ(row->CheckParams(ParamNames(e)), "");
   }

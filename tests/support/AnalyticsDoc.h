@@ -80,13 +80,15 @@ inline std::vector<DocEvent> ReadAnalyticsDoc() {
   return rows;
 }
 
-inline const DocEvent* FindDocEvent(const std::vector<DocEvent>& rows, const std::string& event) {
+// The row of an event. A row that is all placeholder ("<stand event>": the name comes from data)
+// matches only when `bare` is set, so an unlisted name in the code is not taken for it.
+inline const DocEvent* FindDocEvent(const std::vector<DocEvent>& rows, const std::string& event, bool bare = false) {
   for (const auto& r : rows)
     if (!r.isPattern() && r.Matches(event)) return &r;
   // Of the patterns, the one that spells out most of the name ("Level_<n>" before "<stand event>").
   const DocEvent* best = nullptr;
   for (const auto& r : rows)
-    if (r.isPattern() && r.Matches(event) &&
+    if (r.isPattern() && r.Matches(event) && (bare || !(r.Prefix() + r.Suffix()).empty()) &&
         (!best || r.Prefix().size() + r.Suffix().size() > best->Prefix().size() + best->Suffix().size()))
       best = &r;
   return best;
