@@ -64,22 +64,27 @@ Routine EnemyTruckController::Boarding() {
   if (isDie) co_return;
   std::vector<Ref<GameObject>> seats = enemySpawnT;
   Scene& scene = gameObject().scene();
+  // Passengers are made inside an inactive holder, so that their navigation agents are off before
+  // they first wake: a truck waiting off the road must not put them on (or off) the mesh.
+  GameObject* holder = scene.CreateObject("Boarding", &transform());
+  holder->SetActive(false);
   for (int i = 0; i < spawnCount; ++i) {
     if (seats.empty()) break;  // more passengers than seats: the rest stay behind
     const auto pick = seats.begin() + Random::Range(0, static_cast<int>(seats.size()));
     GameObject* seat = pick->Get();
     seats.erase(pick);
     if (!seat) continue;
-    GameObject* go = scene.Instantiate(enemyPrefab, &transform());
+    GameObject* go = scene.Instantiate(enemyPrefab, &holder->transform());
     Enemy* e = go ? go->GetComponent<Enemy>() : nullptr;
     if (!e) {
       if (go) scene.Destroy(go);
       LogSetPieceProblem("enemy truck: template " + enemyPrefab + " is no enemy; the truck drives in empty");
-      co_return;
+      break;
     }
     if (NavMeshAgent* agent = e->navMeshAgent.Get()) agent->SetEnabled(false);
     e->SetEnabled(false);
     if (Collider* c = e->collider.Get()) c->SetEnabled(false);
+    go->transform().SetParent(&transform(), false);
     const Vec3 at = seat->transform().localPosition();
     go->transform().SetLocalPosition(Vec3(at.x, 1.f, at.z));
     go->transform().SetLocalRotation(seat->transform().localRotation());
@@ -90,6 +95,7 @@ Routine EnemyTruckController::Boarding() {
     e->SetDefaults(kPassengerLife, 6.f, true, false);
     e->SetKinematicDefaults();
   }
+  scene.Destroy(holder);
   // They count for the level from now on: it is won only once they are gone too.
   if (EnemySpawner* spawner = EnemySpawner::instance.Get()) spawner->AddOldEnemies(enemyList, true);
 }

@@ -336,7 +336,7 @@ TEST_F(EnemyTest, EveryEndingIsCountedUnderItsCause) {
       {"spilt lava", EnemyDeathCause::LevelSystem,
        [&](Enemy& e) { e.HandleTrigger(*Tagged(engine.scene(), SC::FireGround)); }},
       {"running past the army", EnemyDeathCause::Other, [&](Enemy& e) { e.HandleTrigger(*armyKiller); }},
-      {"its truck", EnemyDeathCause::Other, [](Enemy& e) { e.TruckDie(); }},
+      {"its truck shot to pieces", EnemyDeathCause::Shot, [](Enemy& e) { e.TruckDie(); }},
       {"an air strike", EnemyDeathCause::AirStrike, [](Enemy& e) { e.Die(false, EnemyDeathCause::AirStrike); }},
   };
   int ended = 0;
@@ -357,8 +357,8 @@ TEST_F(EnemyTest, EveryEndingIsCountedUnderItsCause) {
   ASSERT_TRUE(stuck.isDie);
   EXPECT_EQ(tally.deaths(EnemyDeathCause::Stuck), 1);
   EXPECT_EQ(tally.Killed(), ended);
-  // Every enemy armed counts as released (the stuck one twice: once made, once armed again).
-  EXPECT_EQ(tally.released(), static_cast<int>(cases.size()) + 2);
+  // Every enemy armed counts as released, once a life (the stuck one was armed twice).
+  EXPECT_EQ(tally.released(), static_cast<int>(cases.size()) + 1);
   EXPECT_STREQ(EnemyTally::Name(EnemyDeathCause::LevelSystem), "levelSystem");
   EXPECT_STREQ(EnemyTally::Name(EnemyDeathCause::AirStrike), "airStrike");
 }
