@@ -8,6 +8,7 @@
 #include "core/TextParse.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelLibrary.h"
+#include "level/PathFollower.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -97,6 +98,8 @@ void GameLevelManager::LoadLevel(int levelId) {
   if (newer) {
     builder.PlaceBendsAndSpawners(kFirstSpawnerAhead);
     parent->transform().SetPosition(Vec3(0.f, 0.f, kNewLevelOffset));
+    // The road moved with its level: the crowd waits at its new start.
+    if (PathFollower* follower = PathFollower::instance.Get()) follower->PlaceOnRoad();
   }
   BakeAllNavMeshes();
 }

@@ -61,10 +61,20 @@ void PathFollower::Update() {
     return;
   }
   distanceTravelled += speed * Engine::Get().time().deltaTime();
-  const Vec3 position = road->GetPointAtDistance(distanceTravelled, endOfPathInstruction);
+  Place(*road);
+}
+
+void PathFollower::Place(PathCreator& road) {
+  const Vec3 position = road.GetPointAtDistance(distanceTravelled, endOfPathInstruction);
   // Only the road's heading counts: no pitch or roll, and the object faces back along the road.
-  const float yaw = EulerFromQuat(road->GetRotationAtDistance(distanceTravelled, endOfPathInstruction)).y;
+  const float yaw = EulerFromQuat(road.GetRotationAtDistance(distanceTravelled, endOfPathInstruction)).y;
   transform().SetPositionAndRotation(position, AngleAxis(180.f, kUp) * QuatFromEuler(0.f, yaw, 0.f));
+}
+
+void PathFollower::PlaceOnRoad() {
+  PathCreator* road = pathCreator.Get();
+  if (!road || !CheckRoad(*road) || !std::isfinite(distanceTravelled)) return;
+  Place(*road);
 }
 
 void PathFollower::SetTurnPoints(const BezierPath& bezierPath) {

@@ -50,6 +50,11 @@ class PathFollower : public Component, public IPathFollower {
   void SetTurnPoints(const BezierPath& bezierPath);
   // Sets `distanceTravelled` to the road's closest distance to where the follower stands.
   void OnPathChanged();
+  // Stands the follower at `distanceTravelled` on its road, turned as the run will turn it, without
+  // moving on: the level loader calls it once the road is built, so that before the tap the crowd
+  // already waits at the road's start facing along it (and the camera behind it looks down the
+  // road), and the first frame of the run goes on from there. Nothing without a usable road.
+  void PlaceOnRoad();
 
  protected:
   void Awake() override;
@@ -60,6 +65,8 @@ class PathFollower : public Component, public IPathFollower {
  private:
   // One log line per road (and per change of it) that cannot be followed.
   bool CheckRoad(PathCreator& road);
+  // Stands the follower at `distanceTravelled` on the road (yaw only, facing back along it).
+  void Place(PathCreator& road);
 
   Ref<PathCreator> subscribedCreator_;
   Notification<>::Token pathToken_ = 0;

@@ -76,6 +76,7 @@ void PathGenerator::GeneratePath(const NewLevelData& levelData) {
   follower->turnRots = turnRotations;
   follower->parentRots = rotateParentRotations;
   follower->SetTurnPoints(road.bezierPath());
+  follower->PlaceOnRoad();
 }
 
 void PathGenerator::Generate(const std::vector<Vec3>& wayPointPositions) {

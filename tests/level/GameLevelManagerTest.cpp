@@ -185,10 +185,11 @@ TEST(GameLevelManagerLoad, NewerLevelsDeriveSpawnersAndBendsAndEnd1972Further) {
   EXPECT_EQ(loader.levelParent->transform().position(), offset);
   // The first spawner stood the older levels' head start (55) ahead of the follower, facing back
   // down the road.
+  // The follower (and the crowd on it) waits at the road's start, which moved with the level.
   const Vec3 follower = PathFollower::instance->transform().position();
+  EXPECT_NEAR(glm::distance(follower, offset), 0.f, 1e-4f);
   EXPECT_FLOAT_EQ(GameLevelManager::kFirstSpawnerAhead, 55.f);
-  EXPECT_NEAR(glm::distance(lc.enemySpawners[0]->transform().position(), follower + Vec3(0, 0, 55) + offset), 0.f,
-              1e-4f);
+  EXPECT_NEAR(glm::distance(lc.enemySpawners[0]->transform().position(), follower + Vec3(0, 0, 55)), 0.f, 1e-4f);
   EXPECT_NEAR(QuatAngle(lc.enemySpawners[0]->transform().rotation(), AngleAxis(180.f, kUp)), 0.f, 0.01f);
   // The road ends 19.72 further along +Z than the record says.
   PathCreator* road = loader.levelParent->GetComponentInChildren<PathCreator>();
