@@ -67,7 +67,8 @@ TEST(StartScreen, TheCrowdWaitsAtTheRoadsStartAndTheCameraLooksDownTheRoad) {
     ASSERT_NE(frame, nullptr);
     EXPECT_GT(glm::dot(Flat(frame->forward()), ahead), 0.99f) << "the crowd faces along the road";
     const Vec3 camAt = camera->transform().position();
-    EXPECT_GT(glm::dot(Vec3(crowdAt.x - camAt.x, 0.f, crowdAt.z - camAt.z), ahead), 5.f) << "the camera stands behind the crowd";
+    EXPECT_GT(glm::dot(Vec3(crowdAt.x - camAt.x, 0.f, crowdAt.z - camAt.z), ahead), 5.f)
+        << "the camera stands behind the crowd";
     EXPECT_GT(glm::dot(Flat(camera->transform().forward()), ahead), 0.99f) << "and looks down the road";
 
     // The tap: the run goes on from this view.
