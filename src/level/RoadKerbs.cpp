@@ -18,19 +18,30 @@ Vec3 Unit(const Vec3& v) {
   return len > 1e-6f ? v / len : Vec3(0.f);
 }
 
-void AddBox(MeshData& m, const Vec3 (&c)[8]) {
-  // c: 0-3 bottom (inner start, outer start, outer end, inner end), 4-7 the same on top.
-  const int faces[6][4] = {{4, 5, 6, 7}, {0, 3, 2, 1}, {0, 1, 5, 4}, {3, 7, 6, 2}, {1, 2, 6, 5}, {0, 4, 7, 3}};
-  for (const auto& f : faces) {
-    const Vec3 n0 = glm::cross(c[f[1]] - c[f[0]], c[f[2]] - c[f[0]]);
-    const float len = glm::length(n0);
-    const Vec3 n = len > 1e-9f ? n0 / len : kUp;
-    const uint32_t base = static_cast<uint32_t>(m.positions.size());
-    for (int k = 0; k < 4; ++k) {
-      m.positions.push_back(c[f[k]]);
-      m.normals.push_back(n);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+void AddQuad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+  const Vec3 n0 = glm::cross(b - a, c - a);
+  const float len = glm::length(n0);
+  const Vec3 n = len > 1e-9f ? n0 / len : kUp;
+  const uint32_t base = static_cast<uint32_t>(m.positions.size());
+  for (const Vec3* p : {&a, &b, &c, &d}) {
+    m.positions.push_back(*p);
+    m.normals.push_back(n);
+  }
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// One piece of kerb from a to b (inner edge) with outward directions: its top and its outer face,
+// the only ones the camera sees (the road hides the inner one, the ground the bottom).
+void AddPiece(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& outA, const Vec3& outB, bool leftSide) {
+  const Vec3 up(0, RoadKerbs::kHeight, 0);
+  const Vec3 ta = a + up, tb = b + up, oa = a + outA * RoadKerbs::kWidth, ob = b + outB * RoadKerbs::kWidth;
+  // Wound to face up and out on either side of the road.
+  if (leftSide) {
+    AddQuad(m, ta, oa + up, ob + up, tb);
+    AddQuad(m, oa + up, oa, ob, ob + up);
+  } else {
+    AddQuad(m, ta, tb, ob + up, oa + up);
+    AddQuad(m, oa + up, ob + up, ob, oa);
   }
 }
 
@@ -41,26 +52,29 @@ MeshData RoadKerbs::Build(const RoadMesh& road, bool white) {
   const size_t n = road.positions.size() / kStride;
   if (n < 2 || road.positions.size() % kStride != 0) return m;
   for (int side = 0; side < 2; ++side) {
-    // Walk the edge, cutting it into blocks of kSegmentLength; every path vertex inside a block
-    // gives the block a joint, so the kerb bends with the road.
-    float along = 0.f;
+    // Walk the edge, cutting it into blocks of kSegmentLength, each drawn as pieces of about
+    // kPieceLength so that the kerb bends with the road.
+    float along = 0.f, piece = 0.f;
     int block = 0;
+    size_t start = 0;
     for (size_t i = 0; i + 1 < n; ++i) {
       const Vec3 a = road.positions[i * kStride + side], b = road.positions[(i + 1) * kStride + side];
-      const Vec3 ao = road.positions[i * kStride + 1 - side], bo = road.positions[(i + 1) * kStride + 1 - side];
       const float step = glm::length(b - a);
       along += step;
-      if (along >= kSegmentLength) {
+      piece += step;
+      const bool blockEnds = along >= kSegmentLength;
+      if (!blockEnds && piece < kPieceLength && i + 2 < n) continue;
+      if ((block % 2 == 1) == white) {
+        const Vec3 s0 = road.positions[start * kStride + side], s1 = road.positions[(i + 1) * kStride + side];
+        const Vec3 o0 = road.positions[start * kStride + 1 - side], o1 = road.positions[(i + 1) * kStride + 1 - side];
+        if (glm::length(s1 - s0) > 1e-6f) AddPiece(m, s0, s1, Unit(s0 - o0), Unit(s1 - o1), side == 0);
+      }
+      start = i + 1;
+      piece = 0.f;
+      if (blockEnds) {
         along -= kSegmentLength;
         ++block;
       }
-      if ((block % 2 == 1) != white || step < 1e-6f) continue;
-      // Outwards: away from the other edge.
-      const Vec3 outA = Unit(a - ao), outB = Unit(b - bo);
-      const Vec3 up(0, kHeight, 0);
-      const Vec3 c[8] = {a,      a + outA * kWidth,      b + outB * kWidth,      b,
-                         a + up, a + outA * kWidth + up, b + outB * kWidth + up, b + up};
-      AddBox(m, c);
     }
   }
   m.MarkChanged();

@@ -18,6 +18,7 @@ class RoadKerbs : public Component {
   static constexpr float kWidth = 0.55f;         // outwards from the road's edge
   static constexpr float kHeight = 0.12f;        // above the road's surface
   static constexpr float kSegmentLength = 1.6f;  // one red or white block along the edge
+  static constexpr float kPieceLength = 0.8f;    // straight pieces a block bends in
 
   // The kerb blocks of one colour (`white`: the odd blocks, else the even ones) along both top
   // edges of `road` (a mesh built by BuildRoadMesh), in the road's space.

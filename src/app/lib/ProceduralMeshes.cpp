@@ -258,9 +258,9 @@ GeneratedMesh TreeMesh(int style) {
   b.Cylinder({0, 0, 0}, {0, 2.f, 0}, 0.22f, 0.16f, 7);
   if (style == 0) {
     b.tint = Vec4(0.27f, 0.58f, 0.24f, 1);
-    b.Sphere({0, 3.1f, 0}, 1.5f, 6, 8);
+    b.Sphere({0, 3.1f, 0}, 1.5f, 4, 7);
     b.tint = Vec4(0.33f, 0.66f, 0.28f, 1);
-    b.Sphere({0.6f, 3.9f, 0.3f}, 1.0f, 5, 7);
+    b.Sphere({0.6f, 3.9f, 0.3f}, 1.0f, 3, 6);
   } else {
     b.tint = Vec4(0.16f, 0.44f, 0.26f, 1);
     b.Cylinder({0, 1.4f, 0}, {0, 4.2f, 0}, 1.5f, 0.2f, 8);
