@@ -41,6 +41,7 @@ MaterialPtr TroopMaterial() { return Material::Get("Troop", Color::FromBytes(46,
 std::vector<PoseRule> SoldierPoseRules() {
   return {
       {"isFall", AnimPose::Falling},
+      {"isWin", AnimPose::Dancing},  // the victory at the finish, over whatever else was on
       {"isThrow", AnimPose::Throwing, true, 0.6f},
       {"isThrowAxe", AnimPose::Throwing, true, 0.6f},
       {"isIdleFire", AnimPose::Firing},

@@ -24,6 +24,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldLabel.h"
 
@@ -557,7 +558,11 @@ void CharacterParent::ChangeCharacterSet() {
 }
 
 void CharacterParent::StopFireSystem() {
-  ForEachSoldier(charList, [](CharacterController& c) { c.StopFireSystem(); });
+  ForEachSoldier(charList, [](CharacterController& c) {
+    c.StopFireSystem();
+    // The level is won: the survivors cheer.
+    if (Animator* a = c.charAC.Get()) a->SetBool("isWin", true);
+  });
 }
 
 int CharacterParent::GetCharacterCount() const {

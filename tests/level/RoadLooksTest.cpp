@@ -34,7 +34,8 @@ TEST(RoadKerbs, FollowBothEdgesThroughTheBends) {
       const Vec3 edge = road.positions[i * 8 + side];
       float nearest = 1e9f;
       for (const Vec3& k : kerb) nearest = std::min(nearest, Distance2D(k, edge));
-      EXPECT_LT(nearest, RoadKerbs::kPieceLength * 0.5f + 0.1f) << "no kerb at path vertex " << i << (side ? " right" : " left");
+      EXPECT_LT(nearest, RoadKerbs::kPieceLength * 0.5f + 0.1f)
+          << "no kerb at path vertex " << i << (side ? " right" : " left");
     }
   for (const Vec3& k : kerb) {
     float nearest = 1e9f;

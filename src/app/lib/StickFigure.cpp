@@ -23,13 +23,23 @@ FigurePose EvaluatePose(AnimPose pose, float t, float phase) {
     case AnimPose::Firing:
     case AnimPose::Carrying:
     case AnimPose::Shielding: {
-      const float breathe = std::sin(kTau * (0.35f * t + phase));
-      a[Lean] = 3 + 1.5f * breathe;
-      a[RaiseL] = a[RaiseR] = 9 + 2 * breathe;
-      a[ShL] = a[ShR] = 4;
-      a[ElbowL] = a[ElbowR] = 12;
-      a[HipL] = 4, a[HipR] = -4;
-      a[KneeL] = a[KneeR] = 4;
+      // Breathing, a slow shift of weight from foot to foot and a glance around: a figure standing
+      // still is never frozen.
+      const float breathe = std::sin(kTau * (0.55f * t + phase));
+      const float sway = std::sin(kTau * (0.23f * t + phase * 1.7f));
+      const float glance = std::sin(kTau * (0.13f * t + phase * 2.3f));
+      a[Lean] = 4 + 3.f * breathe;
+      a[Twist] = 14 * glance;
+      a[RaiseL] = 10 + 4 * breathe + 3 * sway;
+      a[RaiseR] = 10 + 4 * breathe - 3 * sway;
+      a[ShL] = 6 + 5 * sway;
+      a[ShR] = 6 - 5 * sway;
+      a[ElbowL] = a[ElbowR] = 14 + 6 * breathe;
+      a[HipL] = 4 + 6 * sway, a[HipR] = -4 + 6 * sway;
+      a[KneeL] = 4 + 8 * std::max(0.f, sway);
+      a[KneeR] = 4 + 8 * std::max(0.f, -sway);
+      p.rootOffset.x = 0.05f * sway;
+      p.rootOffset.y = -0.02f * std::abs(sway);
       if (pose != AnimPose::Idle)
         p = ApplyUpperBody(p,
                            pose == AnimPose::Firing     ? UpperBody::Aiming
@@ -133,12 +143,16 @@ FigurePose ApplyUpperBody(const FigurePose& base, UpperBody upper, float t) {
     case UpperBody::Free:
       break;
     case UpperBody::Aiming: {
-      // Both hands on the gun, a short kick every shot.
-      const float kick = 6 * std::max(0.f, std::sin(kTau * 5.f * t));
-      a[ShL] = a[ShR] = 82 + kick;
+      // Both hands on the gun, a sharp kick every shot that throws the shoulders back, and the aim
+      // sweeping slowly over the targets.
+      const float u = std::fmod(std::max(0.f, t) * 4.f, 1.f);
+      const float kick = 14 * std::exp(-9.f * u);
+      const float sweep = std::sin(kTau * 0.3f * t);
+      a[ShL] = a[ShR] = 80 + kick;
       a[RaiseL] = -12, a[RaiseR] = 8;
-      a[ElbowL] = 35, a[ElbowR] = 10;
-      a[Twist] *= 0.2f;
+      a[ElbowL] = 35 + 0.5f * kick, a[ElbowR] = 10 + 0.5f * kick;
+      a[Twist] = a[Twist] * 0.2f + 12 * sweep;
+      a[Lean] -= 0.4f * kick;
       break;
     }
     case UpperBody::Carrying:
