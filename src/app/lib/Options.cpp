@@ -55,7 +55,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_flag("--quiet", o.quiet, "No log lines on stderr");
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
       ->check(CLI::IsMember({"peak", "levels", "startup"}));
-  cli.add_option("--soldiers", o.soldiers, "Starting soldiers of --bench peak (default 2000)")
+  cli.add_option("--soldiers", o.soldiers,
+                 "Starting soldiers of --bench peak (default 2000; a crowd holds at most 5000)")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--script", o.script,
                  "Play timed inputs from a JSON-lines FILE (taps by element name, drags, keys); "

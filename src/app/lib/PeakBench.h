@@ -1,7 +1,8 @@
 #pragma once
 // Benchmarks run from the command line (`headcount --bench NAME`), each printing one JSON object:
 //
-//  - "peak": the heaviest fight of a run. A long level with --soldiers soldiers (default 2,000),
+//  - "peak": the heaviest fight of a run. A long level with --soldiers soldiers (default 2,000; the
+//    crowd's cap, CrowdRules::kMaxCrowd, holds more to 5,000),
 //    the enemy spawner at its cap plus group packs, every soldier firing, hazards moving; 60 game
 //    seconds at 60 frames per second. Reports frame times, heap allocations per frame in steady
 //    state and peak memory.
