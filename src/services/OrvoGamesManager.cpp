@@ -3,12 +3,16 @@
 #include "core/DeviceQualityManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/GameScene.h"
 #include "core/GameSummary.h"
 #include "core/ManagerLocator.h"
 #include "core/PrefConstants.h"
 #include "core/SettingSwitches.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/render/RenderSettings.h"
 
 namespace hc {
 
@@ -40,7 +44,56 @@ bool OrvoGamesManager::PatternOf(OrvoGames::VibrateTypes type, Pulse& pulse) {
   return false;
 }
 
-void OrvoGamesManager::Awake() { instance = this; }
+void OrvoGamesManager::Awake() {
+  instance = this;
+  if (isCreativeBuild) ApplyCreativeStart();
+}
+
+void OrvoGamesManager::ApplyCreativeStart() {
+  Preferences& prefs = Engine::Get().prefs();
+  prefs.SetInt(PrefConstants::GoldCounter, 90000);
+  if (prefs.GetInt("isCreativeLoaded", 0) != 1) {
+    prefs.SetInt("isCreativeLoaded", 1);
+    for (int i = 0; i <= 12; ++i) prefs.SetString("WeaponItem_" + std::to_string(i), "Obtained");
+    for (int i = 0; i <= 5; ++i) prefs.SetString("CharacterItem_" + std::to_string(i), "Obtained");
+  }
+  prefs.Save();
+}
+
+void OrvoGamesManager::SetFog(const unsigned char (&rgba)[4]) {
+  // The scene's horizon haze stands for the fog; the look's own colour comes back on close.
+  RenderSettings* look = gameObject().scene().FindObjectOfType<RenderSettings>(true);
+  if (!look) return;
+  look->look.horizonColor = Color::FromBytes(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void OrvoGamesManager::GreenScreenOpen() {
+  if (!greenScreen_)
+    if (const RenderSettings* look = gameObject().scene().FindObjectOfType<RenderSettings>(true))
+      horizonBefore_ = look->look.horizonColor;
+  greenScreen_ = true;
+  SetFog(kGreenScreen);
+  if (GameObject* b = gameObject().scene().Find("Buildings")) b->transform().SetLocalScale(Vec3(0.f));
+}
+
+void OrvoGamesManager::GreenScreenClose() {
+  if (!greenScreen_) return;
+  greenScreen_ = false;
+  if (RenderSettings* look = gameObject().scene().FindObjectOfType<RenderSettings>(true))
+    look->look.horizonColor = horizonBefore_;
+  if (GameObject* b = gameObject().scene().Find("Buildings")) b->transform().SetLocalScale(Vec3(1.f));
+}
+
+void OrvoGamesManager::ResetDefault() {
+  Preferences& prefs = Engine::Get().prefs();
+  prefs.SetFloat("upwardDistance", 15.f);
+  prefs.SetFloat("forwardDistance", 12.f);
+  prefs.SetFloat("rightDistance", 0.f);
+  prefs.SetFloat("rotationXValue", 50.f);
+  prefs.SetFloat("rotationYValue", 0.f);
+  prefs.Save();
+  gameObject().scene().LoadScene(kGameSceneName);
+}
 
 void OrvoGamesManager::OnDestroy() {
   if (instance == this) instance = nullptr;

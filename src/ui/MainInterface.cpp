@@ -413,6 +413,8 @@ void BuildSettings(Scene& scene, GameObject& canvas, UIManager& m) {
     m.*(r.onRef) = &on->gameObject();
     m.*(r.offRef) = &off->gameObject();
   }
+  // The rendering quality the machine got (or --quality asked for), filled in when the panel opens.
+  m.qualityText = TextAt(scene, "QualityText", *card, {0.5f, 0.f}, {0.f, 34.f}, {440.f, 30.f}, "", kBody);
   m.panelSettings = panel;
   panel->SetActive(false);
 }

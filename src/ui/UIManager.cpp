@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/QualitySettings.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/ui/UIButton.h"
@@ -585,6 +586,8 @@ void UIManager::GetSpecialOfferOkButton() {
 void UIManager::SettingsHandler(bool open) {
   settingsOpen_ = open;
   if (open) {
+    if (UIText* t = qualityText.Get())
+      t->SetText(std::string("Graphics quality: ") + QualityLevelName(QualitySettings::Current().level));
     if (GameObject* p = panelSettings.Get()) Grow(*p, 0.6f, 0.25f);
   } else {
     Show(panelSettings, false);

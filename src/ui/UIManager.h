@@ -67,6 +67,7 @@ class UIManager : public Component, public IUIManager {
   Ref<GameObject> confettiObject, confettiObjectFail;
   Ref<GameObject> levelBanner, tapHint, headCount;
   Ref<UIText> levelText, headCountText, successTitle, successDetail, failTitle;
+  Ref<UIText> qualityText;  // the settings panel's line with the rendering quality
   Ref<UIButton> buttonDynamicClaim, buttonLevelEarnGet;
   Ref<GameObject> dynamicBarIndicators;  // the needle; its z rotation picks the multiplier
   Ref<UIButton> buttonSpecialOffer, buttonSpecialNoThanks, buttonSpecialOk;

@@ -2,6 +2,8 @@
 
 #include "core/DeviceQualityManager.h"
 #include "core/SettingSwitches.h"
+#include "platform/Scene.h"
+#include "platform/render/RenderSettings.h"
 #include "services/OrvoGamesManager.h"
 #include "services/ServicesFixture.h"
 
@@ -87,6 +89,43 @@ TEST(OrvoGamesManager, TheLevelHookReportsStartedAndCompletedButNotFailed) {
   SessionSignals::OnGameStateEvent.Raise(EventTypes::Complete, 1);
   EXPECT_EQ(s.sink->Count("level_completed"), 1);
   EXPECT_EQ(s.sink->Count("level_failed"), 0);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST(OrvoGamesManager, ThePromotionalBuildStartsRichOnceAndItsGreenScreenComesBack) {
+  HapticsSession s;
+  OrvoGamesManager& glue = s.glue();
+  s.engine.prefs().SetString("WeaponItem_3", "Locked");
+  glue.ApplyCreativeStart();
+  EXPECT_EQ(s.engine.prefs().GetInt("GoldCounter"), 90000);
+  EXPECT_EQ(s.engine.prefs().GetString("WeaponItem_12"), "Obtained");
+  EXPECT_EQ(s.engine.prefs().GetString("CharacterItem_5"), "Obtained");
+  EXPECT_EQ(s.engine.prefs().GetString("WeaponItem_0"), "Obtained");
+  s.engine.prefs().SetString("WeaponItem_3", "Selected");
+  glue.ApplyCreativeStart();
+  EXPECT_EQ(s.engine.prefs().GetString("WeaponItem_3"), "Selected")
+      << "the items are handed out on the first start only";
+
+  auto* look = s.engine.scene().CreateObject("Look")->AddComponent<RenderSettings>();
+  const Color before = look->look.horizonColor;
+  GameObject* buildings = s.engine.scene().CreateObject("Buildings");
+  glue.GreenScreenOpen();
+  EXPECT_FLOAT_EQ(look->look.horizonColor.g, 1.f);
+  EXPECT_FLOAT_EQ(look->look.horizonColor.r, 0.f);
+  EXPECT_FLOAT_EQ(buildings->transform().localScale().x, 0.f);
+  glue.GreenScreenOpen();  // twice: the look's own colour is still the one that comes back
+  glue.GreenScreenClose();
+  EXPECT_FLOAT_EQ(look->look.horizonColor.r, before.r);
+  EXPECT_FLOAT_EQ(buildings->transform().localScale().x, 1.f);
+
+  glue.ResetDefault();
+  EXPECT_FLOAT_EQ(s.engine.prefs().GetFloat("upwardDistance"), 15.f);
+  EXPECT_FLOAT_EQ(s.engine.prefs().GetFloat("rotationXValue"), 50.f);
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
+
 namespace hc::app {
 
-SdlHaptics::SdlHaptics() { OpenFirst(); }
+SdlHaptics::SdlHaptics() {
+  OpenFirst();
+  if (!controller_) Log::Info("haptics: no game controller connected; rumble starts when one is plugged in");
+}
 
 SdlHaptics::~SdlHaptics() {
   if (controller_) SDL_GameControllerClose(controller_);
