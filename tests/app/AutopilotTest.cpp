@@ -81,6 +81,34 @@ TEST(AutopilotTest, AHazardBeforeTheGateMovesItOffThePanelCentre) {
   EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), -2.5f);
 }
 
+// The whole crowd must clear a hazard, not only its middle; when nothing clears every hazard
+// before the gate, the nearest row is passed clear first.
+TEST(AutopilotTest, AWideCrowdDodgesWithItsWholeWidthAndTheNearestRowFirst) {
+  RoadView v;
+  v.minX = -4.f, v.maxX = 4.f;
+  v.crowdHalfWidth = 2.f;
+  v.hazards = {{1.f, 5.f, 1.f}};
+  const float lane = Autopilot::ChooseLane(v);
+  EXPECT_LE(lane, 1.f - 1.f - 2.f) << "the crowd's right side clears the hazard: " << lane;
+  // Far ahead a row that closes the left too: the near one still decides.
+  v.hazards.push_back({-3.f, 20.f, 1.5f});
+  v.hazards.push_back({3.f, 20.f, 1.5f});
+  EXPECT_LE(Autopilot::ChooseLane(v), -2.f);
+}
+
+// A floor button before the next gate draws the crowd over it (it sets a level system off on the
+// enemies); one past the gate waits until the gate is passed.
+TEST(AutopilotTest, ItStepsOnAFloorButtonBeforeTheGate) {
+  RoadView v;
+  v.headCount = 10;
+  v.minX = -4.f, v.maxX = 4.f;
+  v.gates = {Gate(20, {-2.5f, "Add", 5}, {2.5f, "Subtract", 5})};
+  v.buttons = {{2.5f, 8.f}};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 2.5f);
+  v.buttons = {{2.5f, 25.f}};
+  EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), -2.5f);
+}
+
 TEST(AutopilotTest, WithNowhereFreeItKeepsToItsChoice) {
   RoadView v;
   v.minX = -1.f, v.maxX = 1.f;

@@ -8,6 +8,7 @@
 #include "army/CharacterParent.h"
 #include "core/StringConstants.h"
 #include "level/ObstacleIdentifier.h"
+#include "obstacles/PlatformButton.h"
 #include "obstacles/RotateObject.h"
 #include "platform/Collider.h"
 #include "platform/Scene.h"
@@ -57,6 +58,14 @@ float Autopilot::ChooseLane(const RoadView& view) {
       if (PanelResult(p, view.headCount) > PanelResult(*best, view.headCount)) best = &p;
     want = best->x;
     horizon = gate->z;
+  }
+  // A floor button before the gate is worth the detour: the system it sets off takes enemies.
+  const RoadView::Button* button = nullptr;
+  for (const RoadView::Button& bt : view.buttons)
+    if (bt.z > 0.f && bt.z < horizon && (!button || bt.z < button->z)) button = &bt;
+  if (button) {
+    want = button->x;
+    horizon = button->z;
   }
   want = std::clamp(want, lo, hi);
   // The nearest free lane, looked for outwards from the choice in small steps on both sides.
@@ -205,6 +214,12 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
   };
   for (const char* tag : {StringConstants::Obstacle, StringConstants::MetallBall})
     for (GameObject* go : scene.FindGameObjectsWithTag(tag)) addPiece(*go);
+  for (PlatformButton* button : scene.FindObjectsOfType<PlatformButton>()) {
+    const GameObject& go = button->gameObject();
+    if (button->isActivated || !go.activeInHierarchy() || !ahead(go.transform().position())) continue;
+    const Vec3 local = frame->InverseTransformPoint(go.transform().position());
+    view.buttons.push_back({local.x, local.z});
+  }
   for (ObstacleIdentifier* id : scene.FindObjectsOfType<ObstacleIdentifier>()) {
     const GameObject& go = id->gameObject();
     if (std::find(owners.begin(), owners.end(), &go) != owners.end()) continue;

@@ -38,6 +38,10 @@ struct RoadView {
   float minX = -4, maxX = 4;  // how far the crowd may steer
   std::vector<Gate> gates;
   std::vector<Hazard> hazards;
+  struct Button {
+    float x = 0, z = 0;
+  };
+  std::vector<Button> buttons;  // floor buttons not yet pressed (they set off pits, fire walls...)
 };
 
 class Autopilot {
@@ -47,9 +51,10 @@ class Autopilot {
 
   // The head-count a panel leaves (an unknown kind leaves it as it is).
   static float PanelResult(const RoadView::Panel& panel, int headCount);
-  // The lane to steer to: the best panel of the nearest gate ahead, moved off any hazard that
-  // stands in it before that gate (the whole crowd clear of it); with no gate ahead, the clearest
-  // lane near the middle.
+  // The lane to steer to: the best panel of the nearest gate ahead, or a floor button that comes
+  // before it (a button sets a level system off on the enemies), moved off any hazard that stands
+  // in it before that gate (the whole crowd clear of it); with neither ahead, the clearest lane
+  // near the middle.
   static float ChooseLane(const RoadView& view);
   // Reads the running game scene (gates, hazards and edges ahead of the crowd); false without a
   // crowd on the road.
