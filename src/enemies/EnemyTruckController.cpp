@@ -13,7 +13,9 @@
 #include "enemies/SetPieceRecords.h"
 #include "enemies/SetPieceStats.h"
 #include "platform/Collider.h"
+#include "platform/Engine.h"
 #include "platform/NavMeshAgent.h"
+#include "platform/Navigation.h"
 #include "platform/Random.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
@@ -23,6 +25,10 @@
 #include "platform/render/TrailRenderer.h"
 
 namespace hc {
+namespace {
+// How far a passenger's landing spot may move to reach the road's navigation mesh.
+constexpr float kLandingSearch = 6.f;
+}  // namespace
 namespace {
 
 namespace SC = StringConstants;
@@ -136,6 +142,9 @@ void EnemyTruckController::Unload() {
       to += Vec3(r.x, 0.f, r.z);
     }
     to.y = transform().position().y;
+    // They land on the road: a spot off the navigation mesh moves to the nearest point on it.
+    NavMeshHit hit;
+    if (Engine::Exists() && Engine::Get().navigation().SamplePosition(to, kLandingSearch, hit)) to = hit.position;
     if (Rigidbody* rb = e->enemyRB.Get()) rb->SetKinematic(false);
     if (Collider* c = e->collider.Get()) c->SetEnabled(true);
     go->transform().SetParent(nullptr, true);
