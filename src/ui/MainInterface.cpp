@@ -92,7 +92,7 @@ UpgradeSlot BuildUpgradeCard(Scene& scene, GameObject& parent, const std::string
   slot.moneyText = CoinAmount(scene, *priceFace, "Cost", {-6.f, 0.f}, kBody);
   GameObject* videoFace = Filled(scene, "VideoFace", *strip);
   Icon(scene, "Video", *videoFace, {0.f, 0.5f}, {30.f, 0.f}, 34.f, "Video", kWhite);
-  TextAt(scene, "Free", *videoFace, kCentre, {16.f, 0.f}, {90.f, 40.f}, "FREE", kBody, kGold);
+  slot.videoText = TextAt(scene, "Free", *videoFace, kCentre, {16.f, 0.f}, {90.f, 40.f}, "FREE", kBody, kGold);
   videoFace->SetActive(false);
   GameObject* maxFace = Filled(scene, "MaxFace", *strip);
   TextAt(scene, "Max", *maxFace, kCentre, {0.f, 0.f}, {130.f, 40.f}, "MAX", kBody, kGold);

@@ -141,6 +141,13 @@ UpgradeState UpgradeController::StateOf(int index) const {
   } else {
     s.face = UpgradeState::Face::OfferAdvertisement;
     s.priceLabel = std::to_string(s.cost);
+    // No advertisement to show (none filled, or one is on screen): the face says so and a press
+    // asks for nothing.
+    const ControllerAds* ads = ControllerAds::Instance.Get();
+    if (!ControllerAds::IsRewardedVideoAvailable() && !(ads && ads->isShowing())) {
+      s.usable = false;
+      s.videoLabel = "NO AD";
+    }
   }
   return s;
 }
@@ -152,6 +159,7 @@ void UpgradeController::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
     if (button) button->interactable = s.usable;
     if (UIText* t = slot.moneyText.Get()) t->SetText(s.priceLabel);
     if (UIText* t = slot.lvlText.Get()) t->SetText("LV " + std::to_string(s.level));
+    if (UIText* t = slot.videoText.Get()) t->SetText(s.videoLabel);
     // An affordable step shows its price even where an advertisement was offered before, so the
     // face always says what a press will do.
     Show(slot.priceFace, s.face == UpgradeState::Face::Affordable || s.face == UpgradeState::Face::AdvertisementUsed);

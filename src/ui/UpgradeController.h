@@ -45,6 +45,8 @@ struct UpgradeState {
   Face face = Face::Affordable;
   bool usable = true;
   std::string priceLabel;  // the cost or "MAX"
+  // The advertisement face's word: "FREE", or "NO AD" while no advertisement can be shown.
+  std::string videoLabel = "FREE";
 };
 
 struct UpgradeSlot {
@@ -53,6 +55,7 @@ struct UpgradeSlot {
   Ref<UIText> moneyText;  // price or "MAX"
   Ref<UIText> lvlText;    // "LV 3"
   Ref<GameObject> priceFace, videoFace, maxFace;
+  Ref<UIText> videoText;  // "FREE" or "NO AD"
   Ref<GameObject> grayFilter;
   Ref<UIImage> background;  // takes the grey look at the maximum
   Color normalColor = Colors::kWhite;

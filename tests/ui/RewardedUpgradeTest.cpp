@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "services/ControllerAds.h"
 #include "ui/UIFixture.h"
 
@@ -24,6 +26,7 @@ struct RewardedSession : UISession {
 
 TEST(RewardedUpgrade, WatchingTheCardToTheEndGrantsTheFreeUpgrade) {
   RewardedSession s;
+  EXPECT_EQ(s.upgrades().slots[0].videoText->text, "FREE");
   ASSERT_TRUE(s.Tap("UpgradeButton0"));
   ASSERT_TRUE(s.CardShown());
   EXPECT_EQ(s.engine.time().timeScale(), 0.f) << "the game waits behind the card";
@@ -54,12 +57,15 @@ TEST(RewardedUpgrade, SkippingTheCardGrantsNothing) {
 TEST(RewardedUpgrade, WithNoAdvertisementToShowNothingOpensAndNothingIsGranted) {
   RewardedSession s(R"({"rewarded_ads_available": false})");
   EXPECT_FALSE(ControllerAds::IsRewardedVideoAvailable());
-  ASSERT_TRUE(s.Tap("UpgradeButton0"));
+  UpgradeSlot& slot = s.upgrades().slots[0];
+  ASSERT_TRUE(Shown(slot.videoFace));
+  EXPECT_EQ(slot.videoText->text, "NO AD") << "the button says there is no advertisement";
+  EXPECT_FALSE(slot.button->interactable);
+  s.upgrades().UpgradeButton(0);  // pressed anyway
   EXPECT_FALSE(s.CardShown());
   s.engine.Run(600);
   EXPECT_EQ(s.Level(), 1);
   EXPECT_EQ(s.engine.time().timeScale(), 1.f);
-  EXPECT_TRUE(s.OnScreen("UpgradeButton0")) << "the screen keeps its state";
 }
 
 }  // namespace
