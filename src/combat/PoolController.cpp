@@ -4,14 +4,17 @@
 
 #include "army/ArmyLinks.h"
 #include "army/CharacterController.h"
+#include "army/CrowdRules.h"
 #include "combat/Bullet.h"
 #include "combat/BulletBaseController.h"
 #include "combat/BulletExplosionBaseController.h"
 #include "combat/BulletKinds.h"
 #include "combat/LavaGround.h"
+#include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
 #include "platform/render/TrailRenderer.h"
@@ -68,7 +71,7 @@ void LinkReturnCharacter(GameObject& soldier, bool isBoss) {
 }
 
 void LinkClearCharacterPool() {
-  if (PoolController* p = PoolController::instance.Get()) p->characterPool.clear();
+  if (PoolController* p = PoolController::instance.Get()) p->characterPool.Clear();
 }
 
 GameObject* LinkGetBullet(int bulletType) {
@@ -124,7 +127,34 @@ void PoolController::ChooseTemplates() {
   }
 }
 
-void PoolController::Start() { OnPoolFilled.Raise(); }
+void PoolController::Start() {
+  if (Engine::Exists())
+    FillCharacters(CharactersToFill(), Engine::Get().prefs().GetInt(PrefConstants::SelectedCharacterItem, 0));
+  OnPoolFilled.Raise();
+}
+
+int PoolController::CharactersToFill() const {
+  if (!Engine::Exists()) return 0;
+  const Preferences& prefs = Engine::Get().prefs();
+  const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
+  const bool idle = remote && remote->isIdleLevelEndActive;
+  const int start =
+      idle ? prefs.GetInt(PrefConstants::StickmanStartCount, 1) : prefs.GetInt(PrefConstants::UpgradeLevel(0), 1);
+  return std::clamp(std::max(prefillCharacters, 3 * std::max(start, 0)), 0, CrowdRules::kMaxCrowd);
+}
+
+void PoolController::FillCharacters(int count, int selectedCharIndex) {
+  if (characterPrefabs.empty()) return;
+  const int last = static_cast<int>(characterPrefabs.size()) - 1;
+  const std::string& name = characterPrefabs[static_cast<size_t>(std::clamp(selectedCharIndex, 0, last))];
+  Scene& scene = gameObject().scene();
+  while (static_cast<int>(characterPool.size()) < count) {
+    GameObject* soldier = scene.Instantiate(name);
+    if (!soldier) break;
+    soldier->SetActive(false);
+    characterPool.PushBack(Ref<GameObject>(soldier));
+  }
+}
 
 void PoolController::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
@@ -198,8 +228,7 @@ void PoolController::AddZombiePool(int zombieType, Component* zombie) {
 
 GameObject* PoolController::GetCharacter(int selectedCharIndex) {
   while (!characterPool.empty()) {
-    GameObject* go = characterPool.front().Get();
-    characterPool.erase(characterPool.begin());
+    GameObject* go = characterPool.PopFront().Get();
     if (Usable(go)) return go;
   }
   if (characterPrefabs.empty()) {
@@ -220,7 +249,10 @@ GameObject* PoolController::GetCharacter(int selectedCharIndex) {
 }
 
 void PoolController::AddCharacterPool(GameObject& soldier, bool isBoss) {
-  (isBoss ? bossCharacterPool : characterPool).emplace_back(&soldier);
+  if (isBoss)
+    bossCharacterPool.emplace_back(&soldier);
+  else
+    characterPool.PushBack(Ref<GameObject>(&soldier));
 }
 
 // ---- Bullets.

@@ -1,8 +1,12 @@
 #pragma once
 // The scene's keeper of the objects a run makes in large numbers: soldiers, enemies, bullets and
-// bullet explosion effects (and the burning ground patches some bullets leave). Nothing is made
-// ahead of time: every pool starts empty, an object is made from its template only when its pool
-// has nothing free, and comes back to be reused.
+// bullet explosion effects (and the burning ground patches some bullets leave). An object is made
+// from its template when its pool has nothing free, and comes back to be reused.
+//
+// Soldiers are also made ahead, on the keeper's first frame, behind the loading screen: three times
+// the run's starting crowd (the crowd itself and a x3 gate's worth) or `prefillCharacters`,
+// whichever is more, within the crowd's cap. Making thousands of soldiers at a gate stalls that frame; taking
+// them from the pool does not. OnPoolFilled is raised once they are made.
 //
 // At creation it chooses the run's template families: sprite or regular bullets from
 // "bullet_optimization_on" (sprite bullets always on a device with less than 5120 MB of memory or a
@@ -36,7 +40,9 @@ class PoolController : public Component {
   std::vector<std::string> newCharacterPrefabs{"Soldier"};
   std::vector<std::string> rbOptimizedCharPrefabs{"Soldier"};
   std::vector<std::string> rbOptimizedNewCharPrefabs{"Soldier"};
-  std::vector<Ref<GameObject>> characterPool;
+  FreeList<Ref<GameObject>> characterPool;
+  // Free soldiers made ahead at least (authored).
+  int prefillCharacters = 300;
   // Boss soldiers put themselves here when they die; nothing hands them out again.
   std::vector<Ref<GameObject>> bossCharacterPool;
 
@@ -104,6 +110,12 @@ class PoolController : public Component {
   GameObject* GetLavaGround(const std::string& prefab, const Vec3& position);
   // A patch that has burnt out; it is deactivated.
   void AddLavaGroundPool(GameObject& patch, const std::string& prefab);
+
+  // Makes free soldiers of look `selectedCharIndex` until the free list holds `count`.
+  void FillCharacters(int count, int selectedCharIndex);
+  // The free soldiers the run will want: three times the starting crowd or prefillCharacters,
+  // whichever is more, within the crowd's cap.
+  int CharactersToFill() const;
 
   // How many objects each pool has made so far (statistics, tests and the benchmark).
   int bulletBasesMade() const { return bulletBasesMade_; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "army/CrowdRules.h"
 #include "combat/BulletBaseController.h"
 #include "combat/CombatFixture.h"
 #include "combat/PoolController.h"
+#include "core/PrefConstants.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
 
@@ -259,6 +261,32 @@ TEST_F(PoolTest, PoolFilledIsRaisedOnceOnTheFirstFrame) {
   Frames(3);
   EXPECT_EQ(raised, 1);
   PoolController::OnPoolFilled.Unsubscribe(token);
+}
+
+TEST_F(PoolTest, SoldiersForTheRunAreMadeBeforeThePoolReportsFilled) {
+  struct Case {
+    int startCount, free;
+  };
+  for (const Case c : {Case{200, 600}, Case{1, 300}, Case{4000, CrowdRules::kMaxCrowd}}) {
+    engine.prefs().SetInt(PrefConstants::UpgradeLevel(0), c.startCount);
+    engine.prefs().SetInt(PrefConstants::SelectedCharacterItem, 1);
+    size_t freeWhenFilled = 0;
+    auto token = PoolController::OnPoolFilled.Subscribe(
+        [&] { freeWhenFilled = PoolController::instance->characterPool.size(); });
+    MakePool([](PoolController& p) {
+      p.characterPrefabs = p.newCharacterPrefabs = {"test.soldier0", "test.soldier1"};
+    });
+    Frames(1);
+    PoolController::OnPoolFilled.Unsubscribe(token);
+    EXPECT_EQ(freeWhenFilled, static_cast<size_t>(c.free)) << c.startCount;
+    ASSERT_EQ(pool->characterPool.size(), static_cast<size_t>(c.free));
+    GameObject* first = pool->characterPool.front().Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->name(), "test.soldier1") << "the selected look";
+    EXPECT_EQ(pool->GetCharacter(1), first) << "handed out oldest first";
+    engine.scene().DestroyImmediate(&pool->gameObject());
+  }
 }
 
 TEST_F(PoolTest, BulletTypesOutsideTheTableAreClampedWithOneLogLine) {
