@@ -36,7 +36,7 @@ struct Played {
   int level = 0;
   std::string id, result;
   int soldiers = 0, killed = 0, skipped = 0;
-  int released = 0, lostAtFinish = 0, offMesh = 0;
+  int arrived = 0, released = 0, lostAtFinish = 0, offMesh = 0;
   std::map<std::string, int> deaths;  // enemyDeaths
   double seconds = 0;
 };
@@ -72,6 +72,7 @@ Played Play(int level, bool bot) {
   p.killed = s.value("enemiesKilled", 0);
   p.skipped = s.value("itemsSkipped", -1);
   p.seconds = s.value("gameSeconds", 0.0);
+  p.arrived = s.value("arrivedCount", 0);
   p.released = s.value("enemiesReleased", -1);
   p.lostAtFinish = s.value("soldiersLostAtFinish", -1);
   if (s.contains("enemyDeaths"))
@@ -97,13 +98,13 @@ TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
   std::vector<Played> rows;
   for (int n : LevelsToPlay()) rows.push_back(Play(n, true));
   std::printf(
-      "| Level | Result | Soldiers at the finish | Lost there | Released | Killed | Shot | Contact | Level "
+      "| Level | Result | Soldiers arriving | Lost at the finish | Released | Killed | Shot | Contact | Level "
       "systems | Stuck | Other | Game seconds |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Played& p : rows) {
     std::map<std::string, int> d = p.deaths;
     std::printf("| %d | %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.1f |\n", p.level, p.result.c_str(),
-                p.soldiers, p.lostAtFinish, p.released, p.killed, d["shot"], d["contact"], d["levelSystem"], d["stuck"],
+                p.arrived, p.lostAtFinish, p.released, p.killed, d["shot"], d["contact"], d["levelSystem"], d["stuck"],
                 d["other"] + d["hazard"] + d["airStrike"], p.seconds);
   }
   int won = 0, laterLost = 0, finishFights = 0, deaths = 0, stuck = 0, shot = 0;
