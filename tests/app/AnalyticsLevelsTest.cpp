@@ -12,6 +12,7 @@
 #include "app/lib/Runner.h"
 #include "core/LaunchOptions.h"
 #include "support/AnalyticsDoc.h"
+#include "support/TempDir.h"
 
 namespace hc::test {
 namespace {
@@ -19,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AnalyticsLevels, LevelsOneToThreeWriteTheirListedEvents) {
-  const fs::path data = fs::temp_directory_path() / "headcount-analytics-levels";
-  std::error_code ec;
-  fs::remove_all(data, ec);
+  // A folder of its own: other builds on the machine run this test at the same time.
+  const TempDir dir("headcount-analytics-levels");
+  const fs::path data = dir.path;
   for (int level = 1; level <= 3; ++level) {
     app::AppOptions o;
     o.headless = true;
@@ -47,7 +48,6 @@ TEST(AnalyticsLevels, LevelsOneToThreeWriteTheirListedEvents) {
     for (const auto& [k, v] : fields.items()) params.insert(k);
     written[j.value("event", "")].push_back(params);
   }
-  fs::remove_all(data, ec);
   ASSERT_FALSE(written.empty());
 
   const auto rows = ReadAnalyticsDoc();
