@@ -12,15 +12,15 @@ namespace hc {
 namespace {
 // Gaps keep a fight of thousands to a rattle: at most one shot every 70 ms, one enemy death every
 // 60 ms. The level-end effects play once however many times they are asked for.
-const SFXMenager::CueSpec kSpecs[] = {
+const SFXMenager::CueSettings kCueSettings[] = {
     {"correct", 0.8f, 0.15f},     {"fail", 0.9f, 1.0f},   {"winner", 1.0f, 1.5f},
     {"carcrash", 0.8f, 0.3f},     {"gun", 0.3f, 0.07f},   {"enemydeath", 0.45f, 0.06f},
     {"soldierlost", 0.5f, 0.08f}, {"click", 0.6f, 0.05f}, {"coin", 0.5f, 0.08f},
 };
-static_assert(std::size(kSpecs) == static_cast<size_t>(SoundCue::Count));
+static_assert(std::size(kCueSettings) == static_cast<size_t>(SoundCue::Count));
 }  // namespace
 
-const SFXMenager::CueSpec& SFXMenager::Spec(SoundCue cue) { return kSpecs[Index(cue)]; }
+const SFXMenager::CueSettings& SFXMenager::Settings(SoundCue cue) { return kCueSettings[Index(cue)]; }
 
 void SFXMenager::Play(SoundCue cue) {
   if (SFXMenager* s = instance.Get()) s->PlayCue(cue);
@@ -76,13 +76,13 @@ void SFXMenager::PlayCue(SoundCue cue) {
   if (cue == SoundCue::Count || !Engine::Exists() || !SettingSwitches::IsOn(PrefConstants::Sound)) return;
   const size_t i = Index(cue);
   const double now = Engine::Get().time().realtimeSinceStartup();
-  if (now - lastPlay_[i] < kSpecs[i].gap) {
+  if (now - lastPlay_[i] < kCueSettings[i].gap) {
     ++dropped_[i];
     return;
   }
   lastPlay_[i] = now;
   ++played_[i];
-  Engine::Get().audio().PlayOneShot(kSpecs[i].clip, kSpecs[i].volume);
+  Engine::Get().audio().PlayOneShot(kCueSettings[i].clip, kCueSettings[i].volume);
 }
 
 }  // namespace hc

@@ -37,12 +37,12 @@ class SFXMenager : public Component {
   // Plays a cue through the instance (nothing when none exists), rate-limited.
   static void Play(SoundCue cue);
   // The clip, volume and minimum gap of each cue.
-  struct CueSpec {
+  struct CueSettings {
     const char* clip;
     float volume;
     float gap;  // seconds
   };
-  static const CueSpec& Spec(SoundCue cue);
+  static const CueSettings& Settings(SoundCue cue);
 
   // Plays counted and dropped by the rate limit (tests, the debug overlay).
   int played(SoundCue cue) const { return played_[Index(cue)]; }

@@ -82,7 +82,7 @@ TEST(SFXMenager, ACrowdsShotsAreRateLimitedPerCue) {
     s.engine.Step(1 / 60.f);
   }
   const int perSecond = s.Count("gun") - 1;
-  EXPECT_LE(perSecond, static_cast<int>(1.f / SFXMenager::Spec(SoundCue::Gun).gap) + 1);
+  EXPECT_LE(perSecond, static_cast<int>(1.f / SFXMenager::Settings(SoundCue::Gun).gap) + 1);
   EXPECT_GE(perSecond, 8) << "a fight still sounds like one";
 }
 
