@@ -5,6 +5,7 @@
 #include "army/TouchPanel.h"
 #include "core/GameManager.h"
 #include "core/GameScene.h"
+#include "core/SFXMenager.h"
 #include "finish/ControllerDynamicClaim.h"
 #include "finish/SuccessPanelAnimations.h"
 #include "platform/ui/UICanvas.h"
@@ -40,8 +41,13 @@ const std::array<UpgradeLook, UpgradeController::kUpgradeCount> kUpgradeLooks = 
     {"AIR SUPPORT", "Plane", kTeal},
 }};
 
+// A press plays the interface's click, then the action.
 void Connect(UIButton* b, std::function<void()> action) {
-  if (b) b->onClick.Subscribe(std::move(action));
+  if (b)
+    b->onClick.Subscribe([action = std::move(action)] {
+      SFXMenager::Play(SoundCue::Click);
+      action();
+    });
 }
 
 // A button that calls the interface's operation.

@@ -9,6 +9,7 @@
 #include "core/LevelController.h"
 #include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
+#include "core/SFXMenager.h"
 #include "core/TextParse.h"
 #include "enemies/EnemyLinks.h"
 #include "platform/Engine.h"
@@ -150,6 +151,10 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   Refresh();
+  // An advertisement button with no advertisement to show is greyed, not dead.
+  const bool adReady = ControllerAds::IsRewardedVideoAvailable();
+  if (barRunning_ && !claimed_) Usable(buttonDynamicClaim, adReady);
+  if (Up(panelSpecialOffer) && !offerRequested_) Usable(buttonSpecialOffer, adReady);
   if (barRunning_) {
     if (const GameObject* needle = dynamicBarIndicators.Get()) {
       _collectedGetMultiplier = MultiplierForAngle(needle->transform().localEulerAngles().z);
@@ -216,6 +221,7 @@ void UIManager::UpdateGoldText(bool isAnim, int amount, bool sendTransactionEven
   if (amount != 0) {
     prefs.SetInt(PrefConstants::GoldCounter, balance);
     prefs.Save();  // money the player earned or paid must survive a crash
+    if (amount > 0) SFXMenager::Play(SoundCue::Coin);
   }
   if (IdleActive()) {
     SetText(tagCurrencyText, std::to_string(balance));
@@ -529,6 +535,8 @@ void UIManager::ResetGame() {
 // ---- Special offer -------------------------------------------------------------------------------
 
 void UIManager::GetSpecialOfferCarFromLevelEnd() {
+  if (offerRequested_) return;
+  offerRequested_ = true;
   Usable(buttonSpecialOffer, false);
   Punch(buttonSpecialOffer, 0.25f, 0.15f);
   Ref<UIManager> self(this);
@@ -536,6 +544,7 @@ void UIManager::GetSpecialOfferCarFromLevelEnd() {
     UIManager* ui = self.Get();
     if (!ui) return;
     if (val != 1) {
+      ui->offerRequested_ = false;
       Usable(ui->buttonSpecialNoThanks, true);
       Usable(ui->buttonSpecialOffer, true);
       return;

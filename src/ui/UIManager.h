@@ -158,7 +158,8 @@ class UIManager : public Component, public IUIManager {
   bool reloading_ = false;
   bool barRunning_ = false;
   bool settingsOpen_ = false;
-  bool hidden_ = false;  // SetUICanvas(false)
+  bool hidden_ = false;          // SetUICanvas(false)
+  bool offerRequested_ = false;  // the special offer's advertisement was asked for
   int shownMoney_ = 0;
   int shownLevel_ = -1;
   int shownCount_ = -1;

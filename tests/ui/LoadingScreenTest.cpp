@@ -5,6 +5,7 @@
 #include "platform/ui/UIText.h"
 #include "ui/FadeController.h"
 #include "ui/LoadingScreen.h"
+#include "ui/TabController.h"
 #include "ui/UIFixture.h"
 
 namespace hc::test {
@@ -76,6 +77,27 @@ TEST(FadeController, ClosesAndOpensWithItsCallbacksAndANewFadeReplacesTheOld) {
   EXPECT_FALSE(fade->iconOut->gameObject().activeSelf());
   fade->FadeIn(nullptr, 0.f);  // an empty callback is fine
   s.engine.RunSeconds(1.5);
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+TEST(TabController, TheChosenTabIsDrawnInFront) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject* tabs = scene.CreateObject("Tabs");
+  auto* controller = tabs->AddComponent<TabController>();
+  controller->tabCount = 2;
+  GameObject* a = scene.CreateObject("A", &tabs->transform());
+  scene.CreateObject("B", &tabs->transform());
+  scene.CreateObject("C", &tabs->transform());
+  scene.CreateObject("Footer", &tabs->transform());
+  controller->SetTabFront(a->transform());
+  EXPECT_EQ(a->transform().GetSiblingIndex(), 2u);
+  EXPECT_EQ(tabs->transform().children().back()->gameObject().name(), "Footer") << "what follows the tabs stays";
 }
 
 }  // namespace
