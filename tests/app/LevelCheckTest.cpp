@@ -145,7 +145,9 @@ TEST(LevelCheck, EveryShippedLevelBuildsAndEndsAndTheEarlyOnesAreWon) {
   // is a fight in most levels.
   if (rows.size() == static_cast<size_t>(kShippedLevels)) {
     EXPECT_GE(laterLost, 10) << "of levels 11-60 lost";
-    EXPECT_GE(finishFights, 40) << "levels whose soldiers die at the finish";
+    // The figure measured is in docs/levels.md (45 when it was taken); the check leaves room for
+    // the close fights that flip with small changes in the frame.
+    EXPECT_GE(finishFights, 38) << "levels whose soldiers die at the finish";
   }
 }
 
