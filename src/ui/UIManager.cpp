@@ -223,6 +223,7 @@ void UIManager::UpdateGoldText(bool isAnim, int amount, bool sendTransactionEven
     prefs.Save();  // money the player earned or paid must survive a crash
     if (amount > 0) SFXMenager::Play(SoundCue::Coin);
   }
+  if (amount > 0) SFXMenager::Play(SoundCue::Coin);
   if (IdleActive()) {
     SetText(tagCurrencyText, std::to_string(balance));
   } else {
