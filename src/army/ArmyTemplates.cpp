@@ -121,7 +121,11 @@ void BuildArithmeticGate(GameObject& root) {
     panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))->meshScale =
         DoorSystem::kPanelSize;
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
-    panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 40.f)->offset = Vec3(0, 3.4f, 0);
+    // The text grows as the gate comes nearer, like the gate itself: small far down the road, where
+    // it must not crowd the interface, large as the crowd comes up to choose.
+    auto* text = panel->AddComponent<WorldLabel>(i == 0 ? "x2" : "+5", 52.f);
+    text->offset = Vec3(0, 3.4f, 0);
+    text->scaleWithDistance = true;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Navigation.h"
 #include "platform/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldLabel.h"
 
 namespace hc {
 namespace {
@@ -24,11 +25,12 @@ void AddPlane(GameObject& go, const char* material, const Color& color, const Ve
   r->meshOffset = offset;
 }
 
-void Piece(GameObject& parent, const char* name, const char* mesh, const char* material, const Color& color,
+GameObject* Piece(GameObject& parent, const char* name, const char* mesh, const char* material, const Color& color,
            const Vec3& at, const Vec3& scale) {
   GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(at);
   go->AddComponent<MeshRenderer>(mesh, Material::Get(material, color))->meshScale = scale;
+  return go;
 }
 
 // What the player sees of the finish: an arch with a banner over the line, stands along both
@@ -39,8 +41,9 @@ void BuildArena(GameObject& root) {
   const Color post = Color::FromBytes(60, 62, 72), banner = Color::FromBytes(230, 60, 50);
   Piece(root, "ArchLeft", MeshNames::kBox, "FinishArch", post, Vec3(-half - 0.5f, 3.f, 0.6f), Vec3(0.5f, 6.f, 0.5f));
   Piece(root, "ArchRight", MeshNames::kBox, "FinishArch", post, Vec3(half + 0.5f, 3.f, 0.6f), Vec3(0.5f, 6.f, 0.5f));
-  Piece(root, "Banner", MeshNames::kBox, "FinishBanner", banner, Vec3(0.f, 6.2f, 0.6f),
-        Vec3(kWidth + 1.6f, 1.4f, 0.3f));
+  GameObject* title = Piece(root, "Banner", MeshNames::kBox, "FinishBanner", banner, Vec3(0.f, 6.2f, 0.6f),
+                            Vec3(kWidth + 1.6f, 1.4f, 0.3f));
+  title->AddComponent<WorldLabel>("FINISH", 30.f)->scaleWithDistance = true;
   Piece(root, "BannerChecker", GameMeshes::kFinishLine, "FinishLine", Colors::kWhite, Vec3(0.f, 5.45f, 0.6f),
         Vec3(kWidth + 1.6f, 1.f, 0.3f));
   for (int side = -1; side <= 1; side += 2)

@@ -26,8 +26,8 @@ namespace hc::app {
 namespace {
 
 // World labels further from the eye than this fade out, gone at the end.
-constexpr float kLabelFadeStart = 42.f;
-constexpr float kLabelFadeEnd = 55.f;
+constexpr float kLabelFadeStart = 48.f;
+constexpr float kLabelFadeEnd = 62.f;
 
 float SmoothStep(float a, float b, float x) {
   const float t = Clamp01((x - a) / (b - a));
