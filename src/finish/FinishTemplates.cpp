@@ -26,7 +26,7 @@ void AddPlane(GameObject& go, const char* material, const Color& color, const Ve
 }
 
 GameObject* Piece(GameObject& parent, const char* name, const char* mesh, const char* material, const Color& color,
-           const Vec3& at, const Vec3& scale) {
+                  const Vec3& at, const Vec3& scale) {
   GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(at);
   go->AddComponent<MeshRenderer>(mesh, Material::Get(material, color))->meshScale = scale;
