@@ -551,7 +551,7 @@ def merge_gates_and_packs(n, runs, items):
 # src/enemies/SetPieceTemplates.h; the offsets below are theirs:
 # - a bridge's trigger lies 14 units before it and its jumpers land about 8 units before it;
 # - a truck stops on its item, 1.5 units right of the middle, after driving 55 units from ahead of
-#   it; the crowd's trigger (record, invisible) lies 32 units before the item, on the same run. The
+#   it; the crowd's trigger (record, invisible) lies 40 units before the item, on the same run. The
 #   truck may start beyond the run's end (it drives in from round the bend);
 # - a vacuum's pressure plate is a mat across the road 24 units before it.
 ENEMY_BRIDGE = 64
@@ -560,7 +560,7 @@ VACUUM = 72
 BRIDGE_STRETCHES = [(-2.0, 2.0, False), (-15.0, -13.0, True)]
 TRUCK_STRETCHES = [(-2.5, 2.5, False)]
 TRUCK_DRIVE = 55.0
-TRUCK_TRIGGER = 32.0
+TRUCK_TRIGGER = 40.0
 TRUCK_START_PAST_END = 45.0  # how far past the run's end the truck may wait
 VACUUM_STRETCHES = [(-2.0, 2.0, False), (-25.0, -23.0, True)]
 SET_PIECE_FIRST_AT = 24.0
@@ -568,10 +568,17 @@ BRIDGE_SPOTS = 16
 TRUCK_SEATS = 8
 
 
+# Levels whose crowd (the autopilot's, without upgrades: docs/levels.md's table) falls before it
+# would meet the set piece there; they get none, as a set piece nobody meets does nothing.
+SET_PIECE_UNREACHED = {27, 44, 58}
+
+
 def set_piece_kinds(n):
     """Which set pieces level n holds: bridges and vacuums in one level of five from their first level
     on, trucks (which need the longest stretch) in two of five."""
     kinds = []
+    if n in SET_PIECE_UNREACHED:
+        return kinds
     if n >= 12 and n % 5 == 2:
         kinds.append("bridge")
     if n >= 14 and n % 5 in (1, 4):

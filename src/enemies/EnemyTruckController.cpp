@@ -166,6 +166,22 @@ void EnemyTruckController::Unload() {
       ++SetPieceStats::Get().passengersUnloaded;
     });
   }
+  Ref<EnemyTruckController> self(this);
+  Tween::DelayedCall(
+      kLeaveDelay,
+      [self] {
+        if (EnemyTruckController* truck = self.Get()) truck->PullAway();
+      },
+      this);
+}
+
+void EnemyTruckController::PullAway() {
+  Transform& t = transform();
+  SetTrail(leftTrail, true);
+  SetTrail(rightTrail, true);
+  Tween::Move(t, t.position() + t.forward() * kLeaveDistance, kLeaveSeconds).SetEase(Ease::InQuad);
+  Transform* parent = t.parent();
+  gameObject().scene().Destroy(parent ? &parent->gameObject() : &gameObject(), kLeaveSeconds + 0.1f);
 }
 
 void EnemyTruckController::OnTriggerEnter(Collider& other) { HandleTrigger(other.gameObject()); }

@@ -11,6 +11,9 @@
 // (Enemy::TruckDie: they leave the spawner's lists and are not pooled) and the truck's parent is
 // destroyed 5 s later. Once stopped it ignores bullets.
 //
+// Unloaded, it pulls away off the road (1.5 s later, 16 units along its swerved heading in 1.4 s) and
+// its item is removed, so the crowd never runs through a parked truck.
+//
 // The swerve is relative to the way the truck drives (it turns 60 degrees off its heading, leaning
 // 25 degrees), and the passengers face back along that heading, at the army, so a truck works on a
 // stretch of road running any way. Passengers count for the level from the moment they board: they
@@ -60,6 +63,11 @@ class EnemyTruckController : public Component {
   static constexpr float kPassengerJumpHeight = 3.f;
   static constexpr float kPassengerJumpSeconds = 0.7f;
   static constexpr float kPassengerTurnSeconds = 0.5f;
+  // Once its passengers are off, the truck pulls away along its swerved heading, off the road and out
+  // of the crowd's way, and its item is gone when it is out of sight.
+  static constexpr float kLeaveDelay = 1.5f;
+  static constexpr float kLeaveDistance = 16.f;
+  static constexpr float kLeaveSeconds = 1.4f;
   static constexpr float kPassengerSpeed = 9.f;
   static constexpr int kPassengerLife = 2;
   static constexpr float kGrenadeDamage = 4.f;  // a type 5 bullet
@@ -86,6 +94,7 @@ class EnemyTruckController : public Component {
   Routine TrailsOn();
   void Drive();
   void Unload();
+  void PullAway();
   void Flash();
   void ScatterPanels();
   Color Rest() const;

@@ -12,9 +12,8 @@
 #include "enemies/TruckSystem.h"
 #include "enemies/VacuumSystem.h"
 #include "level/LevelItemTable.h"
-#include "level/TransformSaver.h"
+#include "obstacles/ObstacleParts.h"
 #include "obstacles/PlatformButton.h"
-#include "obstacles/SystemTrigger.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Rigidbody.h"
@@ -29,33 +28,22 @@ namespace {
 
 namespace SC = StringConstants;
 namespace Ids = LevelItemIds;
+using obstacle_parts::Child;
+using obstacle_parts::Item;
+using obstacle_parts::Mesh;
+using obstacle_parts::Recipe;
 
 constexpr const char* kJumper = "Enemy.BridgeJumper";
 
 const Color kConcrete = Color::FromBytes(168, 164, 156);
-const Color kDarkSteel = Color::FromBytes(70, 74, 82);
+const Color kDarkSteel = obstacle_parts::kDarkSteel;
 const Color kRail = Color::FromBytes(200, 60, 45);
 const Color kTyre = Color::FromBytes(30, 30, 32);
 const Color kGlass = Color::FromBytes(60, 100, 140);
 const Color kMachine = Color::FromBytes(250, 200, 40);
 const Color kPipe = Color::FromBytes(120, 126, 136);
 const Color kButton = Color::FromBytes(60, 140, 235);
-const Color kWarning = Color::FromBytes(250, 200, 40);
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vec3& at = Vec3(0.f)) {
-  GameObject* go = parent.scene().CreateObject(name, &parent.transform());
-  go->transform().SetLocalPosition(at);
-  return go;
-}
-
-MeshRenderer* Mesh(GameObject& go, const char* mesh, const std::string& material, const Color& color, const Vec3& size,
-                   const Vec3& offset = Vec3(0.f), const Vec3& euler = Vec3(0.f)) {
-  auto* r = go.AddComponent<MeshRenderer>(mesh, Material::Get("SetPiece." + material, color));
-  r->meshScale = size;
-  r->meshOffset = offset;
-  r->meshEulerAngles = euler;
-  return r;
-}
+const Color kWarning = obstacle_parts::kWarning;
 
 // A piece of the model: a child with one mesh.
 GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, const std::string& material,
@@ -64,8 +52,6 @@ GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, 
   Mesh(*go, mesh, material, color, size, Vec3(0.f), euler);
   return go;
 }
-
-const std::string& Recipe(int id) { return FindLevelItemKind(id)->recipe; }
 
 // ---- Bridge ----------------------------------------------------------------------------------------
 constexpr float kDeckHeight = 4.2f;     // top of the deck
@@ -95,7 +81,7 @@ void BuildJumper(GameObject& root) {
 }
 
 void BuildBridge(GameObject& root) {
-  root.AddComponent<TransformSaver>(Ids::kEnemyBridge);
+  Item(root, Ids::kEnemyBridge, false);
   // The trigger across the road, before the bridge: the first soldier in it sets the jumpers off.
   root.AddComponent<BoxCollider>(Vec3(0.f, 1.5f, -kBridgeTrigger), Vec3(10.f, 3.f, 1.f), true);
   for (float side : {-5.6f, 5.6f}) {
@@ -131,7 +117,7 @@ void BuildBridge(GameObject& root) {
 
 // ---- Truck -----------------------------------------------------------------------------------------
 constexpr float kTruckLane = 1.5f;
-constexpr float kTruckTrigger = 32.f;
+constexpr float kTruckTrigger = 40.f;
 
 void BuildTruckBody(GameObject& truck, EnemyTruckController& controller) {
   const Color paint = controller.bodyColor;
@@ -174,7 +160,7 @@ void BuildTruckBody(GameObject& truck, EnemyTruckController& controller) {
 }
 
 void BuildTruck(GameObject& root) {
-  root.AddComponent<TransformSaver>(Ids::kEnemyTruck);
+  Item(root, Ids::kEnemyTruck, false);
   // The truck is the item's first child: it waits 55 units ahead, facing back along the road.
   GameObject* truck = Child(root, "Truck", Vec3(kTruckLane, 0.f, EnemyTruckController::kDriveDistance));
   truck->transform().SetLocalRotation(AngleAxis(180.f, kUp));
@@ -201,10 +187,7 @@ void BuildTruck(GameObject& root) {
   controller->explosionParticle = fx;
   truck->SetActive(false);  // until the crowd crosses the trigger
 
-  GameObject* trigger = Child(root, "Trigger", Vec3(0.f, 0.f, -kTruckTrigger));
-  trigger->SetTag(SC::TruckTrigger);
-  trigger->AddComponent<BoxCollider>(Vec3(0.f, 1.5f, 0.f), Vec3(10.f, 3.f, 1.f), true);
-  trigger->AddComponent<SystemTrigger>();
+  GameObject* trigger = obstacle_parts::SystemTriggerVolume(root, kTruckTrigger, SC::TruckTrigger);
   auto* system = root.AddComponent<TruckSystem>();
   system->enemyTruckController = controller;
   system->triggerTransform = trigger;
@@ -216,7 +199,7 @@ constexpr float kTankX = 6.8f;
 constexpr float kBeamHeight = 4.8f;
 
 void BuildVacuum(GameObject& root) {
-  root.AddComponent<TransformSaver>(Ids::kVacuum);
+  Item(root, Ids::kVacuum, false);
   auto* vacuum = root.AddComponent<VacuumSystem>();
   // The machine: a tank with its motor and fan beside the road, a gantry over it, a funnel hanging
   // over the middle.

@@ -7,9 +7,9 @@
 //                   among the soldiers
 //   65 EnemyTruck   TruckSystem: an open truck with 8 seats and 8 landing spots; it waits 55 units
 //                   ahead of the item (facing back along the road, 1.5 units right of the middle)
-//                   and stops on the item; its trigger ("TruckTrigger") lies 32 units before the
-//                   item, so a crowd running at 5 units per second is 13 units short of the
-//                   stopped truck (record: enemyTruckData)
+//                   and stops on the item; its trigger ("TruckTrigger") lies 40 units before the
+//                   item, so a crowd running at 5 units per second is 21 units short of the
+//                   stopped truck; unloaded, it pulls away off the road (record: enemyTruckData)
 //   72 Vacuum       VacuumSystem: a gantry over the road with a funnel in the middle, the tank and
 //                   its fan 6.8 units right of the item; its pressure plate, a mat across the
 //                   road 24 units before it, switches it on (unlike the hazards' plates it spans

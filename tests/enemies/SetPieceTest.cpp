@@ -164,6 +164,7 @@ TEST_F(SetPieceTest, AStoppedTruckUnloadsPassengersThatRunAtTheArmyAndIgnoresBul
 
   Seconds(0.75f);  // the 0.7 s jump
   const Vec3 truckAt = truck.transform().position();
+  const std::vector<Ref<GameObject>> passengers = truck.enemyList;
   for (const Ref<GameObject>& p : truck.enemyList) {
     ASSERT_TRUE(p.Get());
     const Enemy* e = p->GetComponent<Enemy>();
@@ -177,6 +178,11 @@ TEST_F(SetPieceTest, AStoppedTruckUnloadsPassengersThatRunAtTheArmyAndIgnoresBul
   }
   EXPECT_EQ(SetPieceStats::Get().passengersUnloaded, 4);
   EXPECT_EQ(EnemyTally::Get().released(), 4) << "armed aboard and again on landing, released once";
+
+  const Ref<EnemyTruckController> parked(&truck);
+  Seconds(3.3f);
+  EXPECT_FALSE(parked.Get()) << "it pulled away off the road and its item is gone";
+  for (const Ref<GameObject>& p : passengers) EXPECT_TRUE(p.Get()) << "its passengers are not";
   EXPECT_EQ(SetPieceStats::Get().trucksUnloaded, 1);
 }
 
