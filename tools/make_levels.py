@@ -570,7 +570,7 @@ TRUCK_SEATS = 8
 
 # Levels whose crowd (the autopilot's, without upgrades: docs/levels.md's table) falls before it
 # would meet the set piece there; they get none, as a set piece nobody meets does nothing.
-SET_PIECE_UNREACHED = {27, 44, 58}
+SET_PIECE_UNREACHED = {27, 34, 44, 49, 58}
 
 
 def set_piece_kinds(n):
