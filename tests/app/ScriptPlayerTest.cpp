@@ -54,6 +54,7 @@ TEST(ScriptParse, ABadLineIsNamedWithItsProblem) {
       {"{\"at\": 1, \"tap\": \"A\", \"for\": 1}", "\"for\" belongs to a drag"},
       {"{\"at\": 1, \"key\": \"A\", \"wait\": 1}", "\"wait\" belongs to a tap"},
       {"{\"at\": 1, \"tap\": \"A\", \"speed\": 1}", "unknown field \"speed\""},
+      {"{\"at\": 1, \"tapp\": \"A\"}", "unknown field \"tapp\""},
   };
   for (const auto& [text, expected] : cases) {
     Script s;

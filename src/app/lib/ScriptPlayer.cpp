@@ -63,15 +63,15 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
     step.line = lineNo;
     if (!j.contains("at") || !number(j["at"], step.at) || step.at < 0)
       return fail("\"at\" must be a number of seconds, 0 or more");
-    const int kinds = static_cast<int>(j.contains("tap")) + static_cast<int>(j.contains("drag")) +
-                      static_cast<int>(j.contains("key"));
-    if (kinds != 1) return fail("needs exactly one of \"tap\", \"drag\" or \"key\"");
     for (const auto& [key, value] : j.items()) {
       static const char* const known[] = {"at", "tap", "drag", "for", "key", "wait"};
       if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return fail("unknown field \"" + key + "\"");
       (void)value;
     }
+    const int kinds = static_cast<int>(j.contains("tap")) + static_cast<int>(j.contains("drag")) +
+                      static_cast<int>(j.contains("key"));
+    if (kinds != 1) return fail("needs exactly one of \"tap\", \"drag\" or \"key\"");
     if (j.contains("tap")) {
       step.kind = ScriptStep::Kind::Tap;
       if (!j["tap"].is_string() || j["tap"].get<std::string>().empty())
