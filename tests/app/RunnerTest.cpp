@@ -6,6 +6,7 @@
 #include "app/lib/Options.h"
 #include "app/lib/RunSummary.h"
 #include "app/lib/Runner.h"
+#include "support/TempDir.h"
 
 namespace hc::app {
 namespace {
@@ -15,7 +16,8 @@ AppOptions Headless(int frames, uint64_t seed = 7) {
   o.headless = true;
   o.frames = frames;
   o.seed = seed;
-  o.dataDir = (std::filesystem::temp_directory_path() / "headcount-app-tests").string();
+  static const test::TempDir data("headcount-app-tests");  // one per test process: ctest runs them side by side
+  o.dataDir = data.path;
   o.quiet = true;
   o.scene = kDemoSceneName;  // the runner's mechanics, on the scene whose crowd never ends a run
   return o;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/lib/GameRegistry.h"
@@ -16,11 +15,10 @@
 #include "level/PathFollower.h"
 #include "platform/PathCreator.h"
 #include "platform/Scene.h"
+#include "support/TempDir.h"
 
 namespace hc::app {
 namespace {
-
-namespace fs = std::filesystem;
 
 Vec3 Flat(Vec3 v) {
   v.y = 0.f;
@@ -35,10 +33,8 @@ TEST(StartScreen, TheCrowdWaitsAtTheRoadsStartAndTheCameraLooksDownTheRoad) {
     o.headless = true;
     o.level = level;
     o.seed = 1;
-    const fs::path data = fs::temp_directory_path() / ("headcount-start-screen-" + std::to_string(level));
-    std::error_code ec;
-    fs::remove_all(data, ec);
-    o.dataDir = data.string();
+    const test::TempDir data("headcount-start-screen-" + std::to_string(level));
+    o.dataDir = data.path;
     Session s = StartSession(o, true);
     ASSERT_TRUE(s.engine) << s.error;
     Engine& engine = *s.engine;
@@ -80,7 +76,6 @@ TEST(StartScreen, TheCrowdWaitsAtTheRoadsStartAndTheCameraLooksDownTheRoad) {
     EXPECT_GT(glm::dot(Flat(camera->transform().forward()), ahead), 0.99f);
     s.engine.reset();
     LaunchOptions::Get().level = 0;
-    fs::remove_all(data, ec);
   }
 }
 
