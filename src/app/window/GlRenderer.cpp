@@ -40,6 +40,8 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 flat out vec2 vParams;
+flat out float vSoft;
+out vec2 vLocal;
 
 uniform samplerBuffer uBones;  // three rows of each figure's bone matrices
 
@@ -58,6 +60,8 @@ void main() {
   vNormal = mat3(iModel) * n;
   vColor = vec4(mix(iColor.rgb, aTint.rgb, aTint.a), mix(iColor.a, 1.0, aTint.a));
   vParams = iParams.xy;
+  vSoft = iParams.w;
+  vLocal = aPos.xz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -67,6 +71,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 flat in vec2 vParams;
+flat in float vSoft;
+in vec2 vLocal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -76,7 +82,12 @@ uniform vec3 uHorizon;
 uniform vec2 uFog;
 out vec4 frag;
 void main() {
-  if (vParams.x > 0.5) { frag = vColor; return; }
+  if (vParams.x > 0.5) {
+    // A soft disc (the figures' shadows): dense in the middle, fading out to its rim.
+    float a = vSoft > 0.5 ? vColor.a * (1.0 - smoothstep(0.12, 0.5, length(vLocal))) : vColor.a;
+    frag = vec4(vColor.rgb, a);
+    return;
+  }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 L = normalize(-uLightDir);
@@ -451,10 +462,10 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
         const Vec3 p = r->transform().position();
         const float s = r->transform().lossyScale().x;
         Instance sh;
-        sh.model = glm::scale(glm::translate(Mat4(1.f), Vec3(p.x, p.y + 0.015f, p.z)), Vec3(0.75f * s, 1.f, 0.75f * s));
-        sh.color = Vec4(0.05f, 0.08f, 0.1f, 0.22f);
+        sh.model = glm::scale(glm::translate(Mat4(1.f), Vec3(p.x, p.y + 0.015f, p.z)), Vec3(1.1f * s, 1.f, 1.1f * s));
+        sh.color = Vec4(0.05f, 0.08f, 0.1f, 0.38f);
         sh.angles[0] = sh.angles[1] = sh.angles[2] = Vec4(0.f);
-        sh.params = Vec4(1.f, 0.f, 0.f, 0.f);
+        sh.params = Vec4(1.f, 0.f, 0.f, 1.f);  // unlit, soft
         shadows.push_back(sh);
       }
     }
