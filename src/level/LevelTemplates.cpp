@@ -66,10 +66,9 @@ void RegisterLevelTemplates() {
                    [](GameObject& root) { Bend(root, LevelItemIds::kBendMirrored); });
   RegisterIfAbsent(Recipe(LevelItemIds::kSideBuilding), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kSideBuilding);
-    // Three styles in turn, so a street of them does not repeat one block.
-    static int next = 0;
-    const std::string style = std::string(GameMeshes::kBuilding) + std::to_string(next++ % 3);
-    root.AddComponent<MeshRenderer>(style, Material::Get("SideBuilding", Colors::kWhite));
+    // The road's scenery gives each building one of the three styles from its place.
+    root.AddComponent<MeshRenderer>(std::string(GameMeshes::kBuilding) + "0",
+                                    Material::Get("SideBuilding", Colors::kWhite));
   });
   RegisterIfAbsent(Recipe(LevelItemIds::kFinishArea), [](GameObject& root) {
     root.AddComponent<TransformSaver>(LevelItemIds::kFinishArea);

@@ -3,7 +3,8 @@
 // clear of the road itself (every stretch of it, so a winding road never gets a tree on a later
 // straight) and of the roadside buildings. The same road always gets the same scenery: the places
 // come from a hash of the road's own positions, not from the game's random numbers, so a run
-// replays exactly. Looks only: no colliders. Sits on the road template.
+// replays exactly. It also gives each roadside building its style from its place. Looks only: no
+// colliders. Sits on the road template.
 
 #include <cstdint>
 #include <vector>
