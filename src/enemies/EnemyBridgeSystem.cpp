@@ -30,6 +30,7 @@ Routine EnemyBridgeSystem::Placement() {
   Scene& scene = gameObject().scene();
   for (int i = 0; i < spawnCount; ++i) {
     if (spots.empty()) break;  // more jumpers than spots: the rest find no place
+    if (isSuicide_) break;     // the leap has begun: late jumpers would stand there for ever
     const auto pick = spots.begin() + Random::Range(0, static_cast<int>(spots.size()));
     GameObject* spot = pick->Get();
     spots.erase(pick);

@@ -26,12 +26,11 @@
 
 namespace hc {
 namespace {
-// How far a passenger's landing spot may move to reach the road's navigation mesh.
-constexpr float kLandingSearch = 6.f;
-}  // namespace
-namespace {
 
 namespace SC = StringConstants;
+
+// How far a passenger's landing spot may move to reach the road's navigation mesh.
+constexpr float kLandingSearch = 6.f;
 
 const Color kWreck = Color::FromBytes(51, 51, 51);
 

@@ -299,6 +299,19 @@ TEST_F(SetPieceTest, JumpersLeapAtTheArmyAndDieOnLandingWhetherOrNotTheyHitASold
   for (const Ref<BridgeEnemy>& j : bridge.enemyList) EXPECT_FALSE(j.Get()) << "removed 1.5 s after landing";
 }
 
+TEST_F(SetPieceTest, ACrowdArrivingWhileJumpersAreStillPlacedLeavesNoneStanding) {
+  GameObject& item = MakeItem(Ids::kEnemyBridge);
+  EnemyBridgeSystem& bridge = *item.GetComponent<EnemyBridgeSystem>();
+  Seconds(0.25f);  // a few of the ten are on the deck
+  CharacterController& front = MakeLooseSoldier(Vec3(0, 0, -14));
+  bridge.HandleTrigger(front.gameObject());
+  Seconds(3.f);
+  const SetPieceStats& stats = SetPieceStats::Get();
+  EXPECT_GT(stats.jumpersPlaced, 0);
+  EXPECT_LT(stats.jumpersPlaced, 10) << "no more are placed once the leap began";
+  EXPECT_EQ(stats.jumpersLanded, stats.jumpersPlaced) << "every one placed came down";
+}
+
 // ---- Vacuum ----------------------------------------------------------------------------------------
 
 TEST_F(SetPieceTest, TheVacuumSucksInTheEnemiesNearItAndTheyLeaveTheSpawnersLists) {
