@@ -77,6 +77,20 @@ TEST_F(ArmyTest, LabelsGoWithTheirObjects) {
   EXPECT_FALSE(label->activeInHierarchy()) << "no \"0\" over an empty road";
 }
 
+// On a win the survivors stop firing and cheer, standing or running.
+TEST_F(ArmyTest, TheWinnersCheer) {
+  RegisterArmyTemplates();  // the soldiers' own pose rules
+  MakeCrowd(3);
+  crowd->StopFireSystem();
+  engine.Step(1 / 60.f);
+  for (const auto& r : crowd->charList) {
+    const Animator* a = r.Get()->charAC.Get();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->GetBool("isWin"));
+    EXPECT_EQ(a->pose(), AnimPose::Dancing);
+  }
+}
+
 TEST_F(ArmyTest, GatePanelsByName) {
   struct Case {
     int start;
