@@ -431,9 +431,9 @@ void CharacterParent::KeepSoldiersOnRoad(bool clampNow) {
   const float scale = std::max(0.05f, std::abs(c.localScale().x));
   float lo = leftEdgeT->transform().localPosition().x, hi = rightEdgeT->transform().localPosition().x;
   if (lo > hi) std::swap(lo, hi);
-  // The markers stand half a unit inside the road's edges; the lane keeps the soldiers' centres a
-  // body's width inside them, which also holds the ends of the cluster, ahead of and behind the
-  // crowd's frame, on the road through a bend.
+  // The markers stand half a unit inside the road's edges; the lane reaches a little past them and
+  // navigation keeps the soldiers' centres an agent radius inside it, so a soldier's body stays on
+  // the road with room for the cluster's ends in a bend.
   lo -= CrowdRules::kSoldierLaneOutset;
   hi += CrowdRules::kSoldierLaneOutset;
   const float laneLo = (lo - offset) / scale, laneHi = (hi - offset) / scale;
