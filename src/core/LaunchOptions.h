@@ -12,6 +12,9 @@ struct LaunchOptions {
   int level = 0;
   bool headless = true;
   bool editor = false;
+  // --levels-dir: the folder saved levels are written to and read from before the shipped ones;
+  // empty keeps them in the data folder's "levels".
+  std::string levelsDir;
   // Rendering quality asked for with --quality ("low", "medium", "high"); empty lets the game
   // choose from the machine.
   std::string quality;

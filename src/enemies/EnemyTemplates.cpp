@@ -151,7 +151,7 @@ void RegisterEnemyTemplates() {
                       [](GameObject& root) { Effect(root, EffectNames::kExplosion, 1.f, Colors::kWhite, 1.f); });
 
   Templates::Register(FindLevelItemKind(LevelItemIds::kEnemySpawner)->recipe, [](GameObject& root) {
-    root.AddComponent<TransformSaver>(LevelItemIds::kEnemySpawner);
+    root.AddComponent<TransformSaver>(LevelItemIds::kEnemySpawner)->waitsSwitchedOff = true;
     root.AddComponent<EnemySpawner>();
     root.SetActive(false);  // a spawner waits for its turn
   });

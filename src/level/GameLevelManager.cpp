@@ -29,9 +29,27 @@ void GameLevelManager::LoadLevelsFrom(const std::string& folder) {
     Levels[static_cast<size_t>(id - 1)] = library.Get(id);
     rejectedItems[static_cast<size_t>(id - 1)] = library.RejectedItems(id);
   }
+  shippedCount_ = library.Count();
+}
+
+void GameLevelManager::OverlayLevelsFrom(const std::string& folder) {
+  if (folder.empty()) return;
+  LevelLibrary library(folder);
+  if (library.Count() > static_cast<int>(Levels.size())) {
+    Levels.resize(static_cast<size_t>(library.Count()));
+    rejectedItems.resize(static_cast<size_t>(library.Count()), 0);
+  }
+  for (int id = 1; id <= library.Count(); ++id) {
+    auto own = library.Get(id);
+    if (!own) continue;  // no file of that id (a broken one is logged by the reader): the shipped level stays
+    Levels[static_cast<size_t>(id - 1)] = std::move(own);
+    rejectedItems[static_cast<size_t>(id - 1)] = library.RejectedItems(id);
+  }
 }
 
 int GameLevelManager::GetLevel(int n) {
+  // A designer's level past the shipped ones is played by its own number.
+  if (n > shippedCount_ && n <= static_cast<int>(Levels.size()) && Levels[static_cast<size_t>(n - 1)]) return n;
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   const std::string funnel = remote ? remote->levelIndexes : RemoteConfigManager::DefaultLevelFunnel();
   int pivot = remote ? remote->loopStartIndex : RemoteConfigManager::kDefaultLoopStartIndex;

@@ -46,6 +46,9 @@ class GameLevelManager : public Component, public ILevelLoader {
 
   // Fills Levels from the "Level N.json" records of a folder.
   void LoadLevelsFrom(const std::string& folder);
+  // Then the player's saved levels: each "Level N.json" of that folder replaces level N (a file that
+  // is not a level keeps the shipped one); ids past the shipped ones are added.
+  void OverlayLevelsFrom(const std::string& folder);
   // Level number (1 for the first level) to level id through the remote level funnel.
   int GetLevel(int activeLevel);
   void LoadLevel(int levelId);
@@ -64,6 +67,7 @@ class GameLevelManager : public Component, public ILevelLoader {
 
  private:
   LevelBuildReport lastBuild_;
+  int shippedCount_ = 0;
 };
 
 }  // namespace hc

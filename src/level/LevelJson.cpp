@@ -1,9 +1,14 @@
 #include "level/LevelJson.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -319,14 +324,33 @@ std::string LevelToJson(const NewLevelData& level) {
   return root.dump(2) + "\n";
 }
 
-bool WriteLevelFile(const std::string& path, const NewLevelData& level) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    Log::Warning("Level file " + path + ": cannot be written");
+bool WriteLevelFile(const std::string& path, const NewLevelData& level, std::string* why) {
+  // The text goes to a temporary file beside the target, reaches the disk, and is then renamed over
+  // the target: a crash or a full disk leaves either the old file or the new one, never half a level.
+  const std::string temp = path + ".saving-" + std::to_string(::getpid());
+  auto fail = [&](const std::string& reason) {
+    ::unlink(temp.c_str());
+    Log::Warning("Level file " + path + ": cannot be written (" + reason + ")");
+    if (why) *why = "cannot write " + path + " (" + reason + ")";
     return false;
+  };
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(std::strerror(errno));
+  const std::string text = LevelToJson(level);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string reason = std::strerror(errno);
+      ::close(fd);
+      return fail(reason);
+    }
+    done += static_cast<size_t>(n);
   }
-  out << LevelToJson(level);
-  return static_cast<bool>(out);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(std::strerror(errno));
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(std::strerror(errno));
+  return true;
 }
 
 }  // namespace hc

@@ -25,6 +25,8 @@ LevelReadResult ReadLevelFile(const std::string& path);
 
 // Stable text: two-space indentation, keys in field order, a final newline.
 std::string LevelToJson(const NewLevelData& level);
-bool WriteLevelFile(const std::string& path, const NewLevelData& level);
+// Atomic: written to a temporary file beside `path`, then renamed over it. False (logged, the
+// reason in `why`) when it cannot be written; an old file at `path` is then untouched.
+bool WriteLevelFile(const std::string& path, const NewLevelData& level, std::string* why = nullptr);
 
 }  // namespace hc

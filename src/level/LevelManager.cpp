@@ -7,6 +7,7 @@
 #include "level/LevelItemScript.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelJson.h"
+#include "level/LevelStore.h"
 #include "level/PathFollower.h"
 #include "level/PathGenerator.h"
 #include "platform/Engine.h"
@@ -35,9 +36,12 @@ std::shared_ptr<const NewLevelData> LevelManager::Prepare(int levelId) {
   levelParent = scene.CreateObject("LevelParent");
   lastBuild_ = LevelBuildReport{};
   lastBuild_.levelId = levelId;
+  // The player's saved level first, then the shipped one (a loader pointed at its own folder reads
+  // only there).
   std::string folder = levelsPath;
   if (!folder.empty() && folder.front() != '/') folder = GameContent::Path(folder);
-  const std::string file = folder + "Level " + std::to_string(levelId) + ".json";
+  const std::string file = levelsPath == kShippedLevels ? LevelStore::FileFor(levelId)
+                                                        : folder + "Level " + std::to_string(levelId) + ".json";
   LevelReadResult read = ReadLevelFile(file);
   if (!read.level) {
     Log::Info("LEVEL DOESN'T EXIST");

@@ -32,7 +32,9 @@ class LevelManager : public Component {
   Ref<GameObject> levelParent;
   std::string roadPrefab = "Road";
   int levelIdToLoad = 1;
-  std::string levelsPath = "GameData/Levels/";  // under the game's content folder
+  static constexpr const char* kShippedLevels = "GameData/Levels/";
+  // Under the game's content folder; the shipped folder also reads the player's saved levels first.
+  std::string levelsPath = kShippedLevels;
   std::vector<int> notLoadIds{0, 1, 2, 3, 4, 5, 6, 7, 8, 49, 50, 51, 52, 9, 13};
   std::vector<Ref<GameObject>>* editorPlaneObjects = nullptr;
 

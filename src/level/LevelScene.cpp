@@ -4,6 +4,7 @@
 #include "core/GameScene.h"
 #include "core/StringConstants.h"
 #include "level/GameLevelManager.h"
+#include "level/LevelStore.h"
 #include "level/LevelTemplates.h"
 #include "level/PathFollower.h"
 
@@ -13,7 +14,8 @@ void RegisterLevelScene() {
   RegisterLevelTemplates();
   AddGameScenePart("GameLevelManager", [](Scene& scene) {
     auto* loader = scene.CreateObject("GameLevelManager")->AddComponent<GameLevelManager>();
-    loader->LoadLevelsFrom(GameContent::Path("GameData/Levels/"));
+    loader->LoadLevelsFrom(LevelStore::ShippedFolder());
+    loader->OverlayLevelsFrom(LevelStore::PlayerFolder());
   });
   AddGameScenePart("PathFollower", [](Scene& scene) {
     GameObject* follower = scene.CreateObject("PathFollower");

@@ -11,6 +11,9 @@ class TransformSaver : public Component, public ILevelObject {
   explicit TransformSaver(int id = 0) : levelItemID(id) {}
 
   int levelItemID = 0;
+  // The item stays switched off until the run needs it (an enemy spawner waiting for its bend); a
+  // level capture takes it all the same.
+  bool waitsSwitchedOff = false;
 
   // Places the object as the record says, then every ILevelItemScript of the object reads the record.
   void LoadItem(const LevelItemData& record) override;

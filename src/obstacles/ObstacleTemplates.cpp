@@ -1,8 +1,12 @@
 #include "obstacles/ObstacleTemplates.h"
 
 #include "army/ArmyLinks.h"
+#include "level/LevelDataCapturer.h"
+#include "obstacles/MetalBall.h"
+#include "obstacles/MetalBallSystem.h"
 #include "obstacles/ObstacleParts.h"
 #include "obstacles/PlatformButton.h"
+#include "obstacles/RotateController.h"
 #include "platform/Scene.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -29,6 +33,18 @@ void RegisterObstacles() {
   ArmyLinks::Get().platformButtonEvent = [](GameObject& button) -> Notification<>* {
     PlatformButton* plate = button.GetComponent<PlatformButton>();
     return plate ? &plate->buttonEvent : nullptr;
+  };
+  // What the level capture's authoring operation puts on a hand-built bend and metal-ball system.
+  LevelDataCapturer::equipRotateController = [](GameObject& bend, GameObject& turn) {
+    RotateController* c = bend.GetComponent<RotateController>();
+    if (!c) c = bend.AddComponent<RotateController>();
+    c->rotateTransform = &turn;
+  };
+  LevelDataCapturer::equipMetalBallSystem = [](GameObject& system) {
+    MetalBallSystem* s = system.GetComponent<MetalBallSystem>();
+    if (!s) s = system.AddComponent<MetalBallSystem>();
+    if (Transform* ball = system.transform().GetChild(0)) s->metalBall = ball->gameObject().GetComponent<MetalBall>();
+    if (Transform* trigger = system.transform().GetChild(1)) s->triggerTransform = &trigger->gameObject();
   };
 }
 

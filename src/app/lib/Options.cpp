@@ -43,6 +43,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_option("--remote-settings", o.remoteSettings, "Remote settings JSON file");
   cli.add_option("--scene", o.scene, "Scene to open (default: the game, or the demo scene)");
   cli.add_flag("--editor", o.editor, "Open the level editor");
+  cli.add_option("--levels-dir", o.levelsDir,
+                 "Folder the editor saves levels to and the game reads them from first "
+                 "(default: \"levels\" in the data folder)");
   cli.add_flag("--bench-render", o.benchRender, "Measure window frame times and print their statistics");
   cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")->check(CLI::Range(0.5, 3600.0));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");

@@ -21,6 +21,7 @@ struct AppOptions {
   std::string remoteSettings;  // empty: data/remote_settings.json when it exists
   std::string scene;           // empty: the game scene, else the demo
   bool editor = false;
+  std::string levelsDir;     // --levels-dir: saved levels (empty: the data folder's "levels")
   bool benchRender = false;  // window: log frame times and print their statistics
   double benchSeconds = 10;
   bool vsync = true;

@@ -94,6 +94,7 @@ Session StartSession(const AppOptions& o, bool headless) {
   launch.level = o.level;
   launch.headless = headless;
   launch.editor = o.editor;
+  launch.levelsDir = o.levelsDir;
   launch.quality = o.quality;
   launch.openPanel = o.openPanel;
   AppOptions asked = o;
