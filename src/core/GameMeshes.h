@@ -13,9 +13,14 @@ inline constexpr const char* kSaw = "Saw";              // toothed disc on XY, d
 inline constexpr const char* kSpikes = "Spikes";        // row of cones on a 1 x 1 base
 inline constexpr const char* kAircraft = "Aircraft";    // nose along +Z, 2 long
 inline constexpr const char* kMissile = "Missile";      // nose along +Z, 1 long
-inline constexpr const char* kBullet = "Bullet";        // tracer along +Z: head at +0.1, streak back to -0.65
-inline constexpr const char* kCoin = "Coin";            // flat disc on XY, diameter 1
-inline constexpr const char* kTruck = "Truck";          // nose along +Z, 2 wide, 4 long
+// The five air support aircraft, a model number follows ("AirSupportPlane0" .. "AirSupportPlane4":
+// propeller plane, helicopter, jet, bomber, flying wing); nose along +Z, about 3 long. Their bodies
+// take the material's colour, details are coloured by the mesh.
+inline constexpr const char* kAirSupportPlane = "AirSupportPlane";
+inline constexpr const char* kRotor = "Rotor";    // two crossed blades on XY (a propeller), 1 across
+inline constexpr const char* kBullet = "Bullet";  // tracer along +Z: head at +0.1, streak back to -0.65
+inline constexpr const char* kCoin = "Coin";      // flat disc on XY, diameter 1
+inline constexpr const char* kTruck = "Truck";    // nose along +Z, 2 wide, 4 long
 // Scenery, coloured by the mesh itself; a style number follows the name ("Building0" .. "Building2",
 // "Tree0", "Tree1").
 inline constexpr const char* kBuilding = "Building";      // 8 x 8, up to 18 tall, base at the origin, door to -Z

@@ -29,6 +29,7 @@ inline const std::string StickmanStartCount = "StickmanStartCount";        // in
 inline const std::string FireRateLevel = "FireRateLevel";                  // int, upgrade level
 inline const std::string DamagePowerLevel = "DamagePowerLevel";            // int, upgrade level
 inline const std::string SelectedCharacterItem = "SelectedCharacterItem";  // int, soldier look
+inline const std::string AirSupportTimeLeft = "AirSupportTimeLeft";  // float, seconds of air support cool-down left
 
 // ---- Run camera (the creative build's sliders), floats.
 inline const std::string rightDistance = "rightDistance";

@@ -10,6 +10,7 @@
 #include "finish/SuccessPanelAnimations.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIDragSurface.h"
+#include "ui/AirSupportPanels.h"
 #include "ui/ChoicePanelController.h"
 #include "ui/ConfettiBurst.h"
 #include "ui/DynamicBarNeedle.h"
@@ -465,6 +466,7 @@ UIManager& BuildMainInterface(Scene& scene) {
   BuildGunUpgrade(scene, *canvasGo, *manager, *upgrades);
   BuildFailChoice(scene, *canvasGo, *manager);
   BuildSettings(scene, *canvasGo, *manager);
+  BuildAirSupportPanels(scene, *canvasGo, *manager->panelMain);
 
   // The session flow hides the upgrade row on the first level and reads the level banner.
   if (GameManager* gm = scene.FindObjectOfType<GameManager>(true)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "airsupport/AirSupportButtonController.h"
 #include "army/CharacterParent.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -262,6 +263,9 @@ void UIManager::LevelStart() {
   Show(panelMain, false);
   Show(tapHint, false);
   Show(panelGame, true);
+  if (GameObject* game = panelGame.Get())
+    if (auto* air = gameObject().scene().FindObjectOfType<AirSupportButtonController>(true))
+      air->SetInGame(&game->transform());
 }
 
 void UIManager::LevelEnd() {

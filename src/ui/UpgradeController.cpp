@@ -77,7 +77,8 @@ void UpgradeController::Start() {
   if (const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get()) LoadPrices(*remote);
   const GameManager* gm = GameManager::Instance.Get();
   if (gm && gm->isGameScene)
-    if (auto* air = gameObject().scene().FindObjectOfType<IAirSupportUpgrades>(true)) SetAirSupportActiveUI(*air);
+    if (auto* air = gameObject().scene().FindObjectOfType<IAirSupportUpgrades>(true))
+      if (air->AirSupportOffered()) SetAirSupportActiveUI(*air);
   SetActiveUpgrades(0, false);
 }
 

@@ -226,6 +226,7 @@ TEST(UpgradeController, EachUpgradeTakesEffectWhereItIsRead) {
 class FakeAirSupport : public Component, public IAirSupportUpgrades {
  public:
   const std::vector<int>& AirSupportUpgradePrices() const override { return prices; }
+  bool AirSupportOffered() const override { return true; }
   void AirSupportUpgraded(int level, bool rewarded) override { calls.emplace_back(level, rewarded); }
   std::vector<int> prices{100, 200, 300, 400, 500, 600, 700, 800};
   std::vector<std::pair<int, bool>> calls;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "airsupport/AirSupportButtonController.h"
+#include "airsupport/AirSupportController.h"
+#include "airsupport/AirSupportTemplates.h"
 #include "app/lib/RunSummary.h"
 #include "army/ArmyTemplates.h"
 #include "army/CameraMovement.h"
@@ -24,6 +27,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UIText.h"
 #include "services/ControllerAds.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MainInterface.h"
@@ -80,6 +84,21 @@ void ReportRun(RunReport& r) {
                       : ui                       ? ui->CurrentScreen()
                                                  : std::string("none");
   AddSetPieceSummary(r.extra);
+  // Air support: whether it is offered, its cool-down and what its button shows.
+  if (const AirSupportController* air = AirSupportController::Instance.Get(); air && air->AirSupportOffered()) {
+    const AirSupportButtonController* b = air->airSupportButtonController.Get();
+    r.extra["airSupport"] = {
+        {"level", air->currentUpgradeLevel},
+        {"coolingDown", air->isTimerRunning},
+        {"timeLeft", air->timeRemaining},
+        {"strikeFlown", air->strikeFlown()},
+        {"button", !b || !b->gameObject().activeInHierarchy() ? std::string("hidden")
+                   : b->isLive                                ? std::string("ready")
+                   : b->isRwOpen                              ? std::string("rewarded")
+                   : b->timerText                             ? b->timerText->text
+                                                              : std::string()},
+    };
+  }
 }
 
 }  // namespace
@@ -104,6 +123,7 @@ void RegisterGame() {
   RegisterEnemies();
   RegisterObstacles();
   RegisterServices();
+  RegisterAirSupport();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.

@@ -345,6 +345,84 @@ GeneratedMesh MissileMesh() {
   return m;
 }
 
+// The air support aircraft: the body takes the material's colour, glass and engines their own.
+GeneratedMesh AirSupportPlaneMesh(int model) {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  const Vec4 glass(0.15f, 0.25f, 0.35f, 1), metal(0.25f, 0.27f, 0.3f, 1), glow(1.f, 0.55f, 0.15f, 1);
+  switch (model) {
+    case 0:  // propeller plane: straight wings, round nose, tail fin
+      b.Capsule({0, 0, -1.3f}, {0, 0, 1.1f}, 0.3f, 12);
+      b.Box({0, -0.05f, 0.2f}, {3.4f, 0.08f, 0.6f});
+      b.Box({0, 0.05f, -1.3f}, {1.3f, 0.06f, 0.35f});
+      b.Box({0, 0.4f, -1.3f}, {0.06f, 0.7f, 0.35f});
+      b.tint = glass;
+      b.Sphere({0, 0.22f, 0.5f}, 0.2f, 4, 8, {1, 0.8f, 1.8f});
+      b.tint = metal;
+      b.Cylinder({0, 0, 1.3f}, {0, 0, 1.5f}, 0.16f, 0.05f, 8);
+      break;
+    case 1:  // helicopter: round cabin, thin tail boom, skids, rotor mast
+      b.Sphere({0, 0, 0.3f}, 0.7f, 6, 12, {1, 0.85f, 1.4f});
+      b.Cylinder({0, 0.1f, -0.5f}, {0, 0.25f, -2.2f}, 0.22f, 0.08f, 8);
+      b.Box({0.15f, 0.45f, -2.2f}, {0.05f, 0.6f, 0.3f});
+      b.tint = glass;
+      b.Sphere({0, 0.1f, 0.95f}, 0.42f, 4, 8, {1, 0.8f, 0.7f});
+      b.tint = metal;
+      b.Box({-0.45f, -0.75f, 0.3f}, {0.06f, 0.06f, 1.6f});
+      b.Box({0.45f, -0.75f, 0.3f}, {0.06f, 0.06f, 1.6f});
+      b.Box({-0.45f, -0.55f, 0.3f}, {0.04f, 0.4f, 0.06f});
+      b.Box({0.45f, -0.55f, 0.3f}, {0.04f, 0.4f, 0.06f});
+      b.Cylinder({0, 0.55f, 0.3f}, {0, 0.8f, 0.3f}, 0.06f, 0.06f, 6);
+      break;
+    case 2:  // jet fighter: pointed nose, swept delta wings, twin fins, glowing exhaust
+      b.Cylinder({0, 0, -1.4f}, {0, 0, 0.9f}, 0.28f, 0.24f, 10);
+      b.Cylinder({0, 0, 0.9f}, {0, 0, 1.8f}, 0.24f, 0.f, 10, false);
+      b.Triangle({0, 0, 0.8f}, {1.6f, 0, -1.1f}, {0, 0, -1.1f});
+      b.Triangle({0, 0, 0.8f}, {0, 0, -1.1f}, {-1.6f, 0, -1.1f});
+      b.Triangle({0, 0, 0.8f}, {0, 0, -1.1f}, {1.6f, 0, -1.1f});
+      b.Triangle({0, 0, 0.8f}, {-1.6f, 0, -1.1f}, {0, 0, -1.1f});
+      b.Box({0.3f, 0.4f, -1.1f}, {0.05f, 0.6f, 0.5f});
+      b.Box({-0.3f, 0.4f, -1.1f}, {0.05f, 0.6f, 0.5f});
+      b.tint = glass;
+      b.Sphere({0, 0.22f, 0.7f}, 0.18f, 4, 8, {1, 0.8f, 2.4f});
+      b.tint = glow;
+      b.Disc({0, 0, -1.42f}, 0.2f, {0, 0, -1}, 10);
+      break;
+    case 3:  // bomber: long body, wide wings with four engines
+      b.Capsule({0, 0, -1.8f}, {0, 0, 1.4f}, 0.36f, 12);
+      b.Box({0, 0, 0.1f}, {4.6f, 0.1f, 0.8f});
+      b.Box({0, 0.05f, -1.8f}, {1.8f, 0.06f, 0.45f});
+      b.Box({0, 0.5f, -1.8f}, {0.06f, 0.9f, 0.45f});
+      b.tint = metal;
+      for (const float x : {-1.6f, -0.85f, 0.85f, 1.6f})
+        b.Cylinder({x, -0.12f, -0.2f}, {x, -0.12f, 0.7f}, 0.16f, 0.13f, 8);
+      b.tint = glass;
+      b.Sphere({0, 0.18f, 1.3f}, 0.24f, 4, 8, {1, 0.8f, 1.4f});
+      break;
+    default:  // flying wing: one flat arrowhead, no tail
+      b.Triangle({0, 0.12f, 1.5f}, {2.4f, 0, -1.2f}, {0, 0.12f, -0.7f});
+      b.Triangle({0, 0.12f, 1.5f}, {0, 0.12f, -0.7f}, {-2.4f, 0, -1.2f});
+      b.Triangle({0, -0.08f, 1.5f}, {0, -0.08f, -0.7f}, {2.4f, 0, -1.2f});
+      b.Triangle({0, -0.08f, 1.5f}, {-2.4f, 0, -1.2f}, {0, -0.08f, -0.7f});
+      b.Sphere({0, 0.05f, 0.3f}, 0.4f, 4, 10, {1.2f, 0.45f, 2.4f});
+      b.tint = glass;
+      b.Sphere({0, 0.2f, 0.7f}, 0.16f, 4, 8, {1.4f, 0.6f, 1.6f});
+      b.tint = glow;
+      b.Disc({-0.4f, 0, -0.8f}, 0.12f, {0, 0, -1}, 8);
+      b.Disc({0.4f, 0, -0.8f}, 0.12f, {0, 0, -1}, 8);
+      break;
+  }
+  return m;
+}
+
+GeneratedMesh RotorMesh() {
+  GeneratedMesh m;
+  MeshBuilder b(m);
+  b.Box({0, 0, 0}, {1.f, 0.08f, 0.02f});
+  b.Box({0, 0, 0}, {0.08f, 1.f, 0.02f});
+  return m;
+}
+
 GeneratedMesh TruckMesh() {
   GeneratedMesh m;
   MeshBuilder b(m);
@@ -421,6 +499,11 @@ Gen& Generators() {
     g[GameMeshes::kSpikes] = SpikesMesh;
     g[GameMeshes::kAircraft] = AircraftMesh;
     g[GameMeshes::kMissile] = MissileMesh;
+    for (int model = 0; model < 5; ++model)
+      g[std::string(GameMeshes::kAirSupportPlane) + std::to_string(model)] = [model] {
+        return AirSupportPlaneMesh(model);
+      };
+    g[GameMeshes::kRotor] = RotorMesh;
     g[GameMeshes::kTruck] = TruckMesh;
     for (int style = 0; style < 3; ++style)
       g[std::string(GameMeshes::kBuilding) + std::to_string(style)] = [style] { return BuildingMesh(style); };

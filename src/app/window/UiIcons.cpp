@@ -88,6 +88,14 @@ bool DrawInterfaceIcon(ImDrawList* dl, const std::string& icon, ImVec2 a, ImVec2
     dl->AddCircleFilled(c, r * 0.3f, IM_COL32(255, 255, 255, 110), 16);
     return true;
   }
+  if (icon == "Clock") {
+    dl->AddCircleFilled(c, r * 0.9f, dark, 32);
+    dl->AddCircleFilled(c, r * 0.74f, col, 32);
+    dl->AddLine(c, At(c, r, 0.f, -0.52f), dark, r * 0.14f);
+    dl->AddLine(c, At(c, r, 0.36f, 0.f), dark, r * 0.14f);
+    dl->AddCircleFilled(c, r * 0.1f, dark, 12);
+    return true;
+  }
   if (icon == "Video") {
     dl->AddRectFilled(At(c, r, -0.85f, -0.5f), At(c, r, 0.4f, 0.5f), col, r * 0.18f);
     dl->AddTriangleFilled(At(c, r, 0.35f, 0.f), At(c, r, 0.9f, -0.45f), At(c, r, 0.9f, 0.45f), col);

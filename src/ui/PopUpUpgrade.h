@@ -1,0 +1,25 @@
+#pragma once
+// The air support upgrade pop-up's level line: the air support level in force, refreshed while the
+// pop-up is open (a purchase inside it shows at once).
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace hc {
+
+class UIText;
+
+class PopUpUpgrade : public Component {
+ public:
+  Ref<UIText> lvlText;
+  Ref<UIText> detailText;  // what the level gives: holding time, cool-down, aircraft
+
+ protected:
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+
+ private:
+  void Refresh();
+};
+
+}  // namespace hc
