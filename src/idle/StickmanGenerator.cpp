@@ -15,13 +15,18 @@ float StickmanGenerator::RateAt(const std::vector<int>& times, int level) {
   return static_cast<float>(std::max(1, times[at]));
 }
 
+int StickmanGenerator::BuildingLevel(const Preferences& prefs, int type) const {
+  if (buildingLevel) return buildingLevel(type);
+  return prefs.GetInt(type == kBossGeneratorType ? kBossGeneratorLevelKey : kBarrackLevelKey, 0);
+}
+
 void StickmanGenerator::SetStickmanGenerationRate(Preferences& prefs) {
-  normalGenerationRate = RateAt(stickmanGenerationTimes, prefs.GetInt(kBarrackLevelKey, 0));
+  normalGenerationRate = RateAt(stickmanGenerationTimes, BuildingLevel(prefs, kBarrackType));
 }
 
 void StickmanGenerator::SetBossGenerationRate(Preferences& prefs) {
   if (prefs.GetInt(PrefConstants::UpgradeLevel(2), 0) > 0)
-    bossGenerationRate = RateAt(bossGenerationTimes, prefs.GetInt(kBossGeneratorLevelKey, 0));
+    bossGenerationRate = RateAt(bossGenerationTimes, BuildingLevel(prefs, kBossGeneratorType));
 }
 
 void StickmanGenerator::CheckStickmanGeneration() {
@@ -31,17 +36,17 @@ void StickmanGenerator::CheckStickmanGeneration() {
 }
 
 void StickmanGenerator::CheckBossGeneration(Preferences& prefs) {
-  if (generatingBoss || prefs.GetInt(kBossGeneratorLevelKey, 0) <= 0) return;
+  if (generatingBoss || BuildingLevel(prefs, kBossGeneratorType) <= 0) return;
   generatingBoss = true;
   bossLeft_ = bossGenerationRate;
 }
 
 void StickmanGenerator::Start(Preferences& prefs, AssemblyController&) {
-  if (prefs.GetInt(kBarrackLevelKey, 0) > 0) {
+  if (BuildingLevel(prefs, kBarrackType) > 0) {
     SetStickmanGenerationRate(prefs);
     CheckStickmanGeneration();
   }
-  if (prefs.GetInt(kBossGeneratorLevelKey, 0) > 0) {
+  if (BuildingLevel(prefs, kBossGeneratorType) > 0) {
     SetBossGenerationRate(prefs);
     CheckBossGeneration(prefs);
   }

@@ -29,6 +29,10 @@ class StickmanGenerator {
   std::vector<int> stickmanGenerationTimes, bossGenerationTimes;
   int stickmenSent = 0, bossesSent = 0;
 
+  // The level of a building kind; the stored "manpower10" / "bosscount0" when unset.
+  std::function<int(int buildingType)> buildingLevel;
+  int BuildingLevel(const Preferences& prefs, int buildingType) const;
+
   // A stickman (isBoss false) or boss sent to place `slot` of its area; the glue shows it walking.
   std::function<void(bool isBoss, int slot)> onSent;
 
