@@ -24,6 +24,19 @@ inline const std::string EnteredIdleArea = "EnteredIdleArea";              // in
 inline const std::string PlayerLeftMedalAmount = "PlayerLeftMedalAmount";  // int
 inline const std::string MedalLeftOnBulks = "MedalLeftOnBulks";            // int
 inline const std::string StickmanStartCount = "StickmanStartCount";        // int, soldiers the base raised
+inline const std::string MAP_COUNT = "MAP_COUNT";                          // int, the base's phase from 0
+inline const std::string CleanedBushes = "CleanedBushes";  // string, building ids of chopped plots, "," joined
+inline const std::string CompletedTutorial1 = "CompletedTutorial1";  // int, 1: the barrack's plot is open
+inline const std::string CompletedTutorial2 = "CompletedTutorial2";  // int, 1: the blacksmith's plot is open
+inline const std::string BuiltBarrack = "BuiltBarrack";              // int, 1: the barrack reached level 1
+inline const std::string InfoPanelOpened = "InfoPanelOpened";        // int, 1: the base's info panel was offered
+inline const std::string InfoPanelShown = "InfoPanelShown";          // int, 1: the info panel was closed once
+inline const std::string IdleStarterGiven = "IdleStarterGiven";      // int, 1: the welcome medal pile was given
+inline const std::string IdleLooseMedals = "IdleLooseMedals";        // int, medals lying loose in the base
+inline const std::string IdleChopping = "IdleChopping";        // int, building id of the plot being chopped, -1: none
+inline const std::string IdleChopRewards = "IdleChopRewards";  // int, medals the running chop has given
+// int, level of the base's building of kind `type` (0: not built yet).
+inline std::string IdleBuildingLevel(int type) { return "IdleBuilding" + std::to_string(type) + "level"; }
 
 // ---- Army and weapons.
 inline const std::string FireRateLevel = "FireRateLevel";                  // int, upgrade level

@@ -231,6 +231,7 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
 }
 
 void Autopilot::Play(Scene& scene, UIEventRouter& router, float deltaTime) {
+  if (idle_.Play(scene, router, deltaTime)) return;
   RoadView view;
   if (!Look(scene, view) || deltaTime <= 0.f) {
     Release(router);

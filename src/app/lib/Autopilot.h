@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "idle/IdleAutopilot.h"
 #include "platform/Math.h"
 
 namespace hc {
@@ -69,6 +70,7 @@ class Autopilot {
   float lastTarget() const { return lastTarget_; }
 
  private:
+  IdleAutopilot idle_;  // plays while the idle base is shown
   bool held_ = false;
   Vec2 pointer_{0.f};
   float lastTarget_ = 0;

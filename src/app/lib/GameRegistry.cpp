@@ -21,6 +21,8 @@
 #include "enemies/EnemyTemplates.h"
 #include "enemies/SetPieceStats.h"
 #include "finish/FinishTemplates.h"
+#include "idle/IdleAutopilot.h"
+#include "idle/IdleTemplates.h"
 #include "level/LevelScene.h"
 #include "obstacles/ObstacleTemplates.h"
 #include "platform/Engine.h"
@@ -38,6 +40,7 @@ namespace hc::app {
 namespace {
 
 void ReportRun(RunReport& r) {
+  if (nlohmann::json idle = IdleAutopilot::Summary(); !idle.is_null()) r.extra["idle"] = idle;
   GameManager* game = GameManager::Instance.Get();
   if (!game) return;
   r.level = GameManager::ShownLevel();
@@ -124,6 +127,7 @@ void RegisterGame() {
   RegisterObstacles();
   RegisterServices();
   RegisterAirSupport();
+  RegisterIdle();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.

@@ -1,0 +1,158 @@
+#include "idle/IdleAutopilot.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/PrefConstants.h"
+#include "idle/BushAreaController.h"
+#include "idle/IdleAreaController.h"
+#include "idle/IdleBuildingSite.h"
+#include "idle/IdleMapController.h"
+#include "idle/IdlePlayerController.h"
+#include "idle/LevelEndIdleMoneySlot.h"
+#include "idle/MedalPile.h"
+#include "idle/SlotCurrency.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/ui/UIEventRouter.h"
+
+namespace hc {
+namespace {
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+void IdleAutopilot::Release(UIEventRouter& router) {
+  if (held_) router.PointerUp(base_);
+  held_ = false;
+}
+
+bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
+  IdlePlayerController* player = IdlePlayerController::Instance.Get();
+  IdleMapController* map = IdleMapController::Instance.Get();
+  if (!player || !map || !player->gameObject().activeInHierarchy()) {
+    Release(router);
+    return false;
+  }
+  if (player->chopping) {
+    Release(router);
+    return true;
+  }
+  const Vec3 at = player->transform().position();
+  StackController& stack = player->stackController();
+  Vec3 target;
+  bool have = false, standStill = false;
+  // 1. Carrying: the open zone nearest to opening.
+  if (!stack.IsEmpty()) {
+    int best = INT_MAX;
+    for (const auto& b : map->upgraderBuildings) {
+      const IdleBuildingSite* site = b.Get();
+      const LevelEndIdleMoneySlot* zone = site ? site->zone.Get() : nullptr;
+      if (!zone || !site->gameObject().activeInHierarchy() || zone->locked) continue;
+      const int left = zone->unlockPrice - zone->proggression;
+      if (left > 0 && left < best) {
+        best = left;
+        target = zone->transform().position();
+        have = standStill = true;
+      }
+    }
+  }
+  // 2. Room on the back: the pile, then loose medals.
+  if (!have && stack.itemAmount < stack.stackUpLimit) {
+    for (MedalPile* p : scene.FindObjectsOfType<MedalPile>(false))
+      if (p->Count() > 0) {
+        target = p->transform().position();
+        have = standStill = true;
+        break;
+      }
+    if (!have) {
+      float nearest = std::numeric_limits<float>::max();
+      for (SlotCurrency* c : scene.FindObjectsOfType<SlotCurrency>(false)) {
+        const Collider* col = c->col.Get();
+        if (!col || !col->enabled() || c->flying()) continue;
+        if (const float d = FlatDistance(at, c->transform().position()); d < nearest) {
+          nearest = d;
+          target = c->transform().position();
+          have = true;
+        }
+      }
+    }
+  }
+  // 3. Nothing to pay into or pick up: the next bush plot (lowest id first).
+  if (!have) {
+    int lowest = INT_MAX;
+    for (BushAreaController* p : scene.FindObjectsOfType<BushAreaController>(false))
+      if (!p->disabledForVisit && p->actualBuildingID < lowest) {
+        lowest = p->actualBuildingID;
+        target = p->transform().position();
+        have = true;
+      }
+  }
+  if (!have || (standStill && FlatDistance(at, target) < 2.f)) {
+    Release(router);
+    return true;
+  }
+  Vec3 next = target;
+  const std::vector<Vec3> path = map->PathTo(Vec3(at.x, at.y - 3.5f, at.z), Vec3(target.x, at.y - 3.5f, target.z));
+  for (const Vec3& c : path)
+    if (FlatDistance(at, c) > 1.5f) {
+      next = c;
+      break;
+    }
+  Vec2 dir(next.x - at.x, next.z - at.z);
+  const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+  if (len < 1e-3f) {
+    Release(router);
+    return true;
+  }
+  dir /= len;
+  const Vec2 screen = router.screenSize();
+  if (!held_) {
+    base_ = Vec2(screen.x * 0.5f, screen.y * 0.3f);
+    router.PointerDown(base_);
+    held_ = true;
+  }
+  router.PointerMove(base_ + dir * (screen.y * 0.12f));
+  return true;
+}
+
+nlohmann::json IdleAutopilot::Summary() {
+  IdleAreaController* area = IdleAreaController::Instance.Get();
+  if (!area || !area->Area()) return nullptr;
+  nlohmann::json j;
+  const IdleMap* map = area->GetCurrentMap();
+  j["phase"] = map ? map->mapIndex : 0;
+  const IdleMapController* controller = IdleMapController::Instance.Get();
+  j["buildingsOpen"] = controller ? controller->BuildingsOpen() : 0;
+  j["entered"] = area->Area()->activeInHierarchy();
+  const IdlePlayerController* player = IdlePlayerController::Instance.Get();
+  Preferences& prefs = Engine::Get().prefs();
+  j["stack"] = player ? const_cast<IdlePlayerController*>(player)->stackController().itemAmount
+                      : prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0);
+  j["currency"] = {{"money", prefs.GetInt(PrefConstants::GoldCounter, 0)},
+                   {"medalsCarried", prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0)},
+                   {"medalsOnPile", prefs.GetInt(PrefConstants::MedalLeftOnBulks, 0)},
+                   {"medalsLoose", prefs.GetInt(PrefConstants::IdleLooseMedals, 0)}};
+  const std::string cleaned = prefs.GetString(PrefConstants::CleanedBushes, "");
+  j["plotsChopped"] = cleaned.empty() ? 0 : static_cast<int>(std::count(cleaned.begin(), cleaned.end(), ',')) + 1;
+  nlohmann::json buildings = nlohmann::json::array();
+  if (controller)
+    for (const auto& b : controller->upgraderBuildings)
+      if (const IdleBuildingSite* s = b.Get()) {
+        const LevelEndIdleMoneySlot* z = s->zone.Get();
+        buildings.push_back({{"type", IdleBuildingName(s->type)},
+                             {"level", s->level},
+                             {"paid", z ? z->proggression : 0},
+                             {"price", s->gameObject().activeInHierarchy() && z ? z->unlockPrice : s->NextPrice()}});
+      }
+  j["buildings"] = buildings;
+  return j;
+}
+
+}  // namespace hc
