@@ -74,7 +74,7 @@ void IdleBuildingSite::Opened(LevelEndIdleSlot& slot) {
   if (type == IdleBuildingType::Barrack) prefs.SetInt(PrefConstants::BuiltBarrack, 1);
   prefs.Save();
   EventManager::Log("idle_building_upgrade", GameManager::ShownLevel(),
-                    {{"building", std::string(IdleBuildingName(type))}, {"upgrade_level", level}});
+                    {{"building_type", std::string(IdleBuildingName(type))}, {"upgrade_level", level}});
   if (GameObject* m = model.Get()) m->SetActive(true);
   OnLevelUp();
   OnBuildingLevelUp.Raise(*this);

@@ -77,7 +77,7 @@ void IdleUIController::OnClickPlay() {
   if (EventManager* events = locator ? locator->eventManager.Get() : nullptr)
     events->SendIdleToMainLevel(spent);
   else
-    EventManager::Log("idle_to_main_level", GameManager::ShownLevel(), {{"spent_time", spent}});
+    EventManager::Log("idle_to_main_level", GameManager::ShownLevel(), {{"idle_spent_time", spent}});
   if (GameManager* gm = GameManager::Instance.Get())
     gm->LoadScene(1);
   else
