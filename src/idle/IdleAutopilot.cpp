@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIEventRouter.h"
 
 namespace hc {
@@ -40,6 +41,9 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
     Release(router);
     return false;
   }
+  // The first visit's info panel: read and closed, as a player would.
+  if (GameObject* info = scene.Find("IdleInfoGotIt"); info && info->activeInHierarchy())
+    if (UIButton* got = info->GetComponent<UIButton>()) got->Click();
   if (player->chopping) {
     Release(router);
     return true;
@@ -114,7 +118,7 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
   dir /= len;
   const Vec2 screen = router.screenSize();
   if (!held_) {
-    base_ = Vec2(screen.x * 0.5f, screen.y * 0.3f);
+    base_ = Vec2(screen.x * 0.78f, screen.y * 0.3f);  // clear of the avatar in the middle
     router.PointerDown(base_);
     held_ = true;
   }

@@ -36,6 +36,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/WorldLabel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
@@ -66,6 +67,9 @@ struct Place {
   float zoneSide;  // +1: the zone lies towards +x (the path), -1 towards -x
 };
 constexpr float kGroundHalfX = 100.f, kGroundLength = 210.f;
+// The orthographic camera looks down at 50 degrees from close by, so the run's distance haze stays
+// off the base.
+constexpr float kCameraHeight = 34.f, kCameraZ = -28.5f;
 const Place kPlaces[kIdleBuildingTypeCount] = {
     {{-48.f, 0.f, 40.f}, 1.f},  {{48.f, 0.f, 40.f}, -1.f},  {{-48.f, 0.f, 92.f}, 1.f},  {{48.f, 0.f, 92.f}, -1.f},
     {{-48.f, 0.f, 144.f}, 1.f}, {{48.f, 0.f, 144.f}, -1.f}, {{-36.f, 0.f, 190.f}, 1.f}, {{36.f, 0.f, 190.f}, -1.f},
@@ -201,7 +205,7 @@ void BuildAvatar(GameObject& root, IdleMapController& map, UIJoystick* stick) {
   avatar->AddComponent<CapsuleCollider>(1.4f, 7.f, CapsuleCollider::kY, Vec3(0.f, 0.f, 0.f), false);
   GameObject* model = scene.CreateObject("Model", &avatar->transform());
   model->transform().SetLocalPosition(Vec3(0.f, -3.5f, 0.f));
-  model->transform().SetLocalScale(Vec3(3.5f));
+  model->transform().SetLocalScale(Vec3(4.5f));
   auto* anim = model->AddComponent<Animator>();
   PlayerAnimationController::ApplyPoseRules(*anim);
   model->AddComponent<MeshRenderer>(GameMeshes::kStickFigure,
@@ -209,12 +213,12 @@ void BuildAvatar(GameObject& root, IdleMapController& map, UIJoystick* stick) {
   auto* animation = avatar->AddComponent<PlayerAnimationController>();
   animation->animator = anim;
   GameObject* container = scene.CreateObject("Stack", &avatar->transform());
-  container->transform().SetLocalPosition(Vec3(0.f, -0.6f, -1.9f));
+  container->transform().SetLocalPosition(Vec3(0.f, 0.2f, -2.2f));
   GameObject* axe = Piece(*avatar, "Axe", MeshNames::kBox, Color::FromBytes(150, 150, 160), Vec3(1.6f, 0.5f, 1.5f),
                           Vec3(0.4f, 3.f, 1.4f));
   axe->SetActive(false);
   GameObject* bar = scene.CreateObject("ChopBar", &avatar->transform());
-  bar->transform().SetLocalPosition(Vec3(0.f, 6.f, 0.f));
+  bar->transform().SetLocalPosition(Vec3(0.f, 7.5f, 0.f));
   bar->transform().SetLocalScale(Vec3(7.f, 1.f, 1.f));
   Piece(*bar, "ChopBack", MeshNames::kBox, Color::FromBytes(30, 30, 40), Vec3(0.f), Vec3(1.f, 0.8f, 0.3f));
   GameObject* fill = Piece(*bar, "ChopFill", MeshNames::kBox, Color::FromBytes(90, 220, 90), Vec3(0.f, 0.f, -0.1f),
@@ -265,6 +269,7 @@ UIJoystick* BuildInterface(GameObject& root, IdleUIController*& out) {
   auto* stick = stickGo->AddComponent<UIJoystick>();
   stick->mode = JoystickMode::Floating;
   stick->radius = 80.f;
+  stick->hideWhenIdle = true;
   // Counters, top left: money and carried medals.
   GameObject* money = UiWidget(*canvasGo, "IdleMoney", {0.f, 1.f}, {130.f, -44.f}, {220.f, 60.f});
   money->AddComponent<UIPanel>(Color::FromBytes(12, 16, 30, 170))->cornerRadius = 30.f;
@@ -349,7 +354,7 @@ void BuildIdleArea(GameObject& root) {
   BuildAvatar(root, *map, stick);
   GameObject* camGo = scene.CreateObject("IdleCamera", &root.transform());
   camGo->SetTag("MainCamera");
-  camGo->transform().SetLocalPosition(Vec3(0.f, 111.1f, 22.f - 93.f));
+  camGo->transform().SetLocalPosition(Vec3(0.f, kCameraHeight, 22.f + kCameraZ));
   camGo->transform().SetLocalEulerAngles(Vec3(50.f, 0.f, 0.f));
   auto* cam = camGo->AddComponent<Camera>();
   cam->orthographic = true;
@@ -359,6 +364,12 @@ void BuildIdleArea(GameObject& root) {
   cam->backgroundColor = Color::FromBytes(120, 196, 236);
   auto* follow = camGo->AddComponent<IdleCameraController>();
   follow->idleCamera = cam;
+  follow->zDistance = kCameraZ;
+  // Water all round the base, under the island's ground.
+  auto* look = root.AddComponent<RenderSettings>();
+  look->look.groundColor = Color::FromBytes(64, 148, 206);
+  look->look.groundHeight = -1.2f;
+  look->look.horizonColor = Color::FromBytes(200, 232, 246);
   if (Transform* avatar = root.transform().Find("IdlePlayer")) follow->characterT = &avatar->gameObject();
 }
 

@@ -26,7 +26,7 @@ class StackController {
   int itemAmount = 0;
   float totalHeight = 0.f;
   // Height step per item on the avatar's back, world units (the container is unscaled).
-  float itemHeight = 0.9f;
+  float itemHeight = 0.55f;
   bool isMax = false;
   double waitTime = 0.1;
   float waiter = 0.2f;
