@@ -103,6 +103,8 @@ void IdleAreaController::SetStartIdleArea() {
   Preferences& prefs = Engine::Get().prefs();
   if (prefs.GetInt(PrefConstants::EnteredIdleArea, 0) == 0) prefs.SetInt(PrefConstants::EnteredIdleArea, 1);
   GiveMedals();
+  // The run's interface steps aside while the base is shown.
+  if (IUIManager* ui = gameObject().scene().FindObjectOfType<IUIManager>(true)) ui->SetUICanvas(false);
   if (GameObject* a = Area()) a->SetActive(true);
 }
 

@@ -139,22 +139,29 @@ nlohmann::json IdleAutopilot::Summary() {
   Preferences& prefs = Engine::Get().prefs();
   j["stack"] = player ? const_cast<IdlePlayerController*>(player)->stackController().itemAmount
                       : prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0);
+  if (player && player->gameObject().activeInHierarchy()) {
+    const Vec3 local = player->transform().localPosition();
+    j["avatar"] = {std::round(local.x * 10.f) / 10.f, std::round(local.z * 10.f) / 10.f};
+  }
   j["currency"] = {{"money", prefs.GetInt(PrefConstants::GoldCounter, 0)},
                    {"medalsCarried", prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0)},
                    {"medalsOnPile", prefs.GetInt(PrefConstants::MedalLeftOnBulks, 0)},
                    {"medalsLoose", prefs.GetInt(PrefConstants::IdleLooseMedals, 0)}};
   const std::string cleaned = prefs.GetString(PrefConstants::CleanedBushes, "");
   j["plotsChopped"] = cleaned.empty() ? 0 : static_cast<int>(std::count(cleaned.begin(), cleaned.end(), ',')) + 1;
+  // From what is stored, so the figures hold whether or not the base is shown.
   nlohmann::json buildings = nlohmann::json::array();
-  if (controller)
-    for (const auto& b : controller->upgraderBuildings)
-      if (const IdleBuildingSite* s = b.Get()) {
-        const LevelEndIdleMoneySlot* z = s->zone.Get();
-        buildings.push_back({{"type", IdleBuildingName(s->type)},
-                             {"level", s->level},
-                             {"paid", z ? z->proggression : 0},
-                             {"price", s->gameObject().activeInHierarchy() && z ? z->unlockPrice : s->NextPrice()}});
-      }
+  for (int t = 0; t < kIdleBuildingTypeCount; ++t) {
+    const auto type = static_cast<IdleBuildingType>(t);
+    const LevelEndIdleMoneySlot* z = nullptr;
+    if (controller && t < static_cast<int>(controller->upgraderBuildings.size()))
+      if (const IdleBuildingSite* s = controller->upgraderBuildings[static_cast<size_t>(t)].Get())
+        z = s->gameObject().activeInHierarchy() ? s->zone.Get() : nullptr;
+    buildings.push_back({{"type", IdleBuildingName(type)},
+                         {"level", prefs.GetInt(PrefConstants::IdleBuildingLevel(t), 0)},
+                         {"paid", prefs.GetInt(LevelEndIdleSlot::ProgressKey(IdleBuildingSite::kProgressKey, type), 0)},
+                         {"zonePaid", z ? z->proggression : 0}});
+  }
   j["buildings"] = buildings;
   return j;
 }

@@ -18,10 +18,10 @@ namespace hc {
 IdleMapController::IdleMapController() = default;
 IdleMapController::~IdleMapController() = default;
 
-void IdleMapController::Awake() {
-  Instance = this;
-  Bake();
-}
+void IdleMapController::Awake() { Instance = this; }
+
+// After every part of the base has woken, so that all its ground is in the world.
+void IdleMapController::Start() { Bake(); }
 
 void IdleMapController::OnDestroy() {
   if (Instance.Get() == this) Instance = nullptr;
