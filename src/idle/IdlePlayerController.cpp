@@ -103,6 +103,25 @@ SlotCurrency* IdlePlayerController::GetFromStack(int currencyType, const Vec3& e
   return item;
 }
 
+bool IdlePlayerController::GiveGenerated(int kind) {
+  SlotCurrency* item = SpawnMedal(transform().position());
+  if (!item) return false;
+  item->currencyType = kind;
+  if (item->col) item->col->SetEnabled(false);
+  const bool full = IsFull();
+  if (!AddToStack(*item, true)) {
+    if (!full) item->OnCompleteMoveToSlot();  // a full stack has disposed of it already
+    return false;
+  }
+  return true;
+}
+
+bool IdlePlayerController::TakeItem(int kind) {
+  if (!GetFromStack(kind, transform().position() + transform().forward() * 4.f)) return false;
+  Engine::Get().prefs().Save();
+  return true;
+}
+
 void IdlePlayerController::OnTriggerEnter(Collider& other) {
   GameObject& go = other.gameObject();
   if (!go.CompareTag(BushAreaController::kTriggerTag) || chopping) return;

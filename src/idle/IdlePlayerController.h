@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "idle/IdleCarrier.h"
 #include "idle/IdleGameData.h"
 #include "idle/StackController.h"
 #include "platform/Component.h"
@@ -22,7 +23,7 @@ class JoystickMovement;
 class PlayerAnimationController;
 class SlotCurrency;
 
-class IdlePlayerController : public Component {
+class IdlePlayerController : public Component, public IdleCarrier {
  public:
   static inline Ref<IdlePlayerController> Instance;
   static constexpr const char* kMedalTemplate = "IdleMedal";
@@ -47,6 +48,11 @@ class IdlePlayerController : public Component {
   void SetLeftMedalAmount(int amount);
   // A fresh medal at the avatar's feet, its pick-up trigger on.
   SlotCurrency* SpawnMedal(const Vec3& at);
+
+  // What the base's buildings ask of the stack (generators hand items over, converters take them).
+  bool IsFull() const override { return stack_->itemAmount >= stack_->stackUpLimit; }
+  bool GiveGenerated(int kind) override;
+  bool TakeItem(int kind) override;
 
  protected:
   void Awake() override;
