@@ -80,7 +80,8 @@ AirSupportButtonController& BuildAirSupportPanels(Scene& scene, GameObject& canv
   pop->lvlText = TextAt(scene, "Level", *card, kCentre, {0.f, 10.f}, {600.f, 44.f}, "LEVEL 1", kHeading);
   pop->detailText = TextAt(scene, "Detail", *card, kCentre, {0.f, -36.f}, {600.f, 36.f}, "", kSmall, kMuted, false);
   UIButton* buy =
-      Button(scene, "buttonAirSupportUpgrade", *card, kBottom, {0.f, 70.f}, {300.f, 84.f}, "UPGRADE", kGreen);
+      Button(scene, "buttonAirSupportUpgrade", *card, kBottom, {0.f, 70.f}, {380.f, 84.f}, "UPGRADE", kGreen);
+  pop->upgradeButton = buy;
   Tap(buy, [] {
     if (UpgradeController* up = UpgradeController::Instance.Get()) up->UpgradeButton(5);
   });

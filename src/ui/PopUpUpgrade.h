@@ -7,12 +7,14 @@
 
 namespace hc {
 
+class UIButton;
 class UIText;
 
 class PopUpUpgrade : public Component {
  public:
   Ref<UIText> lvlText;
-  Ref<UIText> detailText;  // what the level gives: holding time, cool-down, aircraft
+  Ref<UIText> detailText;       // what the level gives: holding time, cool-down, aircraft
+  Ref<UIButton> upgradeButton;  // its label: the next step's price, "FREE" (an advertisement) or "MAX"
 
  protected:
   void OnEnable() override { Refresh(); }

@@ -14,6 +14,7 @@
 #include "airsupport/AirSupportItem.h"
 #include "airsupport/AirSupportTemplates.h"
 #include "airsupport/Missile.h"
+#include "core/ManagerLocator.h"
 #include "platform/RemoteSettings.h"
 #include "platform/ui/UIText.h"
 #include "ui/UIFixture.h"
@@ -345,6 +346,49 @@ TEST(AirSupportButton, StartScreenOpensTheUpgradeOrTheReset) {
   EXPECT_TRUE(Shown(s.button().popUpUpgradePanel)) << "live: always the upgrade pop-up";
   EXPECT_TRUE(s.Tap("buttonAirSupportUpgradeClose"));
   EXPECT_FALSE(Shown(s.button().popUpUpgradePanel));
+}
+
+}  // namespace
+}  // namespace hc::test
+
+namespace hc::test {
+namespace {
+
+// Every air support element pressed in any order, on the start screen and in the run, with
+// advertisements watched or skipped: never more than one strike, never a negative wait, and the
+// manager directory always leads to the controller.
+TEST(AirSupportButton, AnyOrderOfTapsIsSafe) {
+  const char* names[] = {"AirSupportButton", "buttonAirSupportUpgrade", "buttonAirSupportUpgradeClose",
+                         "buttonAirSupportResetTime", "buttonAirSupportResetClose"};
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    AirSession s(R"({"airsupport_active": true, "airsupport_rw_option_active": true,
+                     "airsupport_rw_option_mainmenu_active": true})");
+    s.engine.prefs().SetInt("GoldCounter", 100000);
+    if (seed % 2) s.engine.prefs().SetFloat("AirSupportTimeLeft", 30.f);
+    s.StartWithCrowd(4);
+    ASSERT_TRUE(ManagerLocator::Instance);
+    EXPECT_EQ(ManagerLocator::Instance->airSupportController.Get(), AirSupportController::Instance.Get());
+    uint32_t r = seed * 2654435761u;
+    int strikes = 0;
+    auto token = AirSupportController::AirSupportStarted().Subscribe([&](float) { ++strikes; });
+    for (int i = 0; i < 60; ++i) {
+      r = r * 1664525u + 1013904223u;
+      if (i == 30) s.ui().LevelStart();
+      if (s.AdShowing()) {
+        s.AnswerAd(static_cast<int>(r >> 31));
+      } else {
+        const char* name = names[(r >> 8) % std::size(names)];
+        if (s.OnScreen(name)) TapElement(s.router, s.engine.scene(), name);
+      }
+      s.engine.Step(1 / 60.f);
+      EXPECT_GE(s.air().timeRemaining, 0.0);
+      EXPECT_LE(s.air().timeRemaining, s.air().currentCoolDownTime + 1e-3);
+    }
+    AirSupportController::AirSupportStarted().Unsubscribe(token);
+    EXPECT_LE(strikes, 1);
+    EXPECT_LE(s.engine.prefs().GetInt("upgrade5_level", 1), 20);
+  }
 }
 
 }  // namespace
