@@ -10,6 +10,8 @@
 #include "idle/BushAreaController.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleBuildingSite.h"
+#include "idle/IdleEconomyController.h"
+#include "idle/IdleEconomySite.h"
 #include "idle/IdleMapController.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/LevelEndIdleMoneySlot.h"
@@ -50,7 +52,7 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
   }
   const Vec3 at = player->transform().position();
   StackController& stack = player->stackController();
-  Vec3 target;
+  Vec3 target(0.f);
   bool have = false, standStill = false;
   // 1. Carrying: the open zone nearest to opening.
   if (!stack.IsEmpty()) {
@@ -67,7 +69,32 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
       }
     }
   }
-  // 2. Room on the back: the pile, then loose medals.
+  // 1b. Every other load goes to the bank once it stands (tags for the stands and upgrades).
+  IdleEconomyController* economy = IdleEconomyController::Instance.Get();
+  auto zoneAt = [&](int kind, Vec3& out) {
+    for (IdleEconomyZone* z : scene.FindObjectsOfType<IdleEconomyZone>(false))
+      if (z->kind == kind) {
+        out = z->transform().position();
+        return true;
+      }
+    return false;
+  };
+  if (stack.IsEmpty()) bankTurn_ = !bankTurn_;
+  if (!stack.IsEmpty() && economy && economy->converter.inputOn && (bankTurn_ || !have)) {
+    Vec3 bank(0.f);
+    if (zoneAt(1, bank)) {
+      target = bank;
+      have = standStill = true;
+    }
+  }
+  // 2. Room on the back: the monument's grid, the pile, then loose medals.
+  if (!have && stack.itemAmount < stack.stackUpLimit && economy && economy->generator.index > 0) {
+    Vec3 grid(0.f);
+    if (zoneAt(0, grid)) {
+      target = grid;
+      have = standStill = true;
+    }
+  }
   if (!have && stack.itemAmount < stack.stackUpLimit) {
     for (MedalPile* p : scene.FindObjectsOfType<MedalPile>(false))
       if (p->Count() > 0) {
@@ -163,6 +190,17 @@ nlohmann::json IdleAutopilot::Summary() {
                          {"zonePaid", z ? z->proggression : 0}});
   }
   j["buildings"] = buildings;
+  // What the base raised and earned this visit, and the next run's start as stored.
+  if (const IdleEconomyController* e = IdleEconomyController::Instance.Get()) {
+    j["stickmenRaised"] = e->breeder.stickmenSent;
+    j["bossesRaised"] = e->breeder.bossesSent;
+    j["gridItems"] = e->generator.index;
+    j["tagsEarned"] = e->converter.earndedTotal;
+  }
+  j["runStart"] = {
+      {"stickmen", prefs.GetInt(PrefConstants::StickmanStartCount, 1)},
+      {"bosses", prefs.GetInt(PrefConstants::BossStartCount(0), 0) + prefs.GetInt(PrefConstants::BossStartCount(1), 0) +
+                     prefs.GetInt(PrefConstants::BossStartCount(2), 0)}};
   return j;
 }
 

@@ -22,6 +22,7 @@ class IdleAutopilot {
 
  private:
   bool held_ = false;
+  bool bankTurn_ = false;  // this load goes to the bank
   Vec2 base_{0.f};
 };
 

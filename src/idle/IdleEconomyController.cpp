@@ -18,7 +18,6 @@ void IdleEconomyController::Awake() {
     breeder.bossGenerationTimes = remote->bossGenerationTimes;
   }
   assembly.LayOut(engine.prefs());
-  breeder.onSent = [this](bool, int) { assembly.SetCharacterCounts(Engine::Get().prefs()); };
 }
 
 void IdleEconomyController::Start() {
@@ -70,7 +69,9 @@ void IdleEconomyController::Update() {
   const double now = engine.time().time();
   generator.Advance(dt);
   converter.Advance(dt, engine.prefs());
+  const int sentBefore = breeder.stickmenSent + breeder.bossesSent;
   breeder.Advance(dt, assembly);
+  if (breeder.stickmenSent + breeder.bossesSent != sentBefore) assembly.SetCharacterCounts(engine.prefs());
   if (!carrier) return;
   if (avatarAtGenerator) generator.OnPlayerCollect(now, *carrier);
   if (avatarAtBank) converter.OnDroppingCurrency(now, *carrier);

@@ -15,6 +15,7 @@
 #include "idle/IdleAreaController.h"
 #include "idle/IdleBuildingSite.h"
 #include "idle/IdleCameraController.h"
+#include "idle/IdleEconomySite.h"
 #include "idle/IdleMapController.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/IdlePlayerTriggerController.h"
@@ -352,6 +353,7 @@ void BuildIdleArea(GameObject& root) {
   IdleUIController* ui = nullptr;
   UIJoystick* stick = BuildInterface(root, ui);
   BuildAvatar(root, *map, stick);
+  BuildIdleEconomy(root);
   GameObject* camGo = scene.CreateObject("IdleCamera", &root.transform());
   camGo->SetTag("MainCamera");
   camGo->transform().SetLocalPosition(Vec3(0.f, kCameraHeight, 22.f + kCameraZ));

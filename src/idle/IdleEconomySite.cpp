@@ -1,0 +1,168 @@
+#include "idle/IdleEconomySite.h"
+
+#include <string>
+
+#include "core/GameMeshes.h"
+#include "core/PrefConstants.h"
+#include "idle/IdleBuildingSite.h"
+#include "idle/IdleEconomyController.h"
+#include "idle/IdleMapController.h"
+#include "idle/IdlePlayerController.h"
+#include "idle/SlotCurrency.h"
+#include "platform/BoxCollider.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldLabel.h"
+
+namespace hc {
+namespace {
+
+const Color kGridGold = Color::FromBytes(255, 200, 56);
+
+GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, const Color& color, const Vec3& at,
+                 const Vec3& scale) {
+  GameObject* go = parent.scene().CreateObject(name, &parent.transform());
+  go->transform().SetLocalPosition(at);
+  go->AddComponent<MeshRenderer>(mesh, Material::Get("Idle" + name, color))->meshScale = scale;
+  return go;
+}
+
+// Where the economy lies in the base's root space, beside the buildings of the map.
+const Vec3 kGridAt(60.f, 0.f, 186.f);      // beside the statue
+const Vec3 kBankZoneAt(68.f, 0.f, 92.f);   // the bank's far side
+const Vec3 kStickmenAt(-88.f, 0.f, 28.f);  // beside the barrack
+const Vec3 kBossesAt(64.f, 0.f, 156.f);    // beside the boss generator
+
+IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at, int kind, const Color& color,
+                      const char* label) {
+  GameObject* go = root.scene().CreateObject(name, &root.transform());
+  go->transform().SetLocalPosition(at);
+  go->AddComponent<BoxCollider>(Vec3(0.f, 4.f, 0.f), Vec3(12.f, 8.f, 12.f), true);
+  Part(*go, name + "Mark", MeshNames::kBox, color, Vec3(0.f, 0.06f, 0.f), Vec3(11.f, 0.06f, 11.f));
+  GameObject* sign = root.scene().CreateObject(name + "Label", &go->transform());
+  sign->transform().SetLocalPosition(Vec3(0.f, 3.f, 7.f));
+  sign->AddComponent<WorldLabel>(label, 10.f);
+  auto* z = go->AddComponent<IdleEconomyZone>();
+  z->kind = kind;
+  return z;
+}
+
+}  // namespace
+
+void IdleEconomyZone::Set(bool inside) {
+  IdleEconomyController* e = economy.Get();
+  if (!e) return;
+  (kind == 0 ? e->avatarAtGenerator : e->avatarAtBank) = inside;
+}
+
+void IdleEconomyZone::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().GetComponent<IdlePlayerController>()) Set(true);
+}
+
+void IdleEconomyZone::OnTriggerExit(Collider& other) {
+  if (other.gameObject().GetComponent<IdlePlayerController>()) Set(false);
+}
+
+void IdleEconomyZone::OnDisable() { Set(false); }
+
+void IdleEconomySite::Start() {
+  IdleEconomyController* e = economy.Get();
+  if (!e) return;
+  e->carrier = IdlePlayerController::Instance.Get();
+  // The start-up report of every building, then each level-up.
+  if (IdleMapController* map = IdleMapController::Instance.Get())
+    for (const auto& b : map->upgraderBuildings)
+      if (const IdleBuildingSite* s = b.Get())
+        e->OnBuildingUpgraded(static_cast<int>(s->type), s->buildingID, s->level, true);
+  Ref<IdleEconomyController> ref(e);
+  levelToken_ = IdleBuildingSite::OnBuildingLevelUp.Subscribe([ref](IdleBuildingSite& s) {
+    if (IdleEconomyController* c = ref.Get())
+      c->OnBuildingUpgraded(static_cast<int>(s.type), s.buildingID, s.level, false);
+  });
+  ShowAreas();
+  started_ = true;
+}
+
+void IdleEconomySite::OnDisable() { IdleBuildingSite::OnBuildingLevelUp.Unsubscribe(levelToken_); }
+
+void IdleEconomySite::ShowAreas() {
+  IdleEconomyController* e = economy.Get();
+  if (!e) return;
+  auto markers = [&](GameObject* area, const ControllerAssemblyArea& a, const Color& c1, const Color& c2) {
+    if (!area) return;
+    auto mark = [&](const AssemblySlot& s) {
+      Part(*area, "AssemblyMark", MeshNames::kCylinder, s.colourA ? c1 : c2, s.position - a.origin,
+           Vec3(3.f, 0.04f, 3.f));
+    };
+    if (a.hasFirstSlot) {
+      mark(a.firstSlot);
+      GameObject* free = Part(*area, "FreeStickman", GameMeshes::kStickFigure, Color::FromBytes(40, 110, 230),
+                              a.firstSlot.position - a.origin, Vec3(3.f));
+      free->transform().SetLocalEulerAngles(Vec3(0.f, 180.f, 0.f));
+    }
+    for (const AssemblySlot& s : a.fillableSlots) mark(s);
+  };
+  markers(stickmanArea.Get(), e->assembly.stickmen, Color::FromBytes(250, 250, 250), Color::FromBytes(120, 200, 250));
+  markers(bossArea.Get(), e->assembly.bosses, Color::FromBytes(250, 220, 120), Color::FromBytes(240, 150, 80));
+}
+
+void IdleEconomySite::Sent(bool isBoss, int slot) {
+  IdleEconomyController* e = economy.Get();
+  GameObject* area = (isBoss ? bossArea : stickmanArea).Get();
+  if (!e || !area) return;
+  const ControllerAssemblyArea& a = isBoss ? e->assembly.bosses : e->assembly.stickmen;
+  if (slot < 0 || slot >= static_cast<int>(a.fillableSlots.size())) return;
+  const AssemblySlot& s = a.fillableSlots[static_cast<size_t>(slot)];
+  GameObject* man = Part(*area, isBoss ? "RaisedBoss" : "RaisedStickman", GameMeshes::kStickFigure,
+                         isBoss ? Color::FromBytes(200, 60, 60) : Color::FromBytes(40, 110, 230), s.position - a.origin,
+                         Vec3(isBoss ? 4.5f : 3.f));
+  man->transform().SetLocalEulerAngles(Vec3(0.f, 160.f, 0.f));
+}
+
+void BuildIdleEconomy(GameObject& root) {
+  Scene& scene = root.scene();
+  GameObject* go = scene.CreateObject("IdleEconomy", &root.transform());
+  auto* economy = go->AddComponent<IdleEconomyController>();
+  auto* site = go->AddComponent<IdleEconomySite>();
+  site->economy = economy;
+  economy->breeder.buildingLevel = [](int type) {
+    return Engine::Get().prefs().GetInt(PrefConstants::IdleBuildingLevel(type), 0);
+  };
+  economy->generator.onPlaceChanged = [site](int index, bool shown) {
+    if (index >= 0 && index < static_cast<int>(site->gridItems.size()))
+      if (GameObject* g = site->gridItems[static_cast<size_t>(index)].Get()) g->SetActive(shown);
+  };
+  economy->breeder.onSent = [site](bool isBoss, int slot) { site->Sent(isBoss, slot); };
+  economy->assembly.stickmen.origin = kStickmenAt;
+  economy->assembly.bosses.origin = kBossesAt;
+  // The grid: 3 x 3 items per layer, three layers.
+  CurrencyGenerator& g = economy->generator;
+  g.gridWidth = 3;
+  g.gridHeight = 3;
+  g.maxUpLimit = 3;
+  g.neededUpgradeForNextFloor = 1;
+  GameObject* grid = scene.CreateObject("CurrencyGrid", &root.transform());
+  grid->transform().SetLocalPosition(kGridAt);
+  for (int layer = 0; layer < g.maxUpLimit; ++layer)
+    for (int i = 0; i < g.gridWidth * g.gridHeight; ++i) {
+      GameObject* item =
+          Part(*grid, "GridItem", MeshNames::kCylinder, kGridGold,
+               Vec3((i % 3 - 1) * 2.6f, 0.4f + layer * 0.8f, (i / 3 - 1) * 2.6f), Vec3(2.2f, 0.35f, 2.2f));
+      item->SetActive(false);
+      site->gridItems.push_back(Ref<GameObject>(item));
+    }
+  Zone(root, "GridCollectZone", kGridAt + Vec3(0.f, 0.f, -9.f), 0, Color::FromBytes(250, 230, 150), "COLLECT")
+      ->economy = economy;
+  Zone(root, "BankDropZone", kBankZoneAt, 1, Color::FromBytes(120, 220, 140), "BANK")->economy = economy;
+  GameObject* men = scene.CreateObject("StickmanAssembly", &root.transform());
+  men->transform().SetLocalPosition(kStickmenAt);
+  site->stickmanArea = men;
+  GameObject* bosses = scene.CreateObject("BossAssembly", &root.transform());
+  bosses->transform().SetLocalPosition(kBossesAt);
+  site->bossArea = bosses;
+}
+
+}  // namespace hc

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/GameContent.h"
+#include "core/PrefConstants.h"
+#include "idle/IdleEconomyController.h"
+#include "idle/IdleEconomySite.h"
+#include "idle/IdlePlayerController.h"
+#include "idle/IdleTemplates.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+namespace hc {
+namespace {
+
+namespace fs = std::filesystem;
+
+IdleEconomyZone* ZoneOf(Scene& scene, int kind) {
+  for (IdleEconomyZone* z : scene.FindObjectsOfType<IdleEconomyZone>(false))
+    if (z->kind == kind) return z;
+  return nullptr;
+}
+
+void Play(Engine& engine, float seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) engine.Step(1.f / 60.f);
+}
+
+// In the base itself: the avatar fills up at the monument's grid, empties at the bank, the
+// barrack raises stickmen onto their places, and leaving stores the next run's start.
+TEST(IdleEconomySite, TheAvatarCollectsAtTheGridConvertsAtTheBankAndTheBarrackRaisesTheRunsStart) {
+  GameContent::SetRoot((fs::path(std::getenv("HC_SOURCE_DIR")) / "data").string());
+  RegisterIdle();
+  Engine engine;
+  Preferences& prefs = engine.prefs();
+  prefs.SetInt(PrefConstants::IdleStarterGiven, 1);
+  prefs.SetString(PrefConstants::CleanedBushes, "0,1,2,3,4,5,6,7");
+  prefs.SetInt(PrefConstants::IdleBuildingLevel(7), 2);  // the statue: two layers of the grid
+  prefs.SetInt(PrefConstants::IdleBuildingLevel(3), 1);  // the bank stands
+  prefs.SetInt(PrefConstants::IdleBuildingLevel(0), 2);  // the barrack
+  prefs.SetInt("upgrade0_level", 4);                     // three places to fill
+  ASSERT_TRUE(engine.scene().LoadSceneNow(kIdleSceneName));
+  Play(engine, 0.1f);
+  IdleEconomyController* economy = IdleEconomyController::Instance.Get();
+  IdlePlayerController* player = IdlePlayerController::Instance.Get();
+  ASSERT_NE(economy, nullptr);
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(economy->generator.StackLimit(), 18);
+  EXPECT_TRUE(economy->converter.inputOn);
+
+  Play(engine, 30.f);  // 2.5 s of delay, then an item every 3 s
+  EXPECT_GE(economy->generator.index, 9);
+  IdleEconomyZone* grid = ZoneOf(engine.scene(), 0);
+  IdleEconomyZone* bank = ZoneOf(engine.scene(), 1);
+  ASSERT_TRUE(grid && bank);
+  auto standIn = [&](IdleEconomyZone* z) {
+    const Vec3 at = z->transform().position();
+    player->transform().SetPosition(Vec3(at.x, player->transform().position().y, at.z));
+  };
+  standIn(grid);
+  Play(engine, 3.f);
+  const int carried = player->stackController().itemAmount;
+  EXPECT_GE(carried, 9) << "picked up at the collect pace";
+  standIn(bank);
+  Play(engine, 10.f);
+  EXPECT_EQ(player->stackController().itemAmount, 0);
+  EXPECT_EQ(economy->converter.earndedTotal, carried);
+  EXPECT_EQ(prefs.GetInt(PrefConstants::GoldCounter), carried);
+
+  Play(engine, 3 * 48.f + 1.f);  // the barrack at level 2 raises one every 48 s
+  EXPECT_EQ(economy->breeder.stickmenSent, 3);
+  economy->StoreProgress();
+  EXPECT_EQ(prefs.GetInt("StickmanStartCount"), 4) << "three raised and the free stickman";
+}
+
+}  // namespace
+}  // namespace hc
