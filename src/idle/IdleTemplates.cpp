@@ -12,6 +12,7 @@
 #include "core/UIEventSystem.h"
 #include "idle/BushAreaController.h"
 #include "idle/BushController.h"
+#include "idle/ControllerIdleTutorial.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleBuildingSite.h"
 #include "idle/IdleCameraController.h"
@@ -318,6 +319,8 @@ void BuildIdleArea(GameObject& root) {
   root.SetName("IdleArea");
   auto* map = root.AddComponent<IdleMapController>();
   root.AddComponent<PlayerMapController>();
+  auto* tutorial = root.AddComponent<ControllerIdleTutorial>();
+  std::vector<Ref<BushAreaController>> plots;
   BuildGround(root, *map);
   for (int type = 0; type < kIdleBuildingTypeCount; ++type) {
     const Place& p = kPlaces[type];
@@ -335,8 +338,12 @@ void BuildIdleArea(GameObject& root) {
     building->zone = BuildZone(*site, Vec3(p.zoneSide * 20.f, 0.f, 0.f));
     map->upgraderBuildings.push_back(Ref<IdleBuildingSite>(building));
     site->SetActive(false);  // until its bushes are chopped
-    BuildBushPlot(root, type, p.at);
+    plots.push_back(Ref<BushAreaController>(BuildBushPlot(root, type, p.at)));
   }
+  // The barrack first, the blacksmith second.
+  tutorial->bushAreas = {plots[0], plots[6]};
+  for (int id = 0; id < kIdleBuildingTypeCount; ++id)
+    if (id != 0 && id != 6) tutorial->bushAreas.push_back(plots[static_cast<size_t>(id)]);
   GameObject* pile = scene.CreateObject("MedalPile", &root.transform());
   pile->transform().SetLocalPosition(Vec3(0.f, 0.f, 10.f));
   pile->SetTag(MedalPile::kTag);

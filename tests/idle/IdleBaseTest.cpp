@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -156,6 +157,26 @@ TEST_F(IdleScene, AChopCutShortIsFinishedOnTheNextEntryWithTheMedalsItOwed) {
   EXPECT_TRUE(BushAreaController::IsCleaned(prefs.GetString("CleanedBushes"), 3));
   EXPECT_EQ(prefs.GetInt("MedalLeftOnBulks"), 3);
   EXPECT_EQ(prefs.GetInt("IdleChopping"), -1);
+}
+
+TEST_F(IdleScene, TheFirstVisitsOpenTheBarracksPlotThenTheBlacksmithsOnly) {
+  struct Case {
+    int builtBarrack, completed2;
+    std::vector<int> open;
+  };
+  const Case cases[] = {{0, 0, {0}}, {1, 0, {6}}, {1, 1, {0, 1, 2, 3, 4, 5, 6, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.builtBarrack) + std::to_string(c.completed2));
+    Engine engine;
+    engine.prefs().SetInt(PrefConstants::BuiltBarrack, c.builtBarrack);
+    engine.prefs().SetInt(PrefConstants::CompletedTutorial2, c.completed2);
+    Open(engine);
+    std::vector<int> open;
+    for (BushAreaController* b : engine.scene().FindObjectsOfType<BushAreaController>(false))
+      if (!b->disabledForVisit) open.push_back(b->actualBuildingID);
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, c.open);
+  }
 }
 
 }  // namespace
