@@ -1,6 +1,7 @@
 #include "idle/IdleTemplates.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "army/ArmyLinks.h"
@@ -310,6 +311,15 @@ UIJoystick* BuildInterface(GameObject& root, IdleUIController*& out) {
   return stick;
 }
 
+// Whatever the hook did before, then the base's entry.
+struct EntryHook {
+  std::function<void()> before;
+  void operator()() const {
+    if (before) before();
+    if (IdleAreaController* a = IdleAreaController::Instance.Get()) a->BeginEntry();
+  }
+};
+
 }  // namespace
 
 void BuildIdleArea(GameObject& root) {
@@ -422,13 +432,11 @@ void RegisterIdle() {
     IdleAreaController& area = EnsureIdleAreaController(scene);
     area.area = nullptr;
     if (ManagerLocator* locator = ManagerLocator::Instance.Get()) locator->idleAreaController = &area;
-    // The crowd's walk into the base after a won run starts the entry.
+    // The crowd's walk into the base after a won run starts the entry (wrapped once: the links
+    // outlive scene loads).
     ArmyLinks& links = ArmyLinks::Get();
-    auto before = links.activateTransitionImage;
-    links.activateTransitionImage = [before] {
-      if (before) before();
-      if (IdleAreaController* a = IdleAreaController::Instance.Get()) a->BeginEntry();
-    };
+    if (!links.activateTransitionImage.target<EntryHook>())
+      links.activateTransitionImage = EntryHook{links.activateTransitionImage};
   });
   Scene::RegisterScene(kIdleSceneName, [](Scene& scene) {
     scene.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
