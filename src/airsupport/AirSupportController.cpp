@@ -119,9 +119,9 @@ void AirSupportController::MakeContainers() {
   Scene& scene = gameObject().scene();
   // Above the crowd and a little ahead of it, one on each side of the road.
   GameObject* left = scene.CreateObject("AirVehicleLeftContainer", frame);
-  left->transform().SetLocalPosition(Vec3(-2.6f, 7.5f, 5.f));
+  left->transform().SetLocalPosition(Vec3(-4.2f, 6.5f, 1.5f));
   GameObject* right = scene.CreateObject("AirVehicleRightContainer", frame);
-  right->transform().SetLocalPosition(Vec3(2.6f, 7.5f, 5.f));
+  right->transform().SetLocalPosition(Vec3(4.2f, 6.5f, 1.5f));
   airVehicleLeftContainer = left;
   airVehicleRightContainer = right;
 }

@@ -26,11 +26,11 @@ struct ModelLook {
   float scale;
 };
 const std::array<ModelLook, AirSupportData::kModelCount> kLooks{{
-    {Color::FromBytes(120, 150, 90), Color::FromBytes(220, 70, 60), Color::FromBytes(240, 90, 40), 1.6f},
-    {Color::FromBytes(90, 110, 80), Color::FromBytes(40, 50, 60), Color::FromBytes(250, 200, 60), 1.5f},
-    {Color::FromBytes(150, 160, 175), Color::FromBytes(60, 110, 200), Color::FromBytes(90, 200, 255), 1.6f},
-    {Color::FromBytes(110, 115, 125), Color::FromBytes(200, 190, 170), Color::FromBytes(255, 120, 40), 1.5f},
-    {Color::FromBytes(45, 48, 58), Color::FromBytes(20, 20, 26), Color::FromBytes(200, 90, 255), 1.6f},
+    {Color::FromBytes(120, 150, 90), Color::FromBytes(220, 70, 60), Color::FromBytes(240, 90, 40), 2.f},
+    {Color::FromBytes(90, 110, 80), Color::FromBytes(40, 50, 60), Color::FromBytes(250, 200, 60), 1.9f},
+    {Color::FromBytes(150, 160, 175), Color::FromBytes(60, 110, 200), Color::FromBytes(90, 200, 255), 2.f},
+    {Color::FromBytes(110, 115, 125), Color::FromBytes(200, 190, 170), Color::FromBytes(255, 120, 40), 1.9f},
+    {Color::FromBytes(45, 48, 58), Color::FromBytes(20, 20, 26), Color::FromBytes(200, 90, 255), 2.f},
 }};
 
 std::string Name(const char* base, int model) { return std::string(base) + std::to_string(model); }
