@@ -3,20 +3,14 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "army/ArmyTemplates.h"
-#include "combat/CombatTemplates.h"
-#include "core/GameLayers.h"
 #include "core/SessionTestSupport.h"
-#include "enemies/EnemyTemplates.h"
-#include "finish/FinishTemplates.h"
+#include "editor/EditorTestSupport.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelDataCapturer.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelJson.h"
 #include "level/LevelLibrary.h"
-#include "level/LevelScene.h"
 #include "level/PathGenerator.h"
-#include "obstacles/ObstacleTemplates.h"
 
 namespace hc {
 namespace {
@@ -24,19 +18,6 @@ namespace {
 std::string Source() {
   const char* src = std::getenv("HC_SOURCE_DIR");
   return src ? src : ".";
-}
-
-void RegisterAllTemplates() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  GameLayers::NameLayers();
-  RegisterFinishTemplates();
-  RegisterLevelScene();
-  RegisterArmyTemplates();
-  RegisterCombat();
-  RegisterEnemies();
-  RegisterObstacles();
 }
 
 // Same tree, numbers equal to within the float noise of placing an object and reading it back. A
@@ -69,7 +50,7 @@ void ExpectSame(const nlohmann::json& a, const nlohmann::json& b, const std::str
 // written and read back, gives the records it was built from: the capture is the writer that
 // matches the loaders.
 TEST(LevelCapture, EveryShippedLevelSurvivesBuildCaptureWriteRead) {
-  RegisterAllTemplates();
+  test::RegisterGameTemplates();
   test::LogCapture log;
   LevelLibrary library(Source() + "/data/GameData/Levels/");
   ASSERT_EQ(library.Count(), 60);

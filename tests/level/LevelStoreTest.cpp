@@ -16,10 +16,24 @@
 #include "level/LevelJson.h"
 #include "level/LevelStore.h"
 #include "platform/Engine.h"
-#include "support/TempDir.h"
 
 namespace hc {
 namespace {
+
+// A fresh folder, removed afterwards.
+struct Folder {
+  std::string path;
+  explicit Folder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string File(const std::string& name) const { return (std::filesystem::path(path) / name).string(); }
+};
+
 namespace fs = std::filesystem;
 
 std::string Read(const std::string& path) {
@@ -42,13 +56,12 @@ NewLevelData Straight(int items = 1, float length = 40.f) {
 }
 
 struct LevelsDir {
-  test::TempDir dir{"hc-levels"};
+  Folder dir{"hc-levels"};
   LevelsDir() { LaunchOptions::Get().levelsDir = dir.path; }
   ~LevelsDir() { LaunchOptions::Get().levelsDir.clear(); }
 };
 
 TEST(LevelStore, SavesIntoThePlayersFolderAndReadsItBeforeTheShippedLevel) {
-  test::LogCapture log;
   Engine engine;
   LevelsDir own;
   std::string message;
@@ -79,7 +92,6 @@ TEST(LevelStore, SavesIntoThePlayersFolderAndReadsItBeforeTheShippedLevel) {
 }
 
 TEST(LevelStore, BadLevelsAndFoldersAreRefusedWithAReasonAndNothingOverwritten) {
-  test::LogCapture log;
   Engine engine;
   LevelsDir own;
   std::string message;
@@ -128,7 +140,7 @@ TEST(LevelStore, BadLevelsAndFoldersAreRefusedWithAReasonAndNothingOverwritten) 
 // A save killed while it writes leaves the old file as it was: the new text goes to a temporary file
 // that only a finished write renames over the old one.
 TEST(LevelStore, ASaveKilledMidWriteLeavesTheOldFileWhole) {
-  test::TempDir dir{"hc-killed-save"};
+  Folder dir{"hc-killed-save"};
   const std::string path = dir.File("Level 3.json");
   ASSERT_TRUE(WriteLevelFile(path, Straight(1)));
   const std::string before = Read(path);

@@ -16,6 +16,7 @@
 #include "core/GameSummary.h"
 #include "core/LevelController.h"
 #include "core/PrefConstants.h"
+#include "editor/EditorScene.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemyTally.h"
 #include "enemies/EnemyTemplates.h"
@@ -128,6 +129,7 @@ void RegisterGame() {
   RegisterServices();
   RegisterAirSupport();
   RegisterIdle();
+  RegisterEditor();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.
