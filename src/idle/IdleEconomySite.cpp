@@ -33,7 +33,7 @@ GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, 
 // Where the economy lies in the base's root space, beside the buildings of the map.
 const Vec3 kGridAt(60.f, 0.f, 186.f);      // beside the statue
 const Vec3 kBankZoneAt(68.f, 0.f, 92.f);   // the bank's far side
-const Vec3 kStickmenAt(-88.f, 0.f, 28.f);  // beside the barrack
+const Vec3 kStickmenAt(-82.f, 0.f, 28.f);  // beside the barrack
 const Vec3 kBossesAt(64.f, 0.f, 156.f);    // beside the boss generator
 
 IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at, int kind, const Color& color,
@@ -44,7 +44,7 @@ IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at,
   Part(*go, name + "Mark", MeshNames::kBox, color, Vec3(0.f, 0.06f, 0.f), Vec3(11.f, 0.06f, 11.f));
   GameObject* sign = root.scene().CreateObject(name + "Label", &go->transform());
   sign->transform().SetLocalPosition(Vec3(0.f, 3.f, 7.f));
-  sign->AddComponent<WorldLabel>(label, 10.f);
+  sign->AddComponent<WorldLabel>(label, 16.f);
   auto* z = go->AddComponent<IdleEconomyZone>();
   z->kind = kind;
   return z;
