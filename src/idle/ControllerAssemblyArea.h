@@ -12,7 +12,7 @@
 namespace hc {
 
 struct AssemblySlot {
-  Vec3 position;
+  Vec3 position{0.f};
   bool isEmpty = true;
   int bossLevel = 0;  // the boss look a stickman placed here gets (0, 1 or 2)
   bool colourA = true;
@@ -20,7 +20,7 @@ struct AssemblySlot {
 
 class ControllerAssemblyArea {
  public:
-  Vec3 origin;
+  Vec3 origin{0.f};
   float gap = 4.1f;
   int column = 5;
   bool hasFirstSlot = false;  // the stickman area
@@ -42,7 +42,7 @@ class ControllerAssemblyArea {
 
  private:
   AssemblySlot Next();
-  Vec3 next_;
+  Vec3 next_{0.f};
   int counter_ = 0;
 };
 

@@ -21,7 +21,7 @@ class MedalTransition {
   static constexpr float kMedalDelay = 2.5f;  // from the entry
   static constexpr float kScatter = 2.f;
 
-  Vec3 spawnPoint;
+  Vec3 spawnPoint{0.f};
   float targetZ = 0.f;
   float medalTriggerZ = 0.f;  // where the stickmen burst (between the ends of the bridge)
 
