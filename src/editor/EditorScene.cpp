@@ -106,10 +106,16 @@ class EditorInterface : public Component {
     }
     changedRoad_ = editor->level().road.size();
     if (levelField) levelField->text = "Level " + files->levelIdInputField + (typingNumber ? "_" : "");
-    BuildProperties();
+    // Rebuilt after the frame's events: the button that asked may be one of the panel's own.
+    propertiesDirty_ = true;
   }
 
  protected:
+  void LateUpdate() override {
+    if (!propertiesDirty_) return;
+    propertiesDirty_ = false;
+    BuildProperties();
+  }
   void Update() override {
     Input& in = Engine::Get().input();
     const bool ctrl = in.GetKey(Key::LeftControl) || in.GetKey(Key::RightControl);
@@ -154,6 +160,7 @@ class EditorInterface : public Component {
 
  private:
   size_t changedRoad_ = static_cast<size_t>(-1);
+  bool propertiesDirty_ = true;
   // A click in the view (not on a panel) selects the nearest item within three units of the
   // ground point, else the road piece under it.
   void Pick(const Vec2& screen, const Vec2& size) {
