@@ -591,9 +591,9 @@ Routine Enemy::BridgeDrop() {
 
 void Enemy::SetVacuuming(const std::vector<Transform*>& vacuumPoints) {
   if (isVacuumed || isFinished) return;
-  std::vector<Ref<GameObject>> points;
+  VacuumPoints points;
   for (Transform* t : vacuumPoints)
-    if (t) points.emplace_back(&t->gameObject());
+    if (t) points.push_back(Ref<GameObject>(&t->gameObject()));
   if (points.empty()) return;
   isVacuumed = true;
   if (!isDie) EnemyTally::Get().CountDeath(EnemyDeathCause::LevelSystem);
@@ -605,7 +605,7 @@ void Enemy::SetVacuuming(const std::vector<Transform*>& vacuumPoints) {
   StartRoutine(VacuumPath(std::move(points)));
 }
 
-Routine Enemy::VacuumPath(std::vector<Ref<GameObject>> points) {
+Routine Enemy::VacuumPath(VacuumPoints points) {
   GameObject* first = points[0].Get();
   if (!first) co_return;
   const Vec3 to = first->transform().position() + 0.3f * Random::OnUnitSphere();

@@ -20,6 +20,7 @@
 #include "enemies/EnemyTally.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/InlineVector.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -161,7 +162,9 @@ class Enemy : public Component {
   Routine LateralCorrection();
   Routine PitDrop();
   Routine BridgeDrop();
-  Routine VacuumPath(std::vector<Ref<GameObject>> points);
+  // The machine's few waypoints travel in the routine's own frame (no heap list for each enemy).
+  using VacuumPoints = InlineVector<Ref<GameObject>, 8>;
+  Routine VacuumPath(VacuumPoints points);
 
   RoutineHandle reposCor_, dashCor_, stuckCor_, dropCor_, holdCor_;
   bool typeSettingsDone_ = false;

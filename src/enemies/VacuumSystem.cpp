@@ -36,8 +36,8 @@ void VacuumSystem::Update() {
 int VacuumSystem::Suck() {
   const GameObject* area = vacuumAreaT.Get();
   if (!isVacuumActive || !area || vacuumWaypoints.size() < 2) return 0;
-  std::vector<Transform*> points;
-  points.reserve(vacuumWaypoints.size());
+  std::vector<Transform*>& points = points_;  // reused: the machine sucks every frame
+  points.clear();
   for (const Ref<GameObject>& p : vacuumWaypoints)
     if (GameObject* go = p.Get()) points.push_back(&go->transform());
   if (points.size() < 2) return 0;

@@ -42,6 +42,7 @@ class VacuumSystem : public Component {
 
  private:
   std::vector<Collider*> found_;
+  std::vector<Transform*> points_;  // the live waypoints, kept between frames
 };
 
 }  // namespace hc

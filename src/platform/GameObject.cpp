@@ -177,10 +177,16 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
-  const Vec3 wp = position();
-  const Quat wr = rotation();
-  const Vec3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  // The world values are only worked out when they are kept (re-parenting thousands of pooled
+  // soldiers keeps their local values).
+  Vec3 wp{0.f}, ws{1.f};
+  Quat wr{1, 0, 0, 0};
+  if (keepWorld) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
+  if (parent_) parent_->RemoveChild(this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
@@ -198,6 +204,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   MarkDirty();
   owner_.RefreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
+}
+
+void Transform::RemoveChild(Transform* child) {
+  // From the back: a child leaves mostly soon after it came, or in a sweep from the last one.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it != children_.rend()) children_.erase(std::next(it).base());
 }
 
 Transform* Transform::Find(std::string_view path) const {

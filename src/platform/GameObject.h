@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,7 @@ class Transform {
   void MarkDirty();       // own placement or parent changed
   void MarkWorldDirty();  // a parent's placement changed
   void Recompute() const;
+  void RemoveChild(Transform* child);
 
   // In the order a frame reads them: a moving object's transform is read by physics, by its own
   // behaviour and by rendering every frame, and each reader takes only the lines it needs: the
@@ -219,13 +222,22 @@ class GameObject final : public Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) return t;
+      if (auto* t = As<T>(c.get()); t && !IsRemoved(*c)) return t;
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !IsRemoved(*c)) out.push_back(t);
+  }
+  // A kind that nothing derives from is told by its exact type, without a dynamic_cast's walk
+  // (activating a pooled soldier looks up its agent and body a dozen times).
+  template <typename T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
   }
   // This object, then its children depth first. Inactive objects only with includeInactive.
   template <typename T>

@@ -35,7 +35,7 @@ enum class ObstacleAvoidanceType {
   HighQuality,
 };
 
-class NavMeshAgent : public Component {
+class NavMeshAgent final : public Component {
  public:
   NavMeshAgent() = default;
   ~NavMeshAgent() override;

@@ -165,22 +165,22 @@ bool RemoteSettings::LoadText(const std::string& json, const std::string& source
   return true;
 }
 
-const RemoteSettings::Value* RemoteSettings::Find(const std::string& key) const {
+const RemoteSettings::Value* RemoteSettings::Find(std::string_view key) const {
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
 }
 
-void RemoteSettings::WrongType(const std::string& key, const Value& value, const char* wanted,
+void RemoteSettings::WrongType(std::string_view key, const Value& value, const char* wanted,
                                const std::string& fallback) const {
-  if (!reported_.insert(key + '\n' + wanted).second) return;
+  if (!reported_.insert(std::string(key) + '\n' + wanted).second) return;
   const std::string shown = value.kind == Value::Kind::Text ? "\"" + Shorten(value.text) + "\"" : Shorten(value.text);
-  Log::Warning("Remote settings: \"" + key + "\" in \"" + source_ + "\" holds " + shown + ", not " + wanted +
-               "; using the default " + fallback);
+  Log::Warning("Remote settings: \"" + std::string(key) + "\" in \"" + source_ + "\" holds " + shown + ", not " +
+               wanted + "; using the default " + fallback);
 }
 
-bool RemoteSettings::Has(const std::string& key) const { return Find(key) != nullptr; }
+bool RemoteSettings::Has(std::string_view key) const { return Find(key) != nullptr; }
 
-std::string RemoteSettings::Get(const std::string& key, const std::string& fallback) const {
+std::string RemoteSettings::Get(std::string_view key, const std::string& fallback) const {
   const Value* v = Find(key);
   if (!v) return fallback;
   if (v->kind == Value::Kind::Structured) {
@@ -190,7 +190,7 @@ std::string RemoteSettings::Get(const std::string& key, const std::string& fallb
   return v->text;
 }
 
-int RemoteSettings::GetInt(const std::string& key, int fallback) const {
+int RemoteSettings::GetInt(std::string_view key, int fallback) const {
   const Value* v = Find(key);
   if (!v) return fallback;
   int out = 0;
@@ -217,7 +217,7 @@ int RemoteSettings::GetInt(const std::string& key, int fallback) const {
   return fallback;
 }
 
-float RemoteSettings::GetFloat(const std::string& key, float fallback) const {
+float RemoteSettings::GetFloat(std::string_view key, float fallback) const {
   const Value* v = Find(key);
   if (!v) return fallback;
   double r = 0;
@@ -238,7 +238,7 @@ float RemoteSettings::GetFloat(const std::string& key, float fallback) const {
   return fallback;
 }
 
-bool RemoteSettings::GetBool(const std::string& key, bool fallback) const {
+bool RemoteSettings::GetBool(std::string_view key, bool fallback) const {
   const Value* v = Find(key);
   if (!v) return fallback;
   switch (v->kind) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace hc {
 
@@ -24,11 +25,12 @@ class RemoteSettings {
   bool LoadText(const std::string& json, const std::string& sourceName);
   void Clear();
 
-  bool Has(const std::string& key) const;
-  std::string Get(const std::string& key, const std::string& fallback) const;
-  int GetInt(const std::string& key, int fallback) const;
-  float GetFloat(const std::string& key, float fallback) const;
-  bool GetBool(const std::string& key, bool fallback) const;
+  // Keys are looked up without a copy: reading a setting every frame takes no allocation.
+  bool Has(std::string_view key) const;
+  std::string Get(std::string_view key, const std::string& fallback) const;
+  int GetInt(std::string_view key, int fallback) const;
+  float GetFloat(std::string_view key, float fallback) const;
+  bool GetBool(std::string_view key, bool fallback) const;
 
   size_t size() const { return values_.size(); }
   const std::string& source() const { return source_; }
@@ -41,10 +43,10 @@ class RemoteSettings {
     double real = 0;
     bool boolean = false;
   };
-  const Value* Find(const std::string& key) const;
-  void WrongType(const std::string& key, const Value& value, const char* wanted, const std::string& fallback) const;
+  const Value* Find(std::string_view key) const;
+  void WrongType(std::string_view key, const Value& value, const char* wanted, const std::string& fallback) const;
 
-  std::map<std::string, Value> values_;
+  std::map<std::string, Value, std::less<>> values_;
   std::string source_;
   mutable std::set<std::string> reported_;  // key + wanted type, so each bad value logs once
 };

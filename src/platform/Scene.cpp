@@ -170,7 +170,7 @@ void Scene::RemoveComponent(Component& c) {
   Deactivate(c);
   if (c.awoken_) c.OnDestroy();
   c.removed_ = true;
-  Unlist(c);
+  Unlist(c, true);
   if (onComponentRemoved) onComponentRemoved(c);
   components_[c.sceneIndex_] = nullptr;
   componentsDirty_ = true;
@@ -187,7 +187,7 @@ void Scene::DestroyRecursive(GameObject& object) {
   }
   object.activeInHierarchy_ = false;
   for (auto& c : object.components_) RemoveComponent(*c);
-  if (Transform* p = object.transform().parent_) std::erase(p->children_, &object.transform());
+  if (Transform* p = object.transform().parent_) p->RemoveChild(&object.transform());
   object.transform().parent_ = nullptr;
   // Swap-remove from ownership; the unique_ptr frees the object and its components.
   const size_t idx = object.sceneIndex_;
@@ -231,7 +231,7 @@ void Scene::NoteRunning(Component& c) {
   }
 }
 
-void Scene::Unlist(Component& c) {
+void Scene::Unlist(Component& c, bool removing) {
   for (int p = 0; p < 3; ++p) {
     const uint8_t bit = kPassBit[p];
     if (!(c.listed_ & bit)) continue;
@@ -240,12 +240,17 @@ void Scene::Unlist(Component& c) {
                                [](const PassEntry& e, uint64_t order) { return e.order < order; });
     if (it != list.entries.end() && it->order == c.order_ && it->component == &c) {
       it->component = nullptr;
-    } else {
+    } else if (removing) {
       for (PassEntry& e : list.incoming)
         if (e.component == &c) e.component = nullptr;
+    } else {
+      // A component that joined since the last pass and stops again keeps its joining entry (and
+      // its bit): the pass drops it then unless it runs again by that time. A gate that takes
+      // thousands of soldiers in and out in one frame so costs no search of the joining list.
+      continue;
     }
+    c.listed_ &= static_cast<uint8_t>(~bit);
   }
-  c.listed_ = 0;
   passesDirty_ = kAllPasses;
 }
 

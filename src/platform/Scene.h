@@ -121,11 +121,13 @@ class Scene {
     std::vector<PassEntry> scratch;   // merge room, kept between passes
   };
   void NoteRunning(Component& c);  // c is started and its enable hook ran
-  // c stopped running (disabled, deactivated): it leaves the lists at once.
+  // c stopped running (disabled, deactivated): it leaves the lists at once (a joining entry is
+  // dropped by the next pass instead, unless c runs again by then).
   void NoteStopped(Component& c) {
-    if (c.listed_) Unlist(c);
+    if (c.listed_) Unlist(c, false);
   }
-  void Unlist(Component& c);
+  // Removing: every entry of c is cleared now (its memory goes before the next pass).
+  void Unlist(Component& c, bool removing);
   void PreparePass(int pass);
   template <typename Hook, typename Ahead>
   void RunPass(int pass, Hook hook, Ahead ahead);

@@ -90,8 +90,10 @@ void PlaneCrowd::Clamp(float* p) const {
 }
 
 int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
+  // The lowest free slot, searched from the lowest one that can be free (every slot below
+  // firstFree_ is taken): a gate adding thousands of agents in one frame scans each slot once.
   int slot = -1;
-  for (int i = 0; i < capacity_; ++i)
+  for (int i = firstFree_; i < capacity_; ++i)
     if (!active_[Index(i)]) {
       slot = i;
       break;
@@ -110,6 +112,7 @@ int PlaneCrowd::Add(const float* pos, const dtCrowdAgentParams& params) {
   active_[s] = 1;
   indexOf_[s] = -1;
   ++count_;
+  firstFree_ = slot + 1;
   return slot;
 }
 
@@ -118,6 +121,7 @@ void PlaneCrowd::Remove(int slot) {
   active_[Index(slot)] = 0;
   indexOf_[Index(slot)] = -1;
   --count_;
+  firstFree_ = std::min(firstFree_, slot);
 }
 
 void PlaneCrowd::SetParams(int slot, const dtCrowdAgentParams& params) {

@@ -111,6 +111,7 @@ class PlaneCrowd {
   std::vector<int> indexOf_;     // by slot: the active index in the last update, or -1
   uint32_t frame_ = 0;
   int count_ = 0;
+  int firstFree_ = 0;  // no slot below it is free
   AvoidanceSampler avoidance_;
   dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
 
