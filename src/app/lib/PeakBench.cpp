@@ -231,10 +231,11 @@ int RunPeak(const AppOptions& o) {
   // The pools grow on demand until they hold the most bullets and enemies ever out at once, which
   // takes the fight's first half minute or so; the second half of the frames shows what is left once
   // they have.
-  long long allocTotal = 0, framesWithAllocs = 0, lateTotal = 0;
+  long long allocTotal = 0, framesWithAllocs = 0, lateTotal = 0, lastAllocFrame = -1;
   for (size_t i = 0; i < allocs.size(); ++i) {
     allocTotal += allocs[i];
     framesWithAllocs += allocs[i] > 0;
+    if (allocs[i] > 0) lastAllocFrame = static_cast<long long>(i) + steadyFrom;
     if (i >= allocs.size() / 2) lateTotal += allocs[i];
   }
   nlohmann::json j;
@@ -251,6 +252,8 @@ int RunPeak(const AppOptions& o) {
   j["medianMs"] = all.median;
   j["p99Ms"] = all.p99;
   j["maxMs"] = all.max;
+  // Which frame of the fight was the slowest (a gate, a pack's release...), to find it again.
+  j["maxFrame"] = ms.empty() ? -1 : std::max_element(ms.begin(), ms.end()) - ms.begin();
   j["meanMs"] = all.mean;
   j["steadyMedianMs"] = steady.median;
   j["steadyP99Ms"] = steady.p99;
@@ -259,6 +262,7 @@ int RunPeak(const AppOptions& o) {
   if (HeapAllocationCount() >= 0 && !allocs.empty()) {
     j["allocsPerFrame"] = static_cast<double>(allocTotal) / static_cast<double>(allocs.size());
     j["framesWithAllocs"] = framesWithAllocs;
+    j["lastAllocFrame"] = lastAllocFrame;  // -1 when no counted frame allocated
     j["allocsPerFrameLateHalf"] =
         static_cast<double>(lateTotal) / static_cast<double>(allocs.size() - allocs.size() / 2);
   } else {
