@@ -74,6 +74,12 @@ int GameManager::ShownLevel() {
   return std::clamp(Prefs().GetInt(PrefConstants::LevelCounter, 0), 0, kMaxLevelCounter) + 1;
 }
 
+int GameManager::ReachedLevel() {
+  if (!Engine::Exists()) return 1;
+  const int won = std::clamp(Prefs().GetInt(PrefConstants::LevelCounter, 0), 0, kMaxLevelCounter) + 1;
+  return std::min(won, ShownLevel());
+}
+
 void GameManager::Start() {
   Engine& engine = Engine::Get();
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();

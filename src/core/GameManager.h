@@ -56,6 +56,10 @@ class GameManager : public Component {
   // The level number the player sees and every event carries: the session's activeLevel + 1, or,
   // with no session flow in the scene, the stored counter + 1 (1 without an engine).
   static int ShownLevel();
+  // The level the player has reached by winning: the stored counter + 1, never above the level on
+  // screen. A level opened with --level or the debug console does not count as reached, so offers
+  // meant for players who have played that far wait until they have.
+  static int ReachedLevel();
 
   void StartGame();
   void FinishGame();

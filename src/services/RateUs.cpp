@@ -63,8 +63,8 @@ void RateUs::Start() {
 
 bool RateUs::OfferDue() {
   const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
-  const GameManager* gm = GameManager::Instance.Get();
-  return remote && gm && remote->rateUsOfferActive && gm->activeLevel + 1 >= remote->rateUsLevel;
+  return remote && GameManager::Instance.Get() && remote->rateUsOfferActive &&
+         GameManager::ReachedLevel() >= remote->rateUsLevel;
 }
 
 bool RateUs::isOpen() const {

@@ -640,7 +640,7 @@ void UIManager::SetUICanvas(bool visible) {
 
 void UIManager::OpenRateUs() {
   const RemoteConfigManager& remote = Remote();
-  if (!remote.rateUsOfferActive || EventLevel() < remote.rateUsLevel) return;
+  if (!remote.rateUsOfferActive || GameManager::ReachedLevel() < remote.rateUsLevel) return;
   if (RateUs* rate = RateUs::Instance.Get()) rate->OpenRateUs();
 }
 

@@ -7,6 +7,7 @@
 #include "army/ArmyLinks.h"
 #include "army/ArmyTemplates.h"
 #include "army/CharacterParent.h"
+#include "core/LaunchOptions.h"
 #include "level/PathFollower.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDragSurface.h"
@@ -290,18 +291,31 @@ TEST(MainInterface, StaysAwayWhileTheIdleBaseIsOpen) {
 }
 
 TEST(MainInterface, TheRatingPromptWaitsForItsLevel) {
-  for (const auto& [counter, opens] : {std::pair{5, false}, std::pair{6, true}}) {
+  struct Case {
+    int counter;  // levels won
+    int asked;    // --level, 0 for none
+    bool opens;
+  };
+  const Case cases[] = {
+      {5, 0, false},  {6, 0, true},  {0, 51, false},  // a fresh install opened at level 51 has played nothing yet
+      {3, 20, false}, {6, 51, true},                  // reached level 7 by winning, then jumped ahead
+      {30, 3, false},                                 // replaying an early level: the level on screen is below the gate
+  };
+  for (const auto& [counter, asked, opens] : cases) {
+    SCOPED_TRACE("counter " + std::to_string(counter) + " level " + std::to_string(asked));
+    LaunchOptions::Get().level = asked;
     UISession s(R"({"rate_us_offer_active": true, "rate_us_offer_level": 7})");
     s.Load(counter);
     auto* rate = s.Add<RateUs>("RateUs");
     rate->panel = s.engine.scene().CreateObject("RatePanel", &rate->transform());
     rate->panel->SetActive(false);
     s.engine.Step(1 / 60.f);
-    EXPECT_EQ(rate->isOpen(), opens) << counter;
+    EXPECT_EQ(rate->isOpen(), opens);
     if (opens) {
       EXPECT_EQ(s.ui().CurrentScreen(), "rateUs");
     }
   }
+  LaunchOptions::Get().level = 0;
 }
 
 TEST(MainInterface, TheMoneyCounterCountsUpToTheBalance) {
