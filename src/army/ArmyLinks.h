@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "army/ArmyTemplates.h"
 #include "platform/GameObject.h"
 #include "platform/Notification.h"
 #include "platform/Object.h"
@@ -86,7 +87,7 @@ struct ArmyLinks {
   std::vector<Ref<GameObject>> characterPool;
   std::vector<Ref<GameObject>> bossCharacterPool;
   // Soldier templates by look (the default pool instantiates these).
-  std::vector<std::string> characterTemplates{"Soldier"};
+  std::vector<std::string> characterTemplates = SoldierLookTemplates();
 
   static ArmyLinks& Get();
   // Back to the defaults (tests, a new engine).

@@ -53,7 +53,7 @@ std::vector<PoseRule> SoldierPoseRules() {
   };
 }
 
-void BuildSoldier(GameObject& root, bool boss) {
+void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   Scene& scene = root.scene();
   root.SetTag(StringConstants::Player);
   auto* soldier = root.AddComponent<CharacterController>();
@@ -62,7 +62,7 @@ void BuildSoldier(GameObject& root, bool boss) {
   static const SharedList<PoseRule> poseRules(SoldierPoseRules());  // one list for every figure of the kind
   anim->poseRules = poseRules;
   soldier->charAC = anim;
-  root.AddComponent<MeshRenderer>(GameMeshes::kStickFigure, TroopMaterial());
+  root.AddComponent<MeshRenderer>(GameMeshes::SoldierLook(look), TroopMaterial());
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -191,8 +191,17 @@ void BuildCollectable(GameObject& root) {
 
 }  // namespace
 
+std::vector<std::string> SoldierLookTemplates() {
+  std::vector<std::string> names{"Soldier"};
+  for (int look = 1; look < GameMeshes::kSoldierLookCount; ++look)
+    names.push_back("Soldier.Look" + std::to_string(look));
+  return names;
+}
+
 void RegisterArmyTemplates() {
-  Templates::Register("Soldier", [](GameObject& root) { BuildSoldier(root, false); });
+  const std::vector<std::string> looks = SoldierLookTemplates();
+  for (size_t look = 0; look < looks.size(); ++look)
+    Templates::Register(looks[look], [look](GameObject& root) { BuildSoldier(root, false, static_cast<int>(look)); });
   Templates::Register("Boss", [](GameObject& root) { BuildSoldier(root, true); });
   Templates::Register("LevelItem.ArithmeticGate", BuildArithmeticGate);
   Templates::Register("Army.DoorControllerGate", BuildDoorControllerGate);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "army/ArmyTemplates.h"
 #include "combat/FreeList.h"
 #include "platform/Component.h"
 #include "platform/Notification.h"
@@ -36,10 +37,10 @@ class PoolController : public Component {
   static inline Notification<> OnPoolFilled;
 
   // ---- Soldiers. Template names indexed by soldier look; the family in use is chosen at creation.
-  std::vector<std::string> characterPrefabs{"Soldier"};
-  std::vector<std::string> newCharacterPrefabs{"Soldier"};
-  std::vector<std::string> rbOptimizedCharPrefabs{"Soldier"};
-  std::vector<std::string> rbOptimizedNewCharPrefabs{"Soldier"};
+  std::vector<std::string> characterPrefabs = SoldierLookTemplates();
+  std::vector<std::string> newCharacterPrefabs = SoldierLookTemplates();
+  std::vector<std::string> rbOptimizedCharPrefabs = SoldierLookTemplates();
+  std::vector<std::string> rbOptimizedNewCharPrefabs = SoldierLookTemplates();
   FreeList<Ref<GameObject>> characterPool;
   // Free soldiers made ahead at least (authored).
   int prefillCharacters = 300;

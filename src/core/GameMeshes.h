@@ -3,9 +3,22 @@
 // (MeshNames in platform/render/MeshRenderer.h; src/app/lib/ProceduralMeshes.cpp builds them all).
 // Sizes are for an unscaled object.
 
+#include <string>
+#include <string_view>
+
 namespace hc::GameMeshes {
 
 inline constexpr const char* kStickFigure = "StickFigure";  // 2 units tall, feet at the origin, posed by an Animator
+// The soldier looks of the shop: look 0 is the plain figure, 1..5 wear their own gear on the same
+// skeleton ("StickFigure.Look1" ...).
+inline constexpr int kSoldierLookCount = 6;
+inline std::string SoldierLook(int look) {
+  return look <= 0 ? std::string(kStickFigure) : std::string(kStickFigure) + ".Look" + std::to_string(look);
+}
+// A figure mesh posed by an Animator (the plain figure, a look, not their far versions).
+inline bool IsStickFigure(std::string_view mesh) {
+  return mesh.substr(0, 11) == kStickFigure && mesh.find('/') == std::string_view::npos;
+}
 inline constexpr const char* kRoad = "Road";            // straight road piece: 1 wide, 1 long on XZ, kerbs at the sides
 inline constexpr const char* kGatePanel = "GatePanel";  // gate: two posts and a panel, 1 wide, 1 tall
 inline constexpr const char* kHammer = "Hammer";        // head at the top of a 2-unit handle along Y

@@ -43,6 +43,17 @@ inline const std::string FireRateLevel = "FireRateLevel";                  // in
 inline const std::string DamagePowerLevel = "DamagePowerLevel";            // int, upgrade level
 inline const std::string SelectedCharacterItem = "SelectedCharacterItem";  // int, soldier look
 inline const std::string AirSupportTimeLeft = "AirSupportTimeLeft";  // float, seconds of air support cool-down left
+inline const std::string SelectedWeaponItem = "SelectedWeaponItem";  // int, the shop's weapon
+
+// ---- Colours (the colour wheel).
+inline const std::string colorListItemFile = "colorListItemFile";              // string, JSON of both colour lists
+inline const std::string selectedEnemyColor = "selectedEnemyColor";            // string, JSON {"color": {r,g,b,a}}
+inline const std::string SelectedColorIDForTroop = "SelectedColorIDForTroop";  // int, troop colour slot
+inline const std::string SelectedColorIDForEnemy = "SelectedColorIDForEnemy";  // int, enemy colour slot
+inline const std::string ColorWheelAdWatchCount = "ColorWheelAdWatchCount";    // int, advertisements towards the wheel
+inline const std::string ColorPanelUnlocked = "ColorPanelUnlocked";            // int, 1 once opened by them
+inline const std::string ColorPanelReminderShownOnce = "ColorPanelReminderShownOnce";  // int
+inline const std::string ColorReminderShownLevels = "ColorReminderShownLevels";        // string, levels joined with ","
 
 // ---- Run camera (the creative build's sliders), floats.
 inline const std::string rightDistance = "rightDistance";

@@ -687,6 +687,8 @@ std::string UIManager::CurrentScreen() const {
   if (Up(panelSuccess)) return "success";
   if (Up(panelFail)) return "fail";
   if (Up(panelGame)) return "game";
+  if (const auto* shop = gameObject().scene().FindObjectOfType<IShopPanel>(); shop && !shop->ShownScreen().empty())
+    return shop->ShownScreen();
   if (Up(panelMain)) return "main";
   return "game";
 }

@@ -41,6 +41,8 @@ class IShopPanel {
   virtual void BackFromShop(bool isIdle) = 0;
   // Makes an owned weapon the selected one.
   virtual void ChangeSelectedWeapon(int weaponIndex) = 0;
+  // The name of the shop's screen on show ("shop", "colorWheel", "colorOffer"), empty when none.
+  virtual std::string ShownScreen() const { return {}; }
 };
 
 // One weapon the progress bar fills towards.

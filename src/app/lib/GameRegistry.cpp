@@ -1,13 +1,17 @@
 #include "app/lib/GameRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "airsupport/AirSupportButtonController.h"
 #include "airsupport/AirSupportController.h"
 #include "airsupport/AirSupportTemplates.h"
 #include "app/lib/RunSummary.h"
+#include "app/lib/SoldierLookMeshes.h"
 #include "army/ArmyTemplates.h"
 #include "army/CameraMovement.h"
+#include "army/CharacterController.h"
 #include "army/CharacterParent.h"
 #include "combat/CombatTemplates.h"
 #include "core/GameLayers.h"
@@ -30,8 +34,11 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIText.h"
 #include "services/ControllerAds.h"
+#include "shop/ShopScene.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MainInterface.h"
 #include "ui/UIManager.h"
@@ -103,6 +110,28 @@ void ReportRun(RunReport& r) {
                                                               : std::string()},
     };
   }
+  // What the shop and the colour screen put on the crowd and the enemies.
+  const auto hex = [](const Color& c) {
+    char text[8];
+    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return std::string(text);
+  };
+  nlohmann::json looks = nlohmann::json::object();
+  looks["weapon"] = prefs.GetInt(PrefConstants::SelectedWeaponItem, 0);
+  looks["look"] = prefs.GetInt(PrefConstants::SelectedCharacterItem, 0);
+  std::string worn;
+  if (crowd)
+    for (const Ref<CharacterController>& c : crowd->charList)
+      if (c)
+        if (const MeshRenderer* mr = c->GetComponent<MeshRenderer>()) {
+          worn = mr->mesh;
+          break;
+        }
+  looks["crowdMesh"] = worn;
+  looks["troopColor"] = hex(Material::Get("Troop")->color());
+  looks["enemyColor"] = hex(EnemyLinks::Get().enemyColor());
+  r.extra["shop"] = looks;
 }
 
 }  // namespace
@@ -111,6 +140,7 @@ void RegisterGame() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterSoldierLookMeshes();
   // Layer names first: templates look their layers up as they are built.
   GameLayers::NameLayers();
   AddGameScenePart("PhysicsLayers", [](Scene&) { GameLayers::ApplyCollisionMatrix(); });
@@ -130,6 +160,7 @@ void RegisterGame() {
   RegisterAirSupport();
   RegisterIdle();
   RegisterEditor();
+  RegisterShop();
   // The crowd rides the path follower that the scene recipe created.
   AddGameScenePart("Crowd", [](Scene& scene) {
     // A new run counts its own kills.

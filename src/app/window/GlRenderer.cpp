@@ -447,7 +447,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
     static const std::string kFar = kStickFigureFar;
     if (r->customMesh) {
       gm = CustomMesh(r->customMesh);
-    } else if (r->mesh == GameMeshes::kStickFigure) {
+    } else if (GameMeshes::IsStickFigure(r->mesh)) {
       FigurePose pose;
       if (const Animator* an = r->GetComponentInParent<Animator>()) pose = PoseOf(*an);
       Mat4 bones[kBoneCount];
@@ -457,7 +457,8 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
         for (int row = 0; row < 3; ++row) bones_.push_back(Vec4(m[0][row], m[1][row], m[2][row], m[3][row]));
       inst.params.z = 1.f;
       // Figures far from the camera cover a few pixels: the lighter mesh looks the same.
-      if (glm::length(Vec3(inst.model[3]) - v.eye) > kFarFigureDistance) key = &kFar;
+      if (r->mesh == GameMeshes::kStickFigure && glm::length(Vec3(inst.model[3]) - v.eye) > kFarFigureDistance)
+        key = &kFar;
       if (look.blobShadows && QualitySettings::Current().figureDetails) {
         const Vec3 p = r->transform().position();
         const float s = r->transform().lossyScale().x;

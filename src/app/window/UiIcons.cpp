@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/window/ShopIcons.h"
+
 namespace hc::app {
 namespace {
 
@@ -158,7 +160,7 @@ bool DrawInterfaceIcon(ImDrawList* dl, const std::string& icon, ImVec2 a, ImVec2
                           IM_COL32(40, 20, 20, 255));
     return true;
   }
-  return false;
+  return DrawShopIcon(dl, icon, a, b, col);
 }
 
 }  // namespace hc::app

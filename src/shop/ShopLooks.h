@@ -1,0 +1,28 @@
+#pragma once
+// The shop's authored names: the weapons' and looks' titles and pictures, the aircraft pictures.
+
+#include <array>
+#include <string>
+
+#include "platform/Color.h"
+
+namespace hc::ShopLooks {
+
+// Remote switch of the air support feature (its tab in the shop).
+inline constexpr const char* kAirSupportActiveKey = "airsupport_active";
+
+inline constexpr std::array<const char*, 13> kWeaponNames = {"PISTOL",  "TRIPLE", "RIFLE", "SMG",     "SHOTGUN",
+                                                             "GRENADE", "SNIPER", "LASER", "MINIGUN", "FLAME",
+                                                             "AXE",     "ROCKET", "PLASMA"};
+inline constexpr std::array<const char*, 6> kLookNames = {"RECRUIT", "TROOPER", "HEAVY", "NINJA", "RANGER", "KNIGHT"};
+// Each look's accent, shown on its tile.
+inline const std::array<Color, 6> kLookAccents = {Color::FromBytes(230, 236, 246), Color::FromBytes(110, 130, 70),
+                                                  Color::FromBytes(150, 150, 160), Color::FromBytes(220, 50, 50),
+                                                  Color::FromBytes(150, 100, 50),  Color::FromBytes(255, 206, 70)};
+inline constexpr std::array<const char*, 5> kAircraftNames = {"COPTER", "PROP", "JET", "BOMBER", "STEALTH"};
+
+inline std::string WeaponIcon(int n) { return "Weapon" + std::to_string(n); }
+inline std::string LookIcon(int n) { return "Look" + std::to_string(n); }
+inline std::string AircraftIcon(int n) { return "Aircraft" + std::to_string(n); }
+
+}  // namespace hc::ShopLooks
