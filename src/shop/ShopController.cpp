@@ -229,7 +229,11 @@ void ShopController::SetWeaponItems() {
     if (s == ItemStatus::Selected) {
       selectedWeaponItem = static_cast<int>(n);
       prefs.SetInt(PrefConstants::SelectedWeaponItem, selectedWeaponItem);
-      if (CharacterParent* crowd = CharacterParent::instance.Get()) crowd->ChangeWeaponSet(selectedWeaponItem);
+      // The crowd carries the first weapon unless told otherwise ("level_starting_gun" is for a
+      // run that starts with another).
+      if (CharacterParent* crowd = CharacterParent::instance.Get();
+          crowd && crowd->activeGunIndex != selectedWeaponItem)
+        crowd->ChangeWeaponSet(selectedWeaponItem);
     }
     if (ShopItem* item = weaponItems[n].Get()) item->SetDefaultStatus(s);
   }
@@ -360,7 +364,7 @@ void ShopController::ChangeSelectedCharacter(int index) {
   if (CharacterParent* crowd = CharacterParent::instance.Get()) {
     crowd->ChangeCharacterSet();
     // The new soldiers carry the chosen weapon too.
-    crowd->ChangeWeaponSet(selectedWeaponItem);
+    if (selectedWeaponItem != 0) crowd->ChangeWeaponSet(selectedWeaponItem);
   }
   if (Remote().isColorWheelActive) {
     if (ColorManager* colors = ColorManager::Instance.Get()) colors->LoadDataFromFile();
@@ -489,7 +493,8 @@ void ShopController::BackFromShop(bool isIdle) {
   if (!isIdle)
     if (CameraMovement* cam = gameObject().scene().FindObjectOfType<CameraMovement>()) cam->SetShopPos(false);
   // What was chosen is on the crowd already; make sure the weapon is, whatever happened meanwhile.
-  if (CharacterParent* crowd = CharacterParent::instance.Get()) crowd->ChangeWeaponSet(selectedWeaponItem);
+  if (CharacterParent* crowd = CharacterParent::instance.Get(); crowd && crowd->activeGunIndex != selectedWeaponItem)
+    crowd->ChangeWeaponSet(selectedWeaponItem);
 }
 
 }  // namespace hc

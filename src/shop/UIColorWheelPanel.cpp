@@ -95,13 +95,6 @@ void UIColorWheelPanel::Start() {
   SetSelectedColors();
 }
 
-void UIColorWheelPanel::Update() {
-  // A run started from under the offer (a reminder that came as the player tapped) takes the
-  // screen: the offer steps aside.
-  const GameManager* gm = GameManager::Instance.Get();
-  if (gm && gm->isPlaying && isOfferOpen()) TurnOffOfferPopup();
-}
-
 int UIColorWheelPanel::EventLevel() const {
   const GameManager* gm = GameManager::Instance.Get();
   return (gm ? gm->activeLevel : 0) + 1;
@@ -246,30 +239,46 @@ void UIColorWheelPanel::ShowColorFeatureReminder() {
   if (unlocked) oldUser = false;
   if (oldUser) {
     StopReminderPopupWait();
-    reminder_ = StartRoutine(Reminder(true, L));
+    StartReminder(true, L);
     return;
   }
   if (std::find(levels.begin(), levels.end(), L) == levels.end() || unlocked) return;
   for (const std::string& piece : TextParse::Split(shown, ','))
     if (TextParse::Int(TextParse::Trim(piece)) == L) return;
   StopReminderPopupWait();
-  reminder_ = StartRoutine(Reminder(false, L));
+  StartReminder(false, L);
 }
 
-void UIColorWheelPanel::StopReminderPopupWait() { StopRoutine(reminder_); }
-
-Routine UIColorWheelPanel::Reminder(bool oldUser, int level) {
-  while (!ControllerAds::IsRewardedVideoAvailable()) co_await Wait(0.1f);
+void UIColorWheelPanel::StopReminderPopupWait() {
+  reminder_.waiting = false;
+  // The session calls this as the run starts: an offer a reminder put up steps aside too, so the
+  // first touch of the run steers.
   const GameManager* gm = GameManager::Instance.Get();
-  if (gm && gm->isPlaying) co_return;
+  if (gm && gm->isPlaying) TurnOffOfferPopup();
+}
+
+void UIColorWheelPanel::StartReminder(bool oldUser, int level) {
+  reminder_ = {true, oldUser, level, kReminderSettleSeconds};
+}
+
+// The reminder's wait, frame by frame: the start screen settles first (the loading screen gone,
+// the player had a look, so the offer never lands under the finger that starts the run), then an
+// advertisement must be ready; a run started meanwhile ends the wait unseen.
+void UIColorWheelPanel::Update() {
+  if (!reminder_.waiting) return;
+  reminder_.settle -= Engine::Get().time().unscaledDeltaTime();
+  if (reminder_.settle > 0.f || !ControllerAds::IsRewardedVideoAvailable()) return;
+  reminder_.waiting = false;
+  const GameManager* gm = GameManager::Instance.Get();
+  if (gm && gm->isPlaying) return;
   TurnOn(false);
   Preferences& prefs = Prefs();
-  if (oldUser) {
+  if (reminder_.oldUser) {
     prefs.SetInt(PrefConstants::ColorPanelReminderShownOnce, 1);
   } else {
     const std::string shown = prefs.GetString(PrefConstants::ColorReminderShownLevels, "");
-    prefs.SetString(PrefConstants::ColorReminderShownLevels,
-                    shown.empty() ? std::to_string(level) : shown + "," + std::to_string(level));
+    const std::string level = std::to_string(reminder_.level);
+    prefs.SetString(PrefConstants::ColorReminderShownLevels, shown.empty() ? level : shown + "," + level);
   }
   prefs.Save();
 }

@@ -15,7 +15,6 @@
 #include "platform/Component.h"
 #include "platform/Notification.h"
 #include "platform/Object.h"
-#include "platform/Routine.h"
 #include "shop/ColorSO.h"
 
 namespace hc {
@@ -59,7 +58,10 @@ class UIColorWheelPanel : public Component, public IColorWheelPanel {
 
   bool isOpen() const;
   bool isOfferOpen() const;
-  bool isReminderWaiting() const { return reminder_.IsRunning(); }
+  bool isReminderWaiting() const { return reminder_.waiting; }
+
+  // Seconds the start screen is on show before a reminder opens the offer.
+  static constexpr float kReminderSettleSeconds = 1.f;
 
   // The shared material every soldier is drawn with.
   static constexpr const char* kTroopMaterial = "Troop";
@@ -76,10 +78,16 @@ class UIColorWheelPanel : public Component, public IColorWheelPanel {
   void ActivateColorPanel();
   void ReadRemotes();
   void ShowProgress();
-  Routine Reminder(bool oldUser, int level);
+  void StartReminder(bool oldUser, int level);
   int EventLevel() const;
 
-  RoutineHandle reminder_;
+  // At most one reminder waits; starting one replaces the previous.
+  struct Reminder {
+    bool waiting = false;
+    bool oldUser = false;
+    int level = 0;
+    float settle = 0.f;  // real seconds left before it may show
+  } reminder_;
   Notification<const Color&, int>::Token troopToken_ = 0;
   Notification<const Color&>::Token enemyToken_ = 0;
 };

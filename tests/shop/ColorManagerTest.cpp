@@ -184,13 +184,15 @@ TEST(ColorWheel, TheReminderOpensTheOfferOnceAtItsLevelWhenAnAdvertisementIsRead
   ShopSession s(kCheapColors);
   s.engine.prefs().SetInt("ColorPanelReminderShownOnce", 1);
   s.Start(2);
-  s.engine.RunSeconds(0.3);
+  s.engine.RunSeconds(0.5);
+  EXPECT_EQ(s.ui().CurrentScreen(), "main") << "the start screen settles first";
+  s.engine.RunSeconds(UIColorWheelPanel::kReminderSettleSeconds);
   EXPECT_EQ(s.ui().CurrentScreen(), "colorOffer");
   EXPECT_EQ(s.Stored("ColorReminderShownLevels"), "3");
   s.engine.RunSeconds(2.5);
   s.Tap("ColorOfferReject");
   s.wheel().ShowColorFeatureReminder();  // the same level again: no second reminder
-  s.engine.RunSeconds(0.3);
+  s.engine.RunSeconds(UIColorWheelPanel::kReminderSettleSeconds + 0.5);
   EXPECT_EQ(s.ui().CurrentScreen(), "main");
 }
 
