@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "airsupport/AirSupportController.h"
+#include "airsupport/AirSupportRemotes.h"
 #include "army/CameraMovement.h"
 #include "army/CharacterParent.h"
 #include "core/EventManager.h"
@@ -262,7 +264,7 @@ void ShopController::SetCharacterItems() {
 }
 
 void ShopController::SetAirSupportItems() {
-  const bool active = Engine::Get().remoteSettings().GetBool(ShopLooks::kAirSupportActiveKey, false);
+  const bool active = Engine::Get().remoteSettings().GetBool(AirSupportKeys::kActive, false);
   Show(topButtons[2], active);
   const int level = Prefs().GetInt(PrefConstants::UpgradeLevel(5), 1);
   for (ShopItem* item : [&] {
@@ -298,8 +300,8 @@ void ShopController::SelectTopPanel(int index) {
   if (index == 0) SetPreview(previewOf(weaponItems, selectedWeaponItem));
   if (index == 1) SetPreview(previewOf(characterItems, selectedCharacterItem));
   if (index == 2) {
-    const int level = std::min(Prefs().GetInt(PrefConstants::UpgradeLevel(5), 1), 20);
-    SetPreview(previewOf(airSupportItems, std::max(0, (level + 3) / 4 - 1)));
+    SetPreview(previewOf(airSupportItems,
+                         AirSupportController::ModelIndexForLevel(Prefs().GetInt(PrefConstants::UpgradeLevel(5), 1))));
   }
   EventManager::Log("shop_tab_type", EventLevel(), {{"index=" + std::to_string(index), 1}});
 }

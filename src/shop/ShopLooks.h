@@ -8,9 +8,6 @@
 
 namespace hc::ShopLooks {
 
-// Remote switch of the air support feature (its tab in the shop).
-inline constexpr const char* kAirSupportActiveKey = "airsupport_active";
-
 inline constexpr std::array<const char*, 13> kWeaponNames = {"PISTOL",  "TRIPLE", "RIFLE", "SMG",     "SHOTGUN",
                                                              "GRENADE", "SNIPER", "LASER", "MINIGUN", "FLAME",
                                                              "AXE",     "ROCKET", "PLASMA"};
