@@ -202,7 +202,9 @@ void GameManager::FinishGame() {
   PreviousLocation = AppClosedLocation;
   AppClosedLocation = ::hc::AppClosedLocation::level_complete;
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->LevelEnd();
-  prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
+  // Replaying an earlier level (one asked for on the command line or by the developer console)
+  // never moves the saved progress back.
+  if (prefs.GetInt(PrefConstants::LevelCounter, 0) < activeLevel + 1) prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
   SessionSignals::OnVibrate.Raise(VibrateTypes::Success);
   SessionSignals::OnGameStateEvent.Raise(EventTypes::Complete, activeLevel + 1);
   if (IdleActive()) {
@@ -244,12 +246,15 @@ float GameManager::SetGameDifficultyFromRemote() {
   // Read in place: every soldier, enemy and spawner asks when it starts.
   const std::string_view list = remote ? std::string_view(remote->gameDifficultyArrayV3) : std::string_view("1");
   const std::string_view entry = TextParse::Entry(list, '*', static_cast<size_t>(i));
-  if (auto v = TextParse::Float(entry)) {
+  // Soldiers divide their fire interval by nothing and enemies their damage by it: a difficulty
+  // that is not a positive number would have every soldier fire every frame, so both get 1.
+  const auto v = TextParse::Float(entry);
+  if (v && std::isfinite(*v) && *v > 0.f) {
     currentDifficulty = *v;
   } else {
-    Log::Warning("Remote setting \"Game_Difficulty_Array_v3\": entry \"" + std::string(entry) +
-                 "\" is not a number; difficulty 0");
-    currentDifficulty = 0.f;
+    Log::Warning("Remote setting \"Game_Difficulty_Array_v3\": entry \"" + std::string(entry) + "\" is not " +
+                 (v ? "above 0" : "a number") + "; difficulty 1");
+    currentDifficulty = 1.f;
   }
   return currentDifficulty;
 }
@@ -280,9 +285,9 @@ int GameManager::GetTagCurrency(int currentLevel) {
     return 0;
   }
   auto range = TextParse::Range(amounts[chosen]);
-  if (!range || range->second < range->first) {
+  if (!range || range->second < range->first || range->first < 0 || range->second > kMaxReward) {
     Log::Warning("Remote setting \"idle_tag_random_variable\": entry \"" + amounts[chosen] +
-                 "\" is not a range min-max; no tag reward");
+                 "\" is not a range min-max within 0-" + std::to_string(kMaxReward) + "; no tag reward");
     return 0;
   }
   const int amount = Random::Range(range->first, range->second + 1);
@@ -296,10 +301,19 @@ int GameManager::GetTagCurrency(int currentLevel) {
 
 int GameManager::GetMedalCurrency(int) {
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
-  const float rate = remote ? remote->idleMedalConversionRate : 1.f;
+  float rate = remote ? remote->idleMedalConversionRate : 1.f;
+  if (!std::isfinite(rate) || rate < 0.f) {
+    Log::Warning("Remote setting \"idle_medal_conversion_rate\" " + std::to_string(rate) + " is not 0 or more; rate 1");
+    rate = 1.f;
+  }
   IArmy* army = FindInScene<IArmy>();
   const int count = army ? army->CharacterCount() : 0;
-  const int amount = static_cast<int>(std::ceil(rate * static_cast<float>(count)));
+  // In double and held to the reward cap: a rate of a billion would not fit an int.
+  const double exact = std::ceil(static_cast<double>(rate) * static_cast<double>(std::max(count, 0)));
+  if (exact > kMaxReward)
+    Log::Warning("Remote setting \"idle_medal_conversion_rate\" " + std::to_string(rate) + " gives " +
+                 std::to_string(exact) + " medals; held to " + std::to_string(kMaxReward));
+  const int amount = static_cast<int>(std::min(exact, static_cast<double>(kMaxReward)));
   ManagerLocator* locator = ManagerLocator::Instance.Get();
   if (EventManager* events = locator ? locator->eventManager.Get() : nullptr)
     events->SendIdleEarnedMedal(amount);

@@ -27,6 +27,9 @@ class GameManager : public Component {
   // file) is read as this, so that the level number, activeLevel + 1 and the rewards computed from
   // it stay far from the integer limits.
   static constexpr int kMaxLevelCounter = 1000000;
+  // The most one level-end reward (tags, medals) may bring: remote settings beyond it would
+  // overflow the counters they are added to.
+  static constexpr int kMaxReward = 1'000'000'000;
 
   bool isGameScene = true;  // false in the level editor's scene
   ::hc::AppClosedLocation PreviousLocation = ::hc::AppClosedLocation::tessar_scene;

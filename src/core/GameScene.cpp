@@ -53,12 +53,16 @@ void BuildGameScene(Scene& scene) {
 }  // namespace
 
 std::map<int, std::string> LoadAttributionTokens(const std::string& path) {
-  std::map<int, std::string> tokens;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return tokens;  // no service configuration: no attribution events
+  if (!in) return {};  // no service configuration: no attribution events
   std::ostringstream text;
   text << in.rdbuf();
-  const auto root = nlohmann::json::parse(text.str(), nullptr, false);
+  return ParseAttributionTokens(text.str(), path);
+}
+
+std::map<int, std::string> ParseAttributionTokens(std::string_view text, const std::string& path) {
+  std::map<int, std::string> tokens;
+  const auto root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     Log::Warning("Service configuration " + path + ": not a JSON object; no attribution tokens");
     return tokens;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/Scene.h"
 
@@ -29,5 +30,7 @@ void RemoveGameScenePart(const std::string& name);
 // ("service_config.json" in the content folder): {"attributionTokens": {"10": "abc123", ...}}.
 // Tokens must be six lowercase letters or digits; others are logged and left out.
 std::map<int, std::string> LoadAttributionTokens(const std::string& path);
+// The same from the file's text; `path` names it in log lines.
+std::map<int, std::string> ParseAttributionTokens(std::string_view text, const std::string& path);
 
 }  // namespace hc

@@ -75,6 +75,7 @@ struct LevelSummary {
   bool hasLevel = false;  // a game scene with a level loader exists
   int levelId = 0;        // the level id built
   bool built = false;     // false when the level record does not exist
+  bool noPlayableLevel = false;  // neither the level nor any other could be played
   int itemsBuilt = 0;
   int itemsSkipped = 0;
   float roadLength = 0.f;

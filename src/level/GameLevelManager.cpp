@@ -5,7 +5,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigManager.h"
-#include "core/TextParse.h"
+#include "level/LevelFunnel.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelLibrary.h"
 #include "level/PathFollower.h"
@@ -23,11 +23,15 @@ void GameLevelManager::Awake() { instance = this; }
 
 void GameLevelManager::LoadLevelsFrom(const std::string& folder) {
   LevelLibrary library(folder);
+  levelsFolder = library.folder();
+  if (!library.FolderProblem().empty()) Log::Error(library.FolderProblem());
   Levels.assign(static_cast<size_t>(library.Count()), nullptr);
   rejectedItems.assign(static_cast<size_t>(library.Count()), 0);
+  levelProblems.assign(static_cast<size_t>(library.Count()), std::string());
   for (int id = 1; id <= library.Count(); ++id) {
     Levels[static_cast<size_t>(id - 1)] = library.Get(id);
     rejectedItems[static_cast<size_t>(id - 1)] = library.RejectedItems(id);
+    if (!Levels[static_cast<size_t>(id - 1)]) levelProblems[static_cast<size_t>(id - 1)] = library.Problem(id);
   }
   shippedCount_ = library.Count();
 }
@@ -47,34 +51,51 @@ void GameLevelManager::OverlayLevelsFrom(const std::string& folder) {
   }
 }
 
+std::string GameLevelManager::Unplayable(int levelId) const {
+  const int count = static_cast<int>(Levels.size());
+  if (levelId < 1 || levelId > count) return "does not exist";
+  const NewLevelData* level = Levels[static_cast<size_t>(levelId - 1)].get();
+  if (!level) {
+    const size_t i = static_cast<size_t>(levelId - 1);
+    return i < levelProblems.size() && !levelProblems[i].empty() ? levelProblems[i] : "has no record";
+  }
+  // A road needs two points to run along; a level without a single usable item has no finish.
+  if (level->pathPointsData.points.size() < 2)
+    return "has " + std::to_string(level->pathPointsData.points.size()) + " road points, fewer than 2";
+  if (level->levelItemDatas.empty()) return "has no usable item";
+  return {};
+}
+
+std::string GameLevelManager::LevelName(int levelId) const {
+  std::string name = "Level " + std::to_string(levelId);
+  if (!levelsFolder.empty()) name += " (" + levelsFolder + "Level " + std::to_string(levelId) + ".json)";
+  return name;
+}
+
+int GameLevelManager::NearestPlayable(int levelId) const {
+  const int count = static_cast<int>(Levels.size());
+  const int from = std::clamp(levelId, 1, std::max(count, 1));
+  // The nearest below first: a level the player has likely seen rather than one far ahead.
+  for (int d = 0; d < count; ++d) {
+    if (from - d >= 1 && Unplayable(from - d).empty()) return from - d;
+    if (d > 0 && from + d <= count && Unplayable(from + d).empty()) return from + d;
+  }
+  return 0;
+}
+
 int GameLevelManager::GetLevel(int n) {
   // A designer's level past the shipped ones is played by its own number.
   if (n > shippedCount_ && n <= static_cast<int>(Levels.size()) && Levels[static_cast<size_t>(n - 1)]) return n;
   RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   const std::string funnel = remote ? remote->levelIndexes : RemoteConfigManager::DefaultLevelFunnel();
-  int pivot = remote ? remote->loopStartIndex : RemoteConfigManager::kDefaultLoopStartIndex;
-  const std::vector<std::string> entries = TextParse::Split(funnel, ',');
-  const int c = static_cast<int>(entries.size());
-  // A pivot at or past the end of the funnel would never bring the level back into it.
-  if (pivot >= c) {
-    Log::Warning("Remote setting \"level_funnel_loop_start_pivot\" " + std::to_string(pivot) +
-                 " is not below the funnel's " + std::to_string(c) + " entries; looping from entry " +
-                 std::to_string(c - 1) + " instead");
-    pivot = c - 1;
-  }
-  while (n > c) n = (n % c) + (n / c) * pivot;
-  if (n < 1 || n > c) {
+  const int pivot = remote ? remote->loopStartIndex : RemoteConfigManager::kDefaultLoopStartIndex;
+  const FunnelPick pick = PickFromFunnel(funnel, pivot, n, static_cast<int>(Levels.size()));
+  for (const std::string& line : pick.warnings) Log::Warning(line);
+  if (pick.funnelError) {
     GameManager* gm = GameManager::Instance.Get();
     EventManager::Log("level_funnel_error", gm ? gm->activeLevel : 0, {{"level_funnel", funnel}});
-    n = c;
   }
-  const std::string& entry = entries[static_cast<size_t>(n - 1)];
-  if (auto id = TextParse::Int(entry)) return *id;
-  const int count = static_cast<int>(Levels.size());
-  const int fallback = count > 0 ? n % count : 0;
-  Log::Warning("Remote setting \"level_funnel_v1\": entry " + std::to_string(n) + " (\"" + entry +
-               "\") is not a level id; using level " + std::to_string(fallback));
-  return fallback;
+  return pick.levelId;
 }
 
 void GameLevelManager::LoadLevel(int levelId) {
@@ -83,20 +104,30 @@ void GameLevelManager::LoadLevel(int levelId) {
   // Ids past the end wrap; the wrap is kept within 1..count (a plain remainder would name no level
   // for a multiple of the count).
   if (count > 0 && levelId > count) levelId = (levelId - 1) % count + 1;
+  // A level that cannot be played would leave the crowd on an empty road for ever: the nearest
+  // playable one stands in, and with none at all the game says so.
+  bool noPlayable = false;
+  if (const std::string why = Unplayable(levelId); !why.empty()) {
+    Log::Info("LEVEL DOESN'T EXIST");
+    if (const int stand = NearestPlayable(levelId); stand > 0) {
+      Log::Warning(LevelName(levelId) + " " + why + "; playing level " + std::to_string(stand) + " instead");
+      levelId = stand;
+    } else {
+      Log::Error(LevelName(levelId) + " " + why + ", and no level in \"" + levelsFolder + "\" can be played");
+      noPlayable = true;
+    }
+  }
   activeLevelId = levelId;
   lastBuild_ = LevelBuildReport{};
   lastBuild_.levelId = levelId;
+  lastBuild_.noPlayableLevel = noPlayable;
 
   if (GameObject* old = levelParent.Get()) scene.Destroy(old);
   GameObject* parent = scene.CreateObject("LevelParent");
   levelParent = parent;
+  if (noPlayable) return;
 
-  const NewLevelData* level =
-      (levelId >= 1 && levelId <= count) ? Levels[static_cast<size_t>(levelId - 1)].get() : nullptr;
-  if (!level) {
-    Log::Info("LEVEL DOESN'T EXIST");
-    return;
-  }
+  const NewLevelData* level = Levels[static_cast<size_t>(levelId - 1)].get();
   lastBuild_.built = true;
   // Items the file's reader already dropped are skipped items of this build too.
   if (static_cast<size_t>(levelId - 1) < rejectedItems.size())

@@ -34,6 +34,8 @@ class GameLevelManager : public Component, public ILevelLoader {
   // Items of each record (same order as Levels) that its file's reader dropped for bad fields; a
   // build of that level counts them as skipped.
   std::vector<int> rejectedItems;
+  std::vector<std::string> levelProblems;  // by id - 1: why a level has no record
+  std::string levelsFolder;                // where the records came from ("" when set in code)
   std::vector<std::string> levelPrefabs;  // template recipes by level item id
   std::string roadPrefab = "Road";
   Ref<GameObject> levelParent;
@@ -51,12 +53,20 @@ class GameLevelManager : public Component, public ILevelLoader {
   void OverlayLevelsFrom(const std::string& folder);
   // Level number (1 for the first level) to level id through the remote level funnel.
   int GetLevel(int activeLevel);
+  // Builds the level, or the nearest playable one when it cannot be played (logged, naming its
+  // file and the reason); with none playable it builds nothing and the build report says so.
   void LoadLevel(int levelId);
+  // Why a level id cannot be played (no record, a file that cannot be read or is not a level,
+  // fewer than 2 road points, no usable item); empty when it can.
+  std::string Unplayable(int levelId) const;
+  // The playable id nearest to `levelId` (the lower one on a tie); 0 when there is none.
+  int NearestPlayable(int levelId) const;
   void StartLevel(int activeLevel) override { LoadLevel(GetLevel(activeLevel + 1)); }
   void BakeAllNavMeshes();
   void AddNavMesh(INavMeshSurface* surface);
   void InitializeRotateControllers();
   int GetActiveLevelID() const { return activeLevelId; }
+  std::string LevelName(int levelId) const;  // "Level N (folder/Level N.json)"
 
   // What the last LoadLevel built.
   const LevelBuildReport& lastBuild() const { return lastBuild_; }

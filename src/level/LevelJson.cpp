@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -270,6 +271,7 @@ LevelReadResult ParseLevelJson(std::string_view text, const std::string& source)
   const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded()) {
     Log::Warning("Level file " + source + ": not valid JSON; the level is treated as missing");
+    result.problem = "is not valid JSON";
     return result;
   }
   NewLevelData level;
@@ -299,6 +301,7 @@ LevelReadResult ParseLevelJson(std::string_view text, const std::string& source)
   } catch (const BadField& bad) {
     Log::Warning("Level file " + source + ": " + bad.key + " " + bad.problem + "; the level is treated as missing");
     result.itemsRejected = 0;
+    result.problem = "has " + bad.key + " that " + bad.problem;
     return result;
   }
   result.level = std::move(level);
@@ -306,11 +309,33 @@ LevelReadResult ParseLevelJson(std::string_view text, const std::string& source)
 }
 
 LevelReadResult ReadLevelFile(const std::string& path) {
+  LevelReadResult refused;
+  std::error_code ec;
+  const uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxLevelFileBytes) {
+    refused.problem = "holds " + std::to_string(bytes) + " bytes, more than the " + std::to_string(kMaxLevelFileBytes) +
+                      " a level may hold";
+    Log::Warning("Level file " + path + ": " + refused.problem + "; the level is treated as missing");
+    return refused;
+  }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLevelJson(text.str(), path);
+  if (!in) {
+    const int err = errno;
+    refused.problem = std::string("cannot be read (") + (err ? std::strerror(err) : "no such file") + ")";
+    Log::Warning("Level file " + path + ": " + refused.problem + "; the level is treated as missing");
+    return refused;
+  }
+  // One byte past the size found (or the cap): a file that grew since is still caught.
+  std::string text(static_cast<size_t>(ec ? kMaxLevelFileBytes : bytes) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad() || text.size() > kMaxLevelFileBytes) {
+    refused.problem = in.bad() ? "cannot be read" : "is larger than a level may be";
+    Log::Warning("Level file " + path + ": " + refused.problem + "; the level is treated as missing");
+    return refused;
+  }
+  return ParseLevelJson(text, path);
 }
 
 std::string LevelToJson(const NewLevelData& level) {

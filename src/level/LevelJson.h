@@ -18,7 +18,11 @@ namespace hc {
 struct LevelReadResult {
   std::optional<NewLevelData> level;  // empty when the text is not a level
   int itemsRejected = 0;              // items dropped for bad fields
+  std::string problem;                // why there is no level ("cannot be read: ...", "not valid JSON")
 };
+
+// A level record is some tens of kilobytes; a file far larger is refused before it is read.
+inline constexpr size_t kMaxLevelFileBytes = 8u << 20;
 
 LevelReadResult ParseLevelJson(std::string_view text, const std::string& source);
 LevelReadResult ReadLevelFile(const std::string& path);

@@ -18,6 +18,7 @@ struct CachedLevel {
   uintmax_t size = 0;
   std::shared_ptr<const NewLevelData> level;
   int rejected = 0;
+  std::string problem;  // why there is no level
 };
 
 std::map<std::string, CachedLevel>& Cache() {
@@ -45,7 +46,12 @@ const CachedLevel* Load(const std::string& path) {
   const auto stamp = fs::last_write_time(path, ec);
   if (ec) return nullptr;
   const auto size = fs::file_size(path, ec);
-  if (ec) return nullptr;
+  if (ec) {
+    // A folder or something else that is not a file under a level's name.
+    static CachedLevel notAFile;
+    notAFile.problem = "is not a file";
+    return &notAFile;
+  }
   CachedLevel& slot = Cache()[path];
   if (slot.level && slot.stamp == stamp && slot.size == size) return &slot;
   if (!slot.level && slot.stamp == stamp && slot.size == size && slot.rejected < 0) return &slot;  // known bad
@@ -54,6 +60,7 @@ const CachedLevel* Load(const std::string& path) {
   slot.size = size;
   slot.rejected = read.level ? read.itemsRejected : -1;
   slot.level = read.level ? std::make_shared<const NewLevelData>(std::move(*read.level)) : nullptr;
+  slot.problem = std::move(read.problem);
   return &slot;
 }
 
@@ -66,12 +73,20 @@ LevelLibrary::LevelLibrary(std::string folder) : folder_(std::move(folder)) {
 
 void LevelLibrary::Rescan() {
   count_ = 0;
+  problem_.clear();
   std::error_code ec;
-  for (fs::directory_iterator it(folder_.empty() ? "." : folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
+  fs::directory_iterator it(folder_.empty() ? "." : folder_, ec);
+  if (ec) {
+    problem_ = "The levels folder \"" + folder_ + "\" cannot be read (" + ec.message() + ")";
+    return;
+  }
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_directory(kind)) continue;
     const int id = IdFromFileName(it->path().filename().string());
     if (id > count_) count_ = id;
   }
+  if (ec) problem_ = "The levels folder \"" + folder_ + "\" could not be listed to the end (" + ec.message() + ")";
 }
 
 std::string LevelLibrary::FileName(int id) const { return folder_ + "Level " + std::to_string(id) + ".json"; }
@@ -80,6 +95,13 @@ std::shared_ptr<const NewLevelData> LevelLibrary::Get(int id) const {
   if (id < 1 || id > count_) return nullptr;
   const CachedLevel* c = Load(FileName(id));
   return c ? c->level : nullptr;
+}
+
+std::string LevelLibrary::Problem(int id) const {
+  if (id < 1 || id > count_) return "has no file";
+  const CachedLevel* c = Load(FileName(id));
+  if (!c) return "has no file";
+  return c->level ? std::string() : c->problem;
 }
 
 int LevelLibrary::RejectedItems(int id) const {

@@ -20,6 +20,11 @@ class LevelLibrary {
   int Count() const { return count_; }
   // The record of a level id; null when there is no file or the file is not a level (logged).
   std::shared_ptr<const NewLevelData> Get(int id) const;
+  // Why a level id has no record ("has no file", "cannot be read (...)", "is not valid JSON");
+  // empty when it has one.
+  std::string Problem(int id) const;
+  // Set when the folder itself cannot be read: one line naming it and the reason.
+  const std::string& FolderProblem() const { return problem_; }
   // Items of that level that were dropped because of bad fields.
   int RejectedItems(int id) const;
 
@@ -30,6 +35,7 @@ class LevelLibrary {
  private:
   std::string folder_;
   int count_ = 0;
+  std::string problem_;
 };
 
 }  // namespace hc

@@ -3,8 +3,8 @@
 // (the renderer's meshes, effects, trails, labels and canvases each frame; the main camera) without
 // a search of every component of the scene: a fight holds some 200,000, and a search tests the
 // object of each. A kind holds a `Listed<Kind> listed_{this};` member; its components join the list
-// when made and leave when they go. Leaving leaves a hole; the next look closes the holes once they
-// are an eighth of the list. Main thread only, like the scene.
+// when made and leave when they go. Leaving leaves a hole; the next look or the next join closes
+// the holes once they are an eighth of the list. Main thread only, like the scene.
 //
 // A kind whose users only want the running ones (enabled, on an active object) also keeps those
 // apart: its OnEnable and OnDisable call SetRunning, and Running() then visits them alone. A fight
@@ -27,7 +27,13 @@ class Scene;
 template <typename T>
 class Listed {
  public:
-  explicit Listed(T* owner) : index_(Entries().size()) { Entries().push_back({owner, this}); }
+  // Joining closes the holes too: kinds read only through Running() never look at the whole list,
+  // and a long run of the program would otherwise keep a hole for every component ever made.
+  explicit Listed(T* owner) {
+    Compact();
+    index_ = Entries().size();
+    Entries().push_back({owner, this});
+  }
   ~Listed() {
     if (running_ && RunsKept()) Leave();
     Entries()[index_] = {nullptr, nullptr};
@@ -62,6 +68,8 @@ class Listed {
   }
   // Live components of the kind in every scene, made or not yet attached (tests).
   static size_t LiveCount() { return Entries().size() - Holes(); }
+  // Places the list keeps, holes included (tests).
+  static size_t SlotCount() { return Entries().size(); }
 
   // Called by the kind's OnEnable (true) and OnDisable (false).
   void SetRunning(bool running) {
@@ -145,7 +153,7 @@ class Listed {
     runs.pop_back();
   }
 
-  size_t index_;
+  size_t index_ = 0;
   bool running_ = false;
   uint32_t runIndex_ = 0;  // its place in Runs() while running
 };

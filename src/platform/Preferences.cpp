@@ -97,13 +97,90 @@ bool Preferences::Open(const std::string& path) {
   }
   if (failure != Failure::None) {
     CloseFile();
-    Log::Warning("Preferences: cannot open " + Quoted(path_) + " (" + error +
-                 "); preferences are kept in memory only this session");
+    // A store that cannot be written (a read-only file or folder, a full disk) still holds the
+    // player's progress: read what can be read, and save nothing this session.
+    std::string readError;
+    loaded.clear();
+    if (existed && ReadOnly(&loaded, readError)) {
+      Log::Error("Preferences: cannot write " + Quoted(path_) + " (" + error + "); read " +
+                 std::to_string(loaded.size()) + " preferences from it, but nothing is saved this session");
+      values_ = std::move(loaded);
+    } else {
+      Log::Warning("Preferences: cannot open " + Quoted(path_) + " (" + error +
+                   "); preferences are kept in memory only this session");
+    }
     path_.clear();
     return false;
   }
   values_ = std::move(loaded);
   return true;
+}
+
+bool Preferences::ReadOnly(std::map<std::string, Value>* loaded, std::string& error) {
+  // Plainly first; then as an unchanging file, for a folder where not even SQLite's lock and
+  // index files can be made.
+  std::string uri = "file:";
+  for (const char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+      uri += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  for (const bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    const std::string name = immutable ? uri + "?immutable=1" : path_;
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      int skipped = 0;
+      rc = ReadRows(db, loaded, skipped);
+      if (rc == SQLITE_DONE) {
+        sqlite3_close_v2(db);
+        return true;
+      }
+    }
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    loaded->clear();
+  }
+  return false;
+}
+
+int Preferences::ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped) {
+  Statement select;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  skipped = 0;
+  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
+    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
+    const int kind = sqlite3_column_int(select.stmt, 1);
+    const int type = sqlite3_column_type(select.stmt, 2);
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        ++skipped;
+        continue;
+      }
+      (*loaded)[key] = static_cast<int>(v);
+    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      (*loaded)[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
+    } else if (kind == kKindFloat && type == SQLITE_NULL) {
+      (*loaded)[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+    } else if (kind == kKindString && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+      const void* data = sqlite3_column_blob(select.stmt, 2);
+      const int size = sqlite3_column_bytes(select.stmt, 2);
+      (*loaded)[key] = data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    } else {
+      ++skipped;
+    }
+  }
+  return rc;
 }
 
 Preferences::Failure Preferences::OpenFile(std::map<std::string, Value>* loaded, bool existed, std::string& error) {
@@ -136,34 +213,8 @@ Preferences::Failure Preferences::OpenFile(std::map<std::string, Value>* loaded,
   }
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
-  Statement select;
-  if ((rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr)) != SQLITE_OK)
-    return fail(rc);
   int skipped = 0;
-  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
-    std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
-    const int kind = sqlite3_column_int(select.stmt, 1);
-    const int type = sqlite3_column_type(select.stmt, 2);
-    if (kind == kKindInt && type == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(select.stmt, 2);
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        ++skipped;
-        continue;
-      }
-      (*loaded)[key] = static_cast<int>(v);
-    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      (*loaded)[key] = static_cast<float>(sqlite3_column_double(select.stmt, 2));
-    } else if (kind == kKindFloat && type == SQLITE_NULL) {
-      (*loaded)[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
-    } else if (kind == kKindString && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
-      const void* data = sqlite3_column_blob(select.stmt, 2);
-      const int size = sqlite3_column_bytes(select.stmt, 2);
-      (*loaded)[key] = data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
-    } else {
-      ++skipped;
-    }
-  }
+  rc = ReadRows(db_, loaded, skipped);
   if (rc != SQLITE_DONE) return fail(rc);
   if (skipped > 0)
     Log::Warning("Preferences: " + Quoted(path_) + " has " + std::to_string(skipped) +

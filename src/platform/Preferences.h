@@ -33,7 +33,9 @@ class Preferences {
   // its contents; writes not saved before the call are dropped. A corrupt or unreadable file is
   // moved aside to "<path>.corrupt-<n>" (kept for inspection), logged, and a fresh file is
   // started. Returns false, with a log line, when no file could be used; the store then keeps
-  // working in memory. An empty path closes the file and keeps the store in memory.
+  // working in memory. A file that can be read but not written (read-only, a full disk) gives
+  // its contents to the store, which then saves nothing this session (logged). An empty path
+  // closes the file and keeps the store in memory.
   bool Open(const std::string& path);
   // Stops backing the store with its file. Unsaved writes stay in memory only.
   void Close();
@@ -62,6 +64,10 @@ class Preferences {
   void Set(const std::string& key, Value value);
   Failure OpenFile(std::map<std::string, Value>* loaded, bool existed, std::string& error);
   Failure Write(std::string& error);
+  // Reads the file without writing to it; false (with `error`) when even that fails.
+  bool ReadOnly(std::map<std::string, Value>* loaded, std::string& error);
+  // Steps the rows of the prefs table into `loaded`; SQLITE_DONE when all were read.
+  static int ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped);
   // Renames the file (and its log) to "<path>.corrupt-<n>"; returns the new name, empty on failure.
   std::string MoveAside();
   void CloseFile();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,33 @@ void LineColumn(const std::string& text, size_t byte, size_t& line, size_t& colu
   }
 }
 
+// Deepest nesting of arrays and objects in a JSON text (brackets inside strings do not count).
+// Stops counting once past `limit`, so a long text of openers costs no more than a short one.
+size_t NestingDepth(std::string_view text, size_t limit) {
+  size_t depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 void RemoteSettings::Clear() {
@@ -80,23 +108,46 @@ void RemoteSettings::Clear() {
 bool RemoteSettings::LoadFile(const std::string& path) {
   Clear();
   source_ = path;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    Log::Error("Remote settings: \"" + path + "\" is a folder, not a settings file; using built-in defaults");
+    return false;
+  }
+  const uintmax_t bytes = std::filesystem::file_size(path, ec);
+  if (!ec && bytes > kMaxBytes) {
+    Log::Error("Remote settings: \"" + path + "\" holds " + std::to_string(bytes) + " bytes, more than the " +
+               std::to_string(kMaxBytes) + " a settings file may hold; using built-in defaults");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Warning("Remote settings: cannot read \"" + path + "\" (missing or unreadable); using built-in defaults");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read at most one byte past the cap: a file that grew after the size check is still refused.
+  std::string text(kMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
   if (in.bad()) {
     Log::Warning("Remote settings: cannot read \"" + path + "\"; using built-in defaults");
     return false;
   }
-  return LoadText(text.str(), path);
+  return LoadText(text, path);
 }
 
 bool RemoteSettings::LoadText(const std::string& json, const std::string& sourceName) {
   Clear();
   source_ = sourceName;
+  if (json.size() > kMaxBytes) {
+    Log::Error("Remote settings: \"" + sourceName + "\" holds more than the " + std::to_string(kMaxBytes) +
+               " bytes a settings file may hold; using built-in defaults");
+    return false;
+  }
+  if (NestingDepth(json, kMaxDepth) > kMaxDepth) {
+    Log::Error("Remote settings: \"" + sourceName + "\" nests arrays or objects more than " +
+               std::to_string(kMaxDepth) + " deep; using built-in defaults");
+    return false;
+  }
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(json);
@@ -111,6 +162,13 @@ bool RemoteSettings::LoadText(const std::string& json, const std::string& source
     Log::Error("Remote settings: \"" + sourceName + "\" is not valid JSON at line " + std::to_string(line) +
                ", column " + std::to_string(column) + " (byte " + std::to_string(e.byte) + "): " + what +
                "; using built-in defaults");
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number past the range of a double, and whatever else the parser refuses after reading it.
+    std::string what = e.what();
+    const size_t bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    Log::Error("Remote settings: \"" + sourceName + "\" cannot be read: " + what + "; using built-in defaults");
     return false;
   }
   if (!root.is_object()) {

@@ -18,8 +18,14 @@ namespace hc {
 
 class RemoteSettings {
  public:
+  // A settings file is a few kilobytes; anything far larger, or nested deeper than any setting
+  // needs, is refused whole (one log line) before it is parsed.
+  static constexpr size_t kMaxBytes = 1 << 20;
+  static constexpr size_t kMaxDepth = 32;
+
   // Replaces the store with the file's object. False, with a log line, when the file is missing,
-  // unreadable, not valid JSON or not an object; the store is then empty.
+  // a folder, unreadable, too large, too deeply nested, not valid JSON (or holds a number past a
+  // double's range) or not an object; the store is then empty. Never throws.
   bool LoadFile(const std::string& path);
   // As LoadFile, from text; `sourceName` names it in log lines.
   bool LoadText(const std::string& json, const std::string& sourceName);

@@ -86,6 +86,10 @@ TEST(CommandLine, BadOptionsAndValuesExitWithTwo) {
       {"--bogus"},        {"--frames", "-3"},      {"--frames", "ten"}, {"--level", "0"},
       {"--size", "1280"}, {"--size", "10x10"},     {"--size", "1280x"}, {"--size", "axb"},
       {"--seed", "-1"},   {"--max-seconds", "-5"}, {"--level"},         {"stray"},
+      // NaN passes any plain range check; a seed past 64 bits must not become the largest one.
+      {"--max-seconds", "nan"}, {"--max-seconds", "inf"}, {"--bench-seconds", "nan"},
+      {"--seed", "18446744073709551616"}, {"--seed", "99999999999999999999999"}, {"--seed", "1.5"},
+      {"--remote-settings", "."}, {"--remote-settings", "/no/such/settings.json"},
   };
   for (const auto& args : bad) {
     AppOptions o;
@@ -105,6 +109,8 @@ TEST(CommandLine, BadOptionsAndValuesExitWithTwo) {
   EXPECT_TRUE(o.json && o.untilEnd);
   EXPECT_EQ(o.maxSeconds, 12);
   EXPECT_EQ(Parse({"--version"}, o), 0);
+  EXPECT_EQ(Parse({"--seed", "18446744073709551615", "--max-seconds", "0"}, o), -1);
+  EXPECT_EQ(o.seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, MainRejectsScreenshotsWithoutAWindow) {

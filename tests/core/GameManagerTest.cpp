@@ -13,6 +13,7 @@
 #include "core/StatsManager.h"
 #include "core/UIEventSystem.h"
 #include "level/placeholders/PlaceholderSpawner.h"
+#include "core/LaunchOptions.h"
 #include "platform/Preferences.h"
 
 namespace hc {
@@ -40,13 +41,23 @@ TEST(GameManagerDifficulty, StepsOfFiveLevelsWalkTheRemoteList) {
   EXPECT_EQ(GameManager::CalculateCurrentDifficulty(16, 5), 3);
 }
 
-TEST(GameManagerDifficulty, AnEntryThatIsNotANumberGivesZeroAndSaysWhich) {
-  Session s(R"({"Game_Difficulty_Array_v3": "1*hard*1.5"})");
-  s.Start(7);
-  EXPECT_FLOAT_EQ(s.game().SetGameDifficultyFromRemote(), 0.f);
-  EXPECT_TRUE(s.log.Contains("\"hard\" is not a number"));
-  s.engine.prefs().SetInt("LevelCounter", 3);
-  EXPECT_FLOAT_EQ(s.game().SetGameDifficultyFromRemote(), 1.f);
+// Soldiers and enemies share this difficulty; at 0 every soldier fired every frame.
+TEST(GameManagerDifficulty, AnEntryThatIsNotAPositiveNumberGivesOneAndSaysWhich) {
+  struct Case {
+    const char* entry;
+    const char* said;
+  };
+  for (const Case& c : {Case{"hard", "\"hard\" is not a number"}, Case{"0", "\"0\" is not above 0"},
+                        Case{"-2", "\"-2\" is not above 0"}, Case{"nan", "\"nan\" is not"},
+                        Case{"", "\"\" is not a number"}}) {
+    SCOPED_TRACE(c.entry);
+    Session s(std::string(R"({"Game_Difficulty_Array_v3": "1*)") + c.entry + R"(*1.5"})");
+    s.Start(7);
+    EXPECT_FLOAT_EQ(s.game().SetGameDifficultyFromRemote(), 1.f);
+    EXPECT_TRUE(s.log.Contains(c.said));
+    s.engine.prefs().SetInt("LevelCounter", 12);
+    EXPECT_FLOAT_EQ(s.game().SetGameDifficultyFromRemote(), 1.5f);
+  }
 }
 
 TEST(GameManagerIdleRewards, TagRangesChooseTheFirstMatchingLevelRangeOrTheLast) {
@@ -84,6 +95,37 @@ TEST(GameManagerIdleRewards, MalformedRangesGiveNoRewardInsteadOfGarbage) {
   EXPECT_EQ(t.game().GetTagCurrency(2), 0);
   EXPECT_TRUE(t.log.Contains("\"twenty\" is not a range min-max"));
   EXPECT_EQ(t.sink->Count("idle_earned_tag"), 0);
+}
+
+// Settings at the ends of the int range once overflowed before the reward was drawn.
+TEST(GameManagerIdleRewards, ExtremeSettingsAreRangeCheckedBeforeArithmetic) {
+  {
+    Session s(R"({"idle_tag_random_level": "1-5", "idle_tag_random_variable": "2147483000-2147483647"})");
+    s.Start();
+    EXPECT_EQ(s.game().GetTagCurrency(2), 0);
+    EXPECT_TRUE(s.log.Contains("within 0-1000000000; no tag reward"));
+  }
+  {
+    Session s(R"({"idle_tag_random_level": "1-5", "idle_tag_random_variable": "-20--10"})");
+    s.Start();
+    EXPECT_EQ(s.game().GetTagCurrency(2), 0) << "a reward never takes money away";
+  }
+  struct Case {
+    const char* rate;
+    int expected;
+  };
+  for (const Case& c : {Case{"1e9", GameManager::kMaxReward}, Case{"3e38", GameManager::kMaxReward},
+                        Case{"-2", 7}, Case{"0", 0}}) {
+    SCOPED_TRACE(c.rate);
+    Session s(std::string(R"({"idle_medal_conversion_rate": )") + c.rate + "}");
+    s.Load();
+    s.Add<FakeArmy>("Army")->count = 7;
+    s.engine.Step(1 / 60.f);
+    EXPECT_EQ(s.game().GetMedalCurrency(1), c.expected);
+    const auto events = s.sink->Named("idle_earned_medal");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(std::get<int>(events.back().params.at(0).second), c.expected);
+  }
 }
 
 TEST(GameManagerIdleRewards, MedalsAreTheHeadCountTimesTheRateRoundedUp) {
@@ -307,6 +349,20 @@ TEST(GameManagerRun, WinningMovesTheCounterButNotTheActiveLevel) {
   EXPECT_EQ(s.game().earnedMedal, 3);
   EXPECT_EQ(s.engine.prefs().GetInt("Free_Upgrade_wReward1", -1), 0);
   EXPECT_EQ(s.engine.prefs().GetInt("Free_Upgrade_wRewardupgrade4_level", -1), 0);
+}
+
+// Level 4 reached, level 1 replayed (--level 1) and won: the saved counter stays at 4.
+TEST(GameManagerRun, WinningAReplayedLevelNeverMovesProgressBack) {
+  Session s;
+  s.Load(4);
+  LaunchOptions::Get().level = 1;
+  s.Add<FakeUI>("UI");
+  s.engine.Step(1 / 60.f);
+  LaunchOptions::Get().level = 0;
+  EXPECT_EQ(s.game().activeLevel, 0);
+  s.game().StartGame();
+  s.game().FinishGame();
+  EXPECT_EQ(s.engine.prefs().GetInt("LevelCounter"), 4);
 }
 
 TEST(GameManagerRun, LosingKeepsTheCounterAndReportsTheFrameRate) {

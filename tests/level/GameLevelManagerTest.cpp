@@ -111,19 +111,89 @@ TEST(GameLevelManagerFunnel, AnEntryThatIsNotANumberFallsBackAndIsNamed) {
   EXPECT_TRUE(s.log.Contains("\"five\") is not a level id"));
 }
 
-TEST(GameLevelManagerLoad, AMissingLevelLogsAndBuildsNothing) {
-  for (int id : {3, 0, -4}) {
+// A level that cannot be played once left one soldier on an empty road for ever: the nearest
+// playable level stands in, named in the log with the reason.
+TEST(GameLevelManagerLoad, AnUnplayableLevelGivesWayToTheNearestPlayableOne) {
+  NewLevelData onePoint = TwoBendLevel();
+  onePoint.pathPointsData.points.resize(1);
+  NewLevelData noItems = TwoBendLevel();
+  noItems.levelItemDatas.clear();
+  struct Case {
+    int asked, played;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {3, 2, "Level 3 has no record; playing level 2 instead"},
+      {4, 5, "Level 4 has 1 road points, fewer than 2; playing level 5 instead"},
+      {1, 2, "Level 1 has no usable item; playing level 2 instead"},
+      {0, 2, "Level 0 does not exist; playing level 2 instead"},
+      {-4, 2, "Level -4 does not exist; playing level 2 instead"},
+      {6, 5, "Level 6 has no record; playing level 5 instead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
     Session s;
     s.Start();
     GameLevelManager& loader = *GameLevelManager::instance.Get();
-    UseLevels(loader, 5, {3});
+    // 1: no items, 2: fine, 3: missing, 4: one road point, 5: fine, 6: missing.
+    UseLevels(loader, 6, {3, 6});
+    loader.Levels[0] = std::make_shared<const NewLevelData>(noItems);
+    loader.Levels[3] = std::make_shared<const NewLevelData>(onePoint);
+    loader.levelsFolder.clear();  // records set in code: no file names
+    loader.levelProblems.clear();
     s.log.lines.clear();
-    loader.LoadLevel(id);
-    EXPECT_TRUE(s.log.Contains("LEVEL DOESN'T EXIST")) << id;
+    loader.LoadLevel(c.asked);
+    EXPECT_TRUE(s.log.Contains(c.reason)) << (s.log.lines.empty() ? "" : s.log.lines.back());
+    EXPECT_TRUE(loader.lastBuild().built);
+    EXPECT_EQ(loader.lastBuild().levelId, c.played);
+    EXPECT_FALSE(loader.lastBuild().noPlayableLevel);
     ASSERT_TRUE(loader.levelParent);
-    EXPECT_EQ(loader.levelParent->transform().childCount(), 0u);
-    EXPECT_FALSE(loader.lastBuild().built);
+    EXPECT_GT(loader.levelParent->transform().childCount(), 0u);
   }
+}
+
+TEST(GameLevelManagerLoad, WithNoPlayableLevelNothingIsBuiltAndTheReportSaysSo) {
+  Session s;
+  s.Start();
+  GameLevelManager& loader = *GameLevelManager::instance.Get();
+  UseLevels(loader, 3, {1, 2, 3});
+  loader.levelsFolder = "levels/";
+  loader.levelProblems.clear();
+  s.log.lines.clear();
+  loader.LoadLevel(2);
+  EXPECT_TRUE(s.log.Contains("LEVEL DOESN'T EXIST"));
+  EXPECT_TRUE(s.log.Contains("Level 2 (levels/Level 2.json) has no record, and no level in \"levels/\" can be played"));
+  EXPECT_FALSE(loader.lastBuild().built);
+  EXPECT_TRUE(loader.lastBuild().noPlayableLevel);
+  ASSERT_TRUE(loader.levelParent);
+  EXPECT_EQ(loader.levelParent->transform().childCount(), 0u);
+}
+
+// The files behind the records: every reason a level cannot be read is named with its file.
+TEST(GameLevelManagerLoad, LevelFilesThatCannotBeReadAreNamedWithTheReason) {
+  char pattern[] = "/tmp/hc-levels-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string good = LevelToJson(TwoBendLevel());
+  std::ofstream(dir + "/Level 1.json") << good.substr(0, good.size() / 2);  // truncated
+  std::ofstream(dir + "/Level 2.json") << "\x01garbage";
+  std::ofstream(dir + "/Level 3.json") << R"({"levelItemDatas": 5, "pathPointsData": {"points": []}})";
+  std::filesystem::create_directory(dir + "/Level 4.json");
+  std::ofstream(dir + "/Level 6.json") << good;
+  LevelLibrary library(dir);
+  EXPECT_TRUE(library.FolderProblem().empty());
+  EXPECT_EQ(library.Count(), 6);
+  EXPECT_EQ(library.Problem(1), "is not valid JSON");
+  EXPECT_EQ(library.Problem(2), "is not valid JSON");
+  EXPECT_EQ(library.Problem(3), "has levelItemDatas that is not a list");
+  EXPECT_EQ(library.Problem(4), "is not a file");
+  EXPECT_EQ(library.Problem(5), "has no file");
+  EXPECT_EQ(library.Problem(6), "");
+  std::filesystem::remove_all(dir);
+
+  LevelLibrary gone(dir);
+  EXPECT_EQ(gone.Count(), 0);
+  EXPECT_NE(gone.FolderProblem().find(dir), std::string::npos) << "a missing folder is named";
+  EXPECT_NE(gone.FolderProblem().find("cannot be read"), std::string::npos);
 }
 
 TEST(GameLevelManagerLoad, IdsPastTheEndWrapIntoTheRecords) {

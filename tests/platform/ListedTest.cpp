@@ -105,6 +105,24 @@ TEST(Listed, HolesLeftByManyDestroysAreClosedAndTheOrderKept) {
   EXPECT_EQ(Listed<Probe>::InScene(scene), kept);
 }
 
+// A kind read only through Running() (the renderer's meshes) never asks for the whole list; a long
+// run of the program made and destroyed components level after level and the list kept a hole for
+// each of them.
+TEST(Listed, AKindReadOnlyWhileRunningStaysTheSizeOfWhatLives) {
+  struct Mesh : Probe {};
+  Engine engine;
+  Scene& scene = engine.scene();
+  const size_t before = Listed<Probe>::LiveCount();
+  for (int round = 0; round < 50; ++round) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 400; ++i) made.push_back(&scene.CreateObject("m")->AddComponent<Mesh>()->gameObject());
+    EXPECT_EQ(Listed<Probe>::Running(scene).size(), 400u) << "round " << round;
+    for (GameObject* go : made) scene.DestroyImmediate(go);
+  }
+  EXPECT_EQ(Listed<Probe>::LiveCount(), before);
+  EXPECT_LE(Listed<Probe>::SlotCount(), (before + 400) * 8 / 7 + 1);
+}
+
 TEST(Listed, AComponentNotOnAnObjectIsNotAnswered) {
   Engine engine;
   Probe* mine = engine.scene().CreateObject("mine")->AddComponent<Probe>();

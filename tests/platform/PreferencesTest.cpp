@@ -416,6 +416,45 @@ TEST(Preferences, ALockedFileIsNeverMovedAsideAndSavesRetry) {
   EXPECT_EQ(again.GetInt("GoldCounter"), 20);
 }
 
+// A store that cannot be written still holds the player's progress: it is read, nothing is saved,
+// and the log says so. Run in a child process as an unprivileged user, since a file's read-only
+// mode does not stop the superuser.
+TEST(Preferences, AReadOnlyFileIsReadAndNothingIsSaved) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  {
+    Preferences prefs;
+    ASSERT_TRUE(prefs.Open(path));
+    prefs.SetInt("LevelCounter", 3);
+    prefs.SetString("WeaponItem_4", "Obtained");
+    ASSERT_TRUE(prefs.Save());
+  }
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = ReadAll(path);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    LogCapture log;
+    Preferences prefs;
+    int code = 0;
+    if (prefs.Open(path)) code |= 1;  // not a writable store
+    if (prefs.GetInt("LevelCounter", -1) != 3 || prefs.GetString("WeaponItem_4") != "Obtained") code |= 2;
+    if (log.Count({"cannot write", path, "read 2 preferences", "nothing is saved"}) != 1) code |= 4;
+    prefs.SetInt("LevelCounter", 4);
+    if (!prefs.Save()) code |= 8;  // in memory: nothing to fail
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened as writable, 2: progress not read, 4: not logged, 8: save failed";
+  EXPECT_EQ(ReadAll(path), before) << "nothing was written";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(Preferences, OpenReplacesTheCacheWithTheFile) {
   TempDir dir;
   {

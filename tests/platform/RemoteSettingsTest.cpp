@@ -192,5 +192,55 @@ TEST(RemoteSettings, LoadsAFileAndReportsAMissingOne) {
   EXPECT_EQ(remote.size(), 0u);
 }
 
+// A settings file must never stop the game: whatever is in it, one log line and the defaults.
+TEST(RemoteSettings, HostileFilesFallBackToDefaultsWithOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"number past a double", "{\"x\": 1e400}", "cannot be read"},
+      {"negative number past a double", "{\"x\": [-1e999]}", "cannot be read"},
+      {"nested 70,000 deep", "{\"x\": " + std::string(70000, '[') + std::string(70000, ']') + "}", "nests"},
+      {"nested one past the cap", "{\"x\": " + std::string(RemoteSettings::kMaxDepth, '[') +
+                                      std::string(RemoteSettings::kMaxDepth, ']') + "}",
+       "nests"},
+      {"larger than a settings file", "{\"level_funnel_v1\": \"" + std::string(RemoteSettings::kMaxBytes, '1') + "\"}",
+       "bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    RemoteSettings remote;
+    EXPECT_FALSE(remote.LoadText(c.text, "hostile.json"));
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.Count({"hostile.json", c.said, "built-in defaults"}), 1) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_EQ(remote.size(), 0u);
+    EXPECT_EQ(remote.GetInt("x", 7), 7);
+  }
+  // Brackets inside texts are not nesting, and nesting up to the cap is read.
+  RemoteSettings remote;
+  EXPECT_TRUE(remote.LoadText("{\"t\": \"" + std::string(100, '[') + "\\\"\", \"n\": " +
+                                  std::string(RemoteSettings::kMaxDepth - 1, '[') +
+                                  std::string(RemoteSettings::kMaxDepth - 1, ']') + "}",
+                              "deep.json"));
+  EXPECT_EQ(remote.Get("t", "").size(), 101u);
+  EXPECT_TRUE(remote.Has("n"));
+}
+
+TEST(RemoteSettings, AFolderOrAnOversizedFileIsNamedAndRefused) {
+  TempDir dir;
+  LogCapture log;
+  RemoteSettings remote;
+  EXPECT_FALSE(remote.LoadFile(dir.path));
+  EXPECT_EQ(log.Count({dir.path, "is a folder"}), 1);
+  const std::string big = dir.File("big.json");
+  std::ofstream(big) << "{\"a\": \"" << std::string(RemoteSettings::kMaxBytes, 'a') << "\"}";
+  EXPECT_FALSE(remote.LoadFile(big));
+  EXPECT_EQ(log.Count({big, "bytes, more than the"}), 1);
+  EXPECT_EQ(log.size(), 2u);
+}
+
 }  // namespace
 }  // namespace hc

@@ -33,6 +33,8 @@ struct AppOptions {
   std::string bench;    // --bench NAME: run that benchmark instead of the game
   int soldiers = 2000;  // the peak fight's starting head-count
   std::string script;   // --script FILE: timed inputs (JSON lines) played into the run
+  int soak = 0;         // --soak N: play N levels back to back with the autopilot, report memory
+  bool monkey = false;  // random taps, drags, keys and widget presses through the input path
 };
 
 struct ParseResult {
@@ -46,6 +48,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& opti
 
 // "WxH" with both sides in [64, 16384]; false (and untouched outputs) otherwise.
 bool ParseSize(const std::string& text, int& width, int& height);
+
+// A seed in decimal, 0 to 2^64 - 1; false (and `seed` untouched) for anything else.
+bool ParseSeed(const std::string& text, uint64_t& seed);
 
 const char* VersionString();
 

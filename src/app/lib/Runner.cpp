@@ -8,11 +8,14 @@
 #include "app/lib/Autopilot.h"
 #include "app/lib/DemoScene.h"
 #include "app/lib/GameRegistry.h"
+#include "app/lib/Monkey.h"
 #include "app/lib/PeakBench.h"
 #include "app/lib/RunSummary.h"
 #include "app/lib/ScriptPlayer.h"
+#include "app/lib/Soak.h"
 #include "core/EventManager.h"
 #include "core/GameContent.h"
+#include "core/GameSummary.h"
 #include "core/LaunchOptions.h"
 #include "core/ManagerLocator.h"
 #include "platform/DataFolder.h"
@@ -151,10 +154,11 @@ void NotifyApplicationPause(bool paused) {
     if (EventManager* events = locator->eventManager.Get()) events->OnApplicationPause(paused);
 }
 
-nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
+nlohmann::json RunHeadless(const AppOptions& o, std::string* error, int* exitCode) {
   Session s = StartSession(o, true);
   if (!s.engine) {
     if (error) *error = s.error;
+    if (exitCode) *exitCode = 2;
     return nullptr;
   }
   Engine& engine = *s.engine;
@@ -171,6 +175,7 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
   uint64_t frames = 0;
   UIEventRouter router(engine.scene(), engine.input().screenSize());
   Autopilot autopilot;
+  Monkey monkey(o.seed);
   double afterScript = 0;  // game seconds since the script's last input
   while (!RunFinished(engine, o, frames)) {
     if (script) {
@@ -181,16 +186,29 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error) {
       }
       if (script->finished() && o.frames < 0 && (afterScript += kHeadlessDelta) > 1.0) break;
       if (engine.time().time() >= o.maxSeconds) break;
-    } else if (frames >= 2 && GameWaitsForStart()) {
-      // The level is built on the scene's first frame; the run starts with the tap after it.
+    } else if (frames >= 2 && !o.monkey && GameWaitsForStart()) {
+      // The level is built on the scene's first frame; the run starts with the tap after it (the
+      // monkey finds its own way to start).
       TapToStart();
     }
     if (o.bot) autopilot.Play(engine.scene(), router, kHeadlessDelta);
+    if (o.monkey) {
+      router.UpdateLayout();
+      monkey.Play(engine.input(), router);
+    }
     engine.Step(kHeadlessDelta);
     ++frames;
+    if (frames == 1 && CurrentLevelSummary().noPlayableLevel) {
+      if (error) *error = "no level can be played (the log names each level file and what is wrong with it)";
+      if (exitCode) *exitCode = 1;
+      return nullptr;
+    }
   }
+  if (o.monkey) monkey.Release(engine.input(), router);
   NotifyApplicationQuit();
-  return Summarize(engine, s.scene);
+  nlohmann::json summary = Summarize(engine, s.scene);
+  if (o.monkey) summary["monkey"] = monkey.Counts();
+  return summary;
 }
 
 int RunMain(int argc, const char* const* argv, WindowRunner window) {
@@ -210,6 +228,10 @@ int RunMain(int argc, const char* const* argv, WindowRunner window) {
     std::fprintf(stderr, "headcount: --screenshot needs the window (run it under xvfb-run when there is no display)\n");
     return 2;
   }
+  if ((o.soak > 0 || o.monkey) && !o.headless) {
+    std::fprintf(stderr, "headcount: --soak and --monkey run headless; add --headless\n");
+    return 2;
+  }
   if (!o.headless && !window) {
     if (!o.screenshot.empty() || o.benchRender) {
       std::fprintf(stderr, "headcount: this build has no window; --screenshot and --bench-render need one\n");
@@ -221,10 +243,30 @@ int RunMain(int argc, const char* const* argv, WindowRunner window) {
   if (!o.headless) return window(o);
 
   std::string error;
-  const nlohmann::json summary = RunHeadless(o, &error);
+  if (o.soak > 0) {
+    const nlohmann::json report = RunSoak(o, &error);
+    if (report.is_null()) {
+      std::fprintf(stderr, "headcount: %s\n", error.c_str());
+      return 1;
+    }
+    if (o.json) {
+      std::printf("%s\n", report.dump().c_str());
+    } else {
+      std::printf(
+          "Soak: %d levels (%d won, %d lost, %d unfinished); RSS %.1f MB at start, %.1f MB after %d levels, "
+          "%.1f MB at the end (%+.1f MB after the warm-up)\n",
+          report["levelsPlayed"].get<int>(), report["results"]["won"].get<int>(), report["results"]["lost"].get<int>(),
+          report["results"]["unfinished"].get<int>(), report["rssStartKB"].get<double>() / 1024,
+          report["rssAfterWarmupKB"].get<double>() / 1024, report["warmupLevels"].get<int>(),
+          report["rssEndKB"].get<double>() / 1024, report["rssGrowthAfterWarmupKB"].get<double>() / 1024);
+    }
+    return 0;
+  }
+  int failed = 2;
+  const nlohmann::json summary = RunHeadless(o, &error, &failed);
   if (summary.is_null()) {
     std::fprintf(stderr, "headcount: %s\n", error.c_str());
-    return 2;
+    return failed;
   }
   if (o.json) {
     std::printf("%s\n", summary.dump().c_str());

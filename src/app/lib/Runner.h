@@ -43,8 +43,9 @@ nlohmann::json Summarize(Engine& engine, const std::string& scene);
 void NotifyApplicationQuit();
 void NotifyApplicationPause(bool paused);
 // Runs the frames the options ask for, headless (fixed 1/60 s frames), and returns the summary.
-// Sets `error` (and returns null) when the run cannot start.
-nlohmann::json RunHeadless(const AppOptions& options, std::string* error = nullptr);
+// Sets `error` and `exitCode` (and returns null) when the run cannot start (2) or no level of the
+// game can be played (1). With --monkey the summary adds "monkey": what the monkey sent.
+nlohmann::json RunHeadless(const AppOptions& options, std::string* error = nullptr, int* exitCode = nullptr);
 // Frame budget of a run: the frames asked for, else 600 (or unbounded with --until-end).
 bool RunFinished(Engine& engine, const AppOptions& options, uint64_t framesRun);
 

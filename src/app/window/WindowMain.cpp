@@ -27,6 +27,7 @@
 #include "app/window/SdlHaptics.h"
 #include "app/window/SdlInput.h"
 #include "app/window/UiRenderer.h"
+#include "core/GameSummary.h"
 #include "platform/Log.h"
 #include "platform/QualitySettings.h"
 #include "platform/ui/UIEventRouter.h"
@@ -152,6 +153,15 @@ void WindowLoop::Draw(int dw, int dh) {
   ImGui::NewFrame();
   ui_.DrawLabels(engine_.scene(), renderer_.lastView(), dw, dh);
   ui_.DrawWidgets(engine_.scene(), dw, dh);
+  if (CurrentLevelSummary().noPlayableLevel) {
+    // Nothing to play: say so rather than show an empty road that never ends.
+    ImGui::SetNextWindowPos(ImVec2(dw * 0.5f, dh * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(dw * 0.8f, 0.f), ImGuiCond_Always);
+    ImGui::Begin("No level", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
+    ImGui::TextWrapped("No level can be played.");
+    ImGui::TextWrapped("headcount.log in the data folder names each level file and what is wrong with it.");
+    ImGui::End();
+  }
   if (overlay_) DrawDeveloperOverlay(&overlay_, engine_, renderer_.stats(), window_.rendererName(), fly_.active);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -21,6 +21,32 @@ UIElement* UIEventRouter::HitTest(const Vec2& position) const {
   return nullptr;
 }
 
+std::vector<UIElement*> UIEventRouter::TapTargets() const {
+  const std::vector<UILayoutItem> items = LayoutUI(scene_, screen_);
+  std::vector<UIElement*> out;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->element->raycastTarget || Blocked(*it)) continue;
+    const UIRect& r = it->rect;
+    if (r.max.x <= 0.f || r.max.y <= 0.f || r.min.x >= screen_.x || r.min.y >= screen_.y || !r.Contains(r.center()))
+      continue;  // off screen or shrunk to nothing
+    out.push_back(it->element);
+  }
+  return out;
+}
+
+bool UIEventRouter::TapPoint(const UIElement& target, Vec2& point, float u, float v) const {
+  UIRect rect;
+  float scale = 1.f;
+  if (!FindRect(&target, rect, scale)) return false;
+  for (const Vec2 p : {rect.center(), rect.min + rect.size() * Vec2(u, v)}) {
+    if (HitTest(p) == &target) {
+      point = p;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool UIEventRouter::FindRect(const UIElement* e, UIRect& rect, float& scale) const {
   for (const UILayoutItem& item : LayoutUI(scene_, screen_))
     if (item.element == e) {

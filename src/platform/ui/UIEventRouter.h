@@ -31,6 +31,12 @@ class UIEventRouter {
 
   // Topmost raycast target at a point, or null.
   UIElement* HitTest(const Vec2& position) const;
+  // Every widget a pointer can reach now (a raycast target on a canvas that takes input), topmost
+  // first: what a player could press on this screen, whatever the screen is.
+  std::vector<UIElement*> TapTargets() const;
+  // A point of `target`'s rectangle where a pointer reaches it (its middle when uncovered, else
+  // the point at (u, v) in [0, 1) across it, when that one reaches it); false when none does.
+  bool TapPoint(const UIElement& target, Vec2& point, float u, float v) const;
   // A pointer went down on a widget and is still held.
   bool IsPointerOverUI(int pointerId = 0) const;
   // Joysticks get their idle base placed once per frame through this (the front-end calls it).
