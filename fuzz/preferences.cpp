@@ -1,5 +1,7 @@
 // The preference store opened on any file bytes: it opens, moves a bad file aside or stays in
 // memory, but never crashes; what it then holds can be written and read back.
+#include "platform/Preferences.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "platform/Preferences.h"
 
 namespace {
 std::string Folder() {

@@ -203,8 +203,9 @@ void GameManager::FinishGame() {
   AppClosedLocation = ::hc::AppClosedLocation::level_complete;
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->LevelEnd();
   // Replaying an earlier level (one asked for on the command line or by the developer console)
-  // never moves the saved progress back.
-  if (prefs.GetInt(PrefConstants::LevelCounter, 0) < activeLevel + 1) prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
+  // never moves the saved progress back (a stored counter past the cap counts as the cap).
+  const int saved = std::min(prefs.GetInt(PrefConstants::LevelCounter, 0), kMaxLevelCounter);
+  if (saved < activeLevel + 1) prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
   SessionSignals::OnVibrate.Raise(VibrateTypes::Success);
   SessionSignals::OnGameStateEvent.Raise(EventTypes::Complete, activeLevel + 1);
   if (IdleActive()) {

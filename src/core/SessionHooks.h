@@ -72,9 +72,9 @@ class IIdleAreaController {
 
 // What the game scene built for its level, for run summaries.
 struct LevelSummary {
-  bool hasLevel = false;  // a game scene with a level loader exists
-  int levelId = 0;        // the level id built
-  bool built = false;     // false when the level record does not exist
+  bool hasLevel = false;         // a game scene with a level loader exists
+  int levelId = 0;               // the level id built
+  bool built = false;            // false when the level record does not exist
   bool noPlayableLevel = false;  // neither the level nor any other could be played
   int itemsBuilt = 0;
   int itemsSkipped = 0;

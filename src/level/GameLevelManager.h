@@ -36,7 +36,7 @@ class GameLevelManager : public Component, public ILevelLoader {
   std::vector<int> rejectedItems;
   std::vector<std::string> levelProblems;  // by id - 1: why a level has no record
   std::string levelsFolder;                // where the records came from ("" when set in code)
-  std::vector<std::string> levelPrefabs;  // template recipes by level item id
+  std::vector<std::string> levelPrefabs;   // template recipes by level item id
   std::string roadPrefab = "Road";
   Ref<GameObject> levelParent;
   std::vector<Ref<Component>> navMeshSurfaces;

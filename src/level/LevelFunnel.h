@@ -10,9 +10,9 @@
 namespace hc {
 
 struct FunnelPick {
-  int levelId = 0;      // in 1..levelCount when levelCount > 0, else what the entry names (>= 1)
-  int entry = 0;        // the funnel entry used (1 = first)
-  bool funnelError = false;  // the loop left the funnel; the last entry was used
+  int levelId = 0;                    // in 1..levelCount when levelCount > 0, else what the entry names (>= 1)
+  int entry = 0;                      // the funnel entry used (1 = first)
+  bool funnelError = false;           // the loop left the funnel; the last entry was used
   std::vector<std::string> warnings;  // one line per setting that was out of range or not an id
 };
 

@@ -48,7 +48,11 @@ bool IsCorruption(int rc, bool fileExisted) {
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
+  ~Statement() { Finalize(); }
+  void Finalize() {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
 };
 
 }  // namespace
@@ -81,6 +85,13 @@ bool Preferences::Open(const std::string& path) {
   std::string error;
   const bool existed = Exists(path_);
   Failure failure = OpenFile(&loaded, existed, error);
+  // A file whose rows could all be read but disagree (the same key twice) keeps what was read:
+  // it goes into the fresh store, so the player loses nothing.
+  std::map<std::string, Value> salvaged;
+  if (failure == Failure::Damaged) {
+    salvaged = std::move(loaded);
+    failure = Failure::Corrupt;
+  }
   if (failure == Failure::Corrupt) {
     CloseFile();
     const std::string aside = MoveAside();
@@ -88,12 +99,20 @@ bool Preferences::Open(const std::string& path) {
       Log::Error("Preferences: " + Quoted(path_) + " is corrupt or unreadable (" + error +
                  ") and could not be moved aside; it is left untouched and preferences are kept in memory only");
       path_.clear();
+      values_ = std::move(salvaged);
       return false;
     }
     Log::Error("Preferences: " + Quoted(path_) + " is corrupt or unreadable (" + error + "); moved it to " +
-               Quoted(aside) + " and started a fresh store");
+               Quoted(aside) + " and started a fresh store" +
+               (salvaged.empty() ? "" : " with the " + std::to_string(salvaged.size()) + " preferences read from it"));
     loaded.clear();
     failure = OpenFile(&loaded, false, error);
+    if (failure == Failure::None && !salvaged.empty()) {
+      values_ = std::move(salvaged);
+      for (const auto& [key, value] : values_) dirty_.insert(key);
+      Save();
+      return true;
+    }
   }
   if (failure != Failure::None) {
     CloseFile();
@@ -151,7 +170,7 @@ bool Preferences::ReadOnly(std::map<std::string, Value>* loaded, std::string& er
   return false;
 }
 
-int Preferences::ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped) {
+int Preferences::ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped, int* twice) {
   Statement select;
   int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select.stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
@@ -159,6 +178,7 @@ int Preferences::ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int
   while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, 0));
     std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select.stmt, 0)));
+    if (twice && loaded->count(key)) ++*twice;
     const int kind = sqlite3_column_int(select.stmt, 1);
     const int type = sqlite3_column_type(select.stmt, 2);
     if (kind == kKindInt && type == SQLITE_INTEGER) {
@@ -198,7 +218,10 @@ Preferences::Failure Preferences::OpenFile(std::map<std::string, Value>* loaded,
   if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   {
     Statement check;
-    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.stmt, nullptr)) != SQLITE_OK) return fail(rc);
+    // The full check: the quick one passes a table whose keys are out of order, where a save adds
+    // a second copy of a key instead of replacing it.
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.stmt, nullptr)) != SQLITE_OK)
+      return fail(rc);
     rc = sqlite3_step(check.stmt);
     if (rc != SQLITE_ROW) return fail(rc);
     const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
@@ -208,14 +231,27 @@ Preferences::Failure Preferences::OpenFile(std::map<std::string, Value>* loaded,
       for (char& c : detail) c = c == '\n' ? ';' : c;
       if (detail.size() > 160) detail = detail.substr(0, 157) + "...";
       error = "integrity check failed: " + detail;
+      // Rows that can still be read are kept: they go into the fresh store.
+      std::map<std::string, Value> rows;
+      int skipped = 0;
+      check.Finalize();
+      if (ReadRows(db_, &rows, skipped) == SQLITE_DONE && !rows.empty()) {
+        *loaded = std::move(rows);
+        return Failure::Damaged;
+      }
       return Failure::Corrupt;
     }
   }
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
-  int skipped = 0;
-  rc = ReadRows(db_, loaded, skipped);
+  int skipped = 0, twice = 0;
+  rc = ReadRows(db_, loaded, skipped, &twice);
   if (rc != SQLITE_DONE) return fail(rc);
+  if (twice > 0) {
+    // A damaged index can hold a key twice; a save would then replace one copy and leave the other.
+    error = std::to_string(twice) + (twice == 1 ? " key is" : " keys are") + " stored twice";
+    return Failure::Damaged;
+  }
   if (skipped > 0)
     Log::Warning("Preferences: " + Quoted(path_) + " has " + std::to_string(skipped) +
                  " entries of an unknown type or out of range; they were ignored");

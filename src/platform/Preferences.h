@@ -59,15 +59,16 @@ class Preferences {
 
  private:
   using Value = std::variant<int, float, std::string>;
-  enum class Failure { None, Corrupt, Unavailable };
+  enum class Failure { None, Corrupt, Damaged, Unavailable };  // Damaged: readable, but inconsistent
 
   void Set(const std::string& key, Value value);
   Failure OpenFile(std::map<std::string, Value>* loaded, bool existed, std::string& error);
   Failure Write(std::string& error);
   // Reads the file without writing to it; false (with `error`) when even that fails.
   bool ReadOnly(std::map<std::string, Value>* loaded, std::string& error);
-  // Steps the rows of the prefs table into `loaded`; SQLITE_DONE when all were read.
-  static int ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped);
+  // Steps the rows of the prefs table into `loaded`; SQLITE_DONE when all were read. Counts keys
+  // met a second time into `twice` when given.
+  static int ReadRows(sqlite3* db, std::map<std::string, Value>* loaded, int& skipped, int* twice = nullptr);
   // Renames the file (and its log) to "<path>.corrupt-<n>"; returns the new name, empty on failure.
   std::string MoveAside();
   void CloseFile();

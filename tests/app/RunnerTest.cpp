@@ -83,13 +83,28 @@ int Parse(std::vector<const char*> args, AppOptions& o) {
 
 TEST(CommandLine, BadOptionsAndValuesExitWithTwo) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--bogus"},        {"--frames", "-3"},      {"--frames", "ten"}, {"--level", "0"},
-      {"--size", "1280"}, {"--size", "10x10"},     {"--size", "1280x"}, {"--size", "axb"},
-      {"--seed", "-1"},   {"--max-seconds", "-5"}, {"--level"},         {"stray"},
+      {"--bogus"},
+      {"--frames", "-3"},
+      {"--frames", "ten"},
+      {"--level", "0"},
+      {"--size", "1280"},
+      {"--size", "10x10"},
+      {"--size", "1280x"},
+      {"--size", "axb"},
+      {"--seed", "-1"},
+      {"--max-seconds", "-5"},
+      {"--level"},
+      {"stray"},
       // NaN passes any plain range check; a seed past 64 bits must not become the largest one.
-      {"--max-seconds", "nan"}, {"--max-seconds", "inf"}, {"--bench-seconds", "nan"},
-      {"--seed", "18446744073709551616"}, {"--seed", "99999999999999999999999"}, {"--seed", "1.5"},
-      {"--remote-settings", "."}, {"--remote-settings", "/no/such/settings.json"},
+      {"--max-seconds", "nan"},
+      {"--max-seconds", "inf"},
+      {"--bench-seconds", "nan"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", "99999999999999999999999"},
+      {"--seed", "1.5"},
+      {"--no-msaa=111111111111111111111111"},  // found by the fuzzer: the parser threw past its own errors
+      {"--remote-settings", "."},
+      {"--remote-settings", "/no/such/settings.json"},
   };
   for (const auto& args : bad) {
     AppOptions o;

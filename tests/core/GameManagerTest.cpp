@@ -7,13 +7,13 @@
 #include <limits>
 #include <set>
 
+#include "core/LaunchOptions.h"
 #include "core/ManagerLocator.h"
 #include "core/RemoteConfigManager.h"
 #include "core/SessionTestSupport.h"
 #include "core/StatsManager.h"
 #include "core/UIEventSystem.h"
 #include "level/placeholders/PlaceholderSpawner.h"
-#include "core/LaunchOptions.h"
 #include "platform/Preferences.h"
 
 namespace hc {
@@ -47,9 +47,9 @@ TEST(GameManagerDifficulty, AnEntryThatIsNotAPositiveNumberGivesOneAndSaysWhich)
     const char* entry;
     const char* said;
   };
-  for (const Case& c : {Case{"hard", "\"hard\" is not a number"}, Case{"0", "\"0\" is not above 0"},
-                        Case{"-2", "\"-2\" is not above 0"}, Case{"nan", "\"nan\" is not"},
-                        Case{"", "\"\" is not a number"}}) {
+  for (const Case& c :
+       {Case{"hard", "\"hard\" is not a number"}, Case{"0", "\"0\" is not above 0"},
+        Case{"-2", "\"-2\" is not above 0"}, Case{"nan", "\"nan\" is not"}, Case{"", "\"\" is not a number"}}) {
     SCOPED_TRACE(c.entry);
     Session s(std::string(R"({"Game_Difficulty_Array_v3": "1*)") + c.entry + R"(*1.5"})");
     s.Start(7);
@@ -114,8 +114,8 @@ TEST(GameManagerIdleRewards, ExtremeSettingsAreRangeCheckedBeforeArithmetic) {
     const char* rate;
     int expected;
   };
-  for (const Case& c : {Case{"1e9", GameManager::kMaxReward}, Case{"3e38", GameManager::kMaxReward},
-                        Case{"-2", 7}, Case{"0", 0}}) {
+  for (const Case& c :
+       {Case{"1e9", GameManager::kMaxReward}, Case{"3e38", GameManager::kMaxReward}, Case{"-2", 7}, Case{"0", 0}}) {
     SCOPED_TRACE(c.rate);
     Session s(std::string(R"({"idle_medal_conversion_rate": )") + c.rate + "}");
     s.Load();

@@ -455,6 +455,57 @@ TEST(Preferences, AReadOnlyFileIsReadAndNothingIsSaved) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// Found by the fuzzer: a damaged file that holds a key twice passed the quick check, and a save
+// then replaced one copy while the next start read the other. What was read is kept instead.
+TEST(Preferences, AKeyStoredTwiceIsReadMovedAsideAndKept) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs (key TEXT NOT NULL, kind INTEGER NOT NULL, value);"
+                         "INSERT INTO prefs VALUES ('LevelCounter', 0, 3), ('GoldCounter', 0, 70),"
+                         " ('LevelCounter', 2, 'Obtained');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  LogCapture log;
+  Preferences prefs;
+  ASSERT_TRUE(prefs.Open(path));
+  EXPECT_EQ(log.Count({"1 key is stored twice", "moved it to", "with the 2 preferences read from it"}), 1);
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+  EXPECT_EQ(prefs.GetInt("GoldCounter"), 70);
+  prefs.SetInt("LevelCounter", 4);
+  ASSERT_TRUE(prefs.Save());
+  Preferences again;
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.GetInt("LevelCounter"), 4);
+  EXPECT_EQ(again.GetInt("GoldCounter"), 70);
+}
+
+// Found by the fuzzer: a file whose keys are out of order passes SQLite's quick check, and a save
+// then added a second "LevelCounter" instead of replacing the first, so the next start read the
+// old one. The full check finds it; the rows are read, and kept in a fresh store.
+TEST(Preferences, AFileWithKeysOutOfOrderIsMovedAsideAndWhatItHeldIsKept) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.sqlite");
+  const char* src = std::getenv("HC_SOURCE_DIR");
+  fs::copy_file(std::string(src ? src : ".") + "/tests/platform/fixtures/prefs-keys-out-of-order.sqlite", path);
+  LogCapture log;
+  Preferences prefs;
+  ASSERT_TRUE(prefs.Open(path));
+  EXPECT_EQ(log.Count({"integrity check failed", "row not in PRIMARY KEY order", "preferences read from it"}), 1);
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+  EXPECT_EQ(prefs.GetInt("Vibration"), 1);
+  EXPECT_EQ(prefs.GetString("WeaponItem_1"), "Obtained");
+  prefs.SetInt("LevelCounter", 5);
+  ASSERT_TRUE(prefs.Save());
+  Preferences again;
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.GetInt("LevelCounter"), 5);
+  EXPECT_EQ(again.GetInt("Vibration"), 1);
+}
+
 TEST(Preferences, OpenReplacesTheCacheWithTheFile) {
   TempDir dir;
   {

@@ -203,8 +203,8 @@ TEST(RemoteSettings, HostileFilesFallBackToDefaultsWithOneLine) {
       {"number past a double", "{\"x\": 1e400}", "cannot be read"},
       {"negative number past a double", "{\"x\": [-1e999]}", "cannot be read"},
       {"nested 70,000 deep", "{\"x\": " + std::string(70000, '[') + std::string(70000, ']') + "}", "nests"},
-      {"nested one past the cap", "{\"x\": " + std::string(RemoteSettings::kMaxDepth, '[') +
-                                      std::string(RemoteSettings::kMaxDepth, ']') + "}",
+      {"nested one past the cap",
+       "{\"x\": " + std::string(RemoteSettings::kMaxDepth, '[') + std::string(RemoteSettings::kMaxDepth, ']') + "}",
        "nests"},
       {"larger than a settings file", "{\"level_funnel_v1\": \"" + std::string(RemoteSettings::kMaxBytes, '1') + "\"}",
        "bytes"},
@@ -221,8 +221,8 @@ TEST(RemoteSettings, HostileFilesFallBackToDefaultsWithOneLine) {
   }
   // Brackets inside texts are not nesting, and nesting up to the cap is read.
   RemoteSettings remote;
-  EXPECT_TRUE(remote.LoadText("{\"t\": \"" + std::string(100, '[') + "\\\"\", \"n\": " +
-                                  std::string(RemoteSettings::kMaxDepth - 1, '[') +
+  EXPECT_TRUE(remote.LoadText("{\"t\": \"" + std::string(100, '[') +
+                                  "\\\"\", \"n\": " + std::string(RemoteSettings::kMaxDepth - 1, '[') +
                                   std::string(RemoteSettings::kMaxDepth - 1, ']') + "}",
                               "deep.json"));
   EXPECT_EQ(remote.Get("t", "").size(), 101u);

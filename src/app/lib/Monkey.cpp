@@ -57,8 +57,7 @@ void Monkey::Play(Input& input, UIEventRouter& router) {
     const std::vector<UIElement*> targets = router.TapTargets();
     if (!targets.empty()) {
       Vec2 at(0.f);
-      if (router.TapPoint(*targets[static_cast<size_t>(Below(static_cast<int>(targets.size())))], at,
-                          Unit(), Unit())) {
+      if (router.TapPoint(*targets[static_cast<size_t>(Below(static_cast<int>(targets.size())))], at, Unit(), Unit())) {
         Down(input, router, at);
         gesture_ = Gesture::Tap;
         framesLeft_ = 1 + Below(4);

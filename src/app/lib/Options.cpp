@@ -53,8 +53,7 @@ CLI::Validator FiniteRange(double lo, double hi) {
         auto [ptr, ec] = std::from_chars(b, e, v);
         if (text.empty() || ec != std::errc{} || ptr != e) return "\"" + text + "\" is not a number";
         if (!std::isfinite(v) || !(v >= lo && v <= hi))
-          return "\"" + text + "\" is not a number between " + Shown(lo) + " and " +
-                 Shown(hi);
+          return "\"" + text + "\" is not a number between " + Shown(lo) + " and " + Shown(hi);
         return {};
       },
       "NUMBER in [" + Shown(lo) + " - " + Shown(hi) + "]");
@@ -87,8 +86,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
                  "Folder the editor saves levels to and the game reads them from first "
                  "(default: \"levels\" in the data folder)");
   cli.add_flag("--bench-render", o.benchRender, "Measure window frame times and print their statistics");
-  cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")
-      ->check(FiniteRange(0.5, 3600.0));
+  cli.add_option("--bench-seconds", o.benchSeconds, "Seconds --bench-render measures")->check(FiniteRange(0.5, 3600.0));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Run uncapped: no vsync and no frame limiter");
   cli.add_flag("!--no-msaa", o.msaa, "No multisampling");
@@ -120,9 +118,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
       if (c == '\n') c = ' ';
     std::fprintf(stderr, "headcount: %s (see --help)\n", msg.c_str());
     return {false, 2};
+  } catch (const std::exception& e) {
+    // The parser's own conversions throw past its error type (a flag given a number past 64 bits).
+    std::fprintf(stderr, "headcount: a value on the command line cannot be read (%s) (see --help)\n", e.what());
+    return {false, 2};
   }
   if (!seed.empty() && !ParseSeed(seed, o.seed)) {
-    std::fprintf(stderr, "headcount: --seed: \"%s\" is not a whole number between 0 and 18446744073709551615 (see --help)\n",
+    std::fprintf(stderr,
+                 "headcount: --seed: \"%s\" is not a whole number between 0 and 18446744073709551615 (see --help)\n",
                  seed.c_str());
     return {false, 2};
   }

@@ -9,12 +9,12 @@
 
 #include "app/lib/Autopilot.h"
 #include "app/lib/GameRegistry.h"
+#include "app/lib/RunSummary.h"
 #include "app/lib/Runner.h"
 #include "core/GameScene.h"
 #include "core/GameSummary.h"
-#include "platform/Input.h"
 #include "core/LaunchOptions.h"
-#include "app/lib/RunSummary.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIEventRouter.h"
 
@@ -98,10 +98,8 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
       ++lost;
     else
       ++unfinished;
-    levels.push_back({{"level", report.level},
-                      {"levelId", report.levelId},
-                      {"result", result},
-                      {"gameSeconds", seconds}});
+    levels.push_back(
+        {{"level", report.level}, {"levelId", report.levelId}, {"result", result}, {"gameSeconds", seconds}});
     if (played + 1 == kSoakWarmupLevels) rssWarm = ResidentKilobytes();
   }
   const int64_t rssEnd = ResidentKilobytes();
