@@ -98,8 +98,11 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
       ++lost;
     else
       ++unfinished;
-    levels.push_back(
-        {{"level", report.level}, {"levelId", report.levelId}, {"result", result}, {"gameSeconds", seconds}});
+    levels.push_back({{"level", report.level},
+                      {"levelId", report.levelId},
+                      {"result", result},
+                      {"gameSeconds", seconds},
+                      {"rssKB", ResidentKilobytes()}});
     if (played + 1 == kSoakWarmupLevels) rssWarm = ResidentKilobytes();
   }
   const int64_t rssEnd = ResidentKilobytes();

@@ -19,10 +19,10 @@ inline constexpr int kSoakWarmupLevels = 10;
 int64_t ResidentKilobytes();
 
 // Plays options.soak levels (from a fresh temporary data folder unless --data-dir names one, so
-// the player's progress is never touched) and returns the report: "levelsPlayed", "results"
-// (won, lost, unfinished), "levels" (level, levelId, result, gameSeconds each), "rssStartKB",
-// "rssAfterWarmupKB", "rssEndKB", "rssGrowthAfterWarmupKB", "warmupLevels". Null with `error` set
-// when the run cannot start.
+// the player's progress is never touched) and returns the report: "levelsPlayed", "results" (won,
+// lost, unfinished), "levels" (level, levelId, result, gameSeconds and the rssKB after it, each),
+// "rssStartKB", "rssAfterWarmupKB", "rssEndKB", "rssGrowthAfterWarmupKB", "warmupLevels". Null
+// with `error` set when the run cannot start.
 nlohmann::json RunSoak(const AppOptions& options, std::string* error = nullptr);
 
 }  // namespace hc::app
