@@ -19,31 +19,9 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
+#include "support/TempDir.h"
 
 namespace hc::test {
-
-class LogCapture {
- public:
-  LogCapture() {
-    Log::SetQuiet(true);
-    Log::SetObserver([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCapture() {
-    Log::SetObserver(nullptr);
-    Log::SetQuiet(false);
-  }
-  bool Contains(const std::string& part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
 
 class FakeArmy : public Component, public IArmy {
  public:

@@ -29,17 +29,25 @@ struct TempDir {
   std::string File(const std::string& name) const { return (std::filesystem::path(path) / name).string(); }
 };
 
-// Every line the engine logs while it lives. Background writers log too, so reads lock.
+// Every line the engine logs while it lives, kept off the console. Background writers log too, so
+// reads lock. The one capture of the suite: two classes of this name in one test binary would break
+// it.
 struct LogCapture {
   std::mutex mutex;
   std::vector<std::string> lines;
   LogCapture() {
+    Log::SetQuiet(true);
     Log::SetObserver([this](LogLevel, std::string_view line) {
       std::lock_guard lock(mutex);
       lines.emplace_back(line);
     });
   }
-  ~LogCapture() { Log::SetObserver(nullptr); }
+  ~LogCapture() {
+    Log::SetObserver(nullptr);
+    Log::SetQuiet(false);
+  }
+  bool Contains(const std::string& part) { return Count(part) > 0; }
+  int Count(const std::string& part) { return Count({part}); }
   size_t size() {
     std::lock_guard lock(mutex);
     return lines.size();
