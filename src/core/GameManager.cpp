@@ -203,9 +203,11 @@ void GameManager::FinishGame() {
   AppClosedLocation = ::hc::AppClosedLocation::level_complete;
   if (IUIManager* ui = FindInScene<IUIManager>()) ui->LevelEnd();
   // Replaying an earlier level (one asked for on the command line or by the developer console)
-  // never moves the saved progress back (a stored counter past the cap counts as the cap).
+  // never moves the saved progress back (a stored counter past the cap counts as the cap), and an
+  // editor's play-test moves it neither way.
   const int saved = std::min(prefs.GetInt(PrefConstants::LevelCounter, 0), kMaxLevelCounter);
-  if (saved < activeLevel + 1) prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
+  if (!LaunchOptions::Get().tryOut && saved < activeLevel + 1)
+    prefs.SetInt(PrefConstants::LevelCounter, activeLevel + 1);
   SessionSignals::OnVibrate.Raise(VibrateTypes::Success);
   SessionSignals::OnGameStateEvent.Raise(EventTypes::Complete, activeLevel + 1);
   if (IdleActive()) {

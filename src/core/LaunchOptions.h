@@ -12,6 +12,8 @@ struct LaunchOptions {
   int level = 0;
   bool headless = true;
   bool editor = false;
+  // A play-test started from the level editor: the run plays as usual but moves no saved progress.
+  bool tryOut = false;
   // --levels-dir: the folder saved levels are written to and read from before the shipped ones;
   // empty keeps them in the data folder's "levels".
   std::string levelsDir;

@@ -13,12 +13,14 @@ void EditorGameManager::StartGame(int levelId) {
   if (levelId < 1) return;
   isPlaying = true;
   LaunchOptions::Get().level = levelId;
+  LaunchOptions::Get().tryOut = true;
   Log::Info("Start Level " + std::to_string(levelId));
   Engine::Get().scene().LoadScene(kGameSceneName);
 }
 
 void EditorGameManager::ReloadScene() {
   isPlaying = false;
+  LaunchOptions::Get().tryOut = false;
   Engine::Get().scene().LoadScene("Editor");
 }
 

@@ -365,6 +365,20 @@ TEST(GameManagerRun, WinningAReplayedLevelNeverMovesProgressBack) {
   EXPECT_EQ(s.engine.prefs().GetInt("LevelCounter"), 4);
 }
 
+TEST(GameManagerRun, WinningAnEditorPlayTestLeavesProgressAlone) {
+  Session s;
+  s.Load(4);
+  LaunchOptions::Get().level = 200;
+  LaunchOptions::Get().tryOut = true;
+  s.Add<FakeUI>("UI");
+  s.engine.Step(1 / 60.f);
+  s.game().StartGame();
+  s.game().FinishGame();
+  LaunchOptions::Get().level = 0;
+  LaunchOptions::Get().tryOut = false;
+  EXPECT_EQ(s.engine.prefs().GetInt("LevelCounter"), 4);
+}
+
 TEST(GameManagerRun, LosingKeepsTheCounterAndReportsTheFrameRate) {
   Session s;
   s.Load(4);
