@@ -232,8 +232,9 @@ class GameObject final : public Object {
   }
   // A kind that nothing derives from is told by its exact type, without a dynamic_cast's walk
   // (activating a pooled soldier looks up its agent and body a dozen times).
-  template <typename T>
-  static T* As(Component* c) {
+  // (C is a parameter so that the exact-type test is read where Component is complete.)
+  template <typename T, typename C = Component>
+  static T* As(C* c) {
     if constexpr (std::is_final_v<T>)
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else
