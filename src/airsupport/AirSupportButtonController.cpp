@@ -19,10 +19,6 @@ int EventLevel() {
   return gm ? gm->activeLevel + 1 : 1;
 }
 
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get()) g->SetActive(on);
-}
-
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   const size_t at = text.find(what);
   if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -52,7 +48,7 @@ void AirSupportButtonController::Face(bool live, bool rewarded) {
     OpenTimer();
   else
     CloseTimer();
-  Show(rwPanel, rewarded);
+  ShowIfAlive(rwPanel, rewarded);
   if (UIText* s = statusText.Get()) s->gameObject().SetActive(live);
   if (live)
     if (UIImage* fill = timerProgressSlider.Get()) fill->SetFillAmount(1.f);
@@ -84,12 +80,12 @@ void AirSupportButtonController::CloseButton() { gameObject().SetActive(false); 
 
 void AirSupportButtonController::OpenTimer() {
   if (UIText* t = timerText.Get()) t->gameObject().SetActive(true);
-  Show(timeIcon, true);
+  ShowIfAlive(timeIcon, true);
 }
 
 void AirSupportButtonController::CloseTimer() {
   if (UIText* t = timerText.Get()) t->gameObject().SetActive(false);
-  Show(timeIcon, false);
+  ShowIfAlive(timeIcon, false);
 }
 
 bool AirSupportButtonController::usable() const {
@@ -113,7 +109,7 @@ void AirSupportButtonController::OnClickButton() {
   if (!isInGame) {
     EventManager::Log("airsupport_main_menu_tapped", EventLevel());
     const bool reset = c->airSupportRemotes.isRwMainMenuActive && !isLive;
-    Show(reset ? popUpResetTimePanel : popUpUpgradePanel, true);
+    ShowIfAlive(reset ? popUpResetTimePanel : popUpUpgradePanel, true);
     return;
   }
   if (isLive) {

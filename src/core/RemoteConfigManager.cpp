@@ -127,4 +127,10 @@ void RemoteConfigManager::GetDataFrom(const RemoteSettings& store) {
   if (!debugConsoleKey.empty()) r.Bool(debugConsoleKey.c_str(), isDebugConsoleActive);
 }
 
+const RemoteConfigManager& RemoteConfigManager::Current() {
+  static const RemoteConfigManager fallback;
+  const RemoteConfigManager* r = Instance.Get();
+  return r ? *r : fallback;
+}
+
 }  // namespace hc

@@ -18,6 +18,9 @@ class RemoteSettings;
 class RemoteConfigManager : public Component {
  public:
   static inline Ref<RemoteConfigManager> Instance;
+  // The scene's manager, or one holding the built-in defaults where no scene has one (screens
+  // built on their own).
+  static const RemoteConfigManager& Current();
 
   // Upgrades (prices are "*" lists of integers).
   std::string manPowerCostArray =

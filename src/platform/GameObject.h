@@ -299,4 +299,9 @@ class GameObject final : public Object {
   ComponentList components_;
 };
 
+// Shows or hides an object that may be gone already (a screen's optional parts).
+inline void ShowIfAlive(const Ref<GameObject>& go, bool on) {
+  if (GameObject* g = go.Get()) g->SetActive(on);
+}
+
 }  // namespace hc

@@ -16,14 +16,10 @@
 namespace hc {
 namespace {
 
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get()) g->SetActive(on);
-}
-
 void Face(const ColorButton::Side& side, ColorStatus status) {
-  Show(side.lockedStatus, status == ColorStatus::Locked);
-  Show(side.unlockedStatus, status == ColorStatus::Unlocked);
-  Show(side.selectedStatus, status == ColorStatus::Selected);
+  ShowIfAlive(side.lockedStatus, status == ColorStatus::Locked);
+  ShowIfAlive(side.unlockedStatus, status == ColorStatus::Unlocked);
+  ShowIfAlive(side.selectedStatus, status == ColorStatus::Selected);
 }
 
 bool IdleEconomy() {
@@ -36,8 +32,8 @@ bool IdleEconomy() {
 void ColorButton::Awake() {
   const bool idle = IdleEconomy();
   for (Side* s : {&troop, &enemy}) {
-    Show(s->moneyImage, !idle);
-    Show(s->tagImage, idle);
+    ShowIfAlive(s->moneyImage, !idle);
+    ShowIfAlive(s->tagImage, idle);
   }
 }
 

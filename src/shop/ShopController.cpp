@@ -31,15 +31,7 @@ namespace {
 
 Preferences& Prefs() { return Engine::Get().prefs(); }
 
-const RemoteConfigManager& Remote() {
-  static const RemoteConfigManager fallback;
-  const RemoteConfigManager* r = RemoteConfigManager::Instance.Get();
-  return r ? *r : fallback;
-}
-
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get()) g->SetActive(on);
-}
+const RemoteConfigManager& Remote() { return RemoteConfigManager::Current(); }
 
 // What a weapon or look is when nothing readable is stored: the first-run defaults (the starting
 // weapons and look owned), else locked weapons and looks still to be found by the random unlock.
@@ -207,8 +199,8 @@ void ShopController::Start() {
   SetWeaponItems();
   SetCharacterItems();
   SetAirSupportItems();
-  for (int i = 0; i < 3; ++i) Show(panels[static_cast<size_t>(i)], false);
-  Show(panelShop, false);
+  for (int i = 0; i < 3; ++i) ShowIfAlive(panels[static_cast<size_t>(i)], false);
+  ShowIfAlive(panelShop, false);
 }
 
 int ShopController::EventLevel() const {
@@ -254,8 +246,8 @@ void ShopController::SetCharacterItems() {
     if (ShopItem* item = characterItems[n].Get()) item->SetDefaultStatus(s);
   }
   if (owned >= static_cast<int>(characterItems.size())) {
-    Show(addMoneyButton, false);
-    Show(randomUnlockButton, false);
+    ShowIfAlive(addMoneyButton, false);
+    ShowIfAlive(randomUnlockButton, false);
   }
   unlockPrice = UnlockPrice(Remote().randomUnlockCostV2, owned);
   rewardMoney = Remote().shopRewardMoney;
@@ -265,7 +257,7 @@ void ShopController::SetCharacterItems() {
 
 void ShopController::SetAirSupportItems() {
   const bool active = Engine::Get().remoteSettings().GetBool(AirSupportKeys::kActive, false);
-  Show(topButtons[2], active);
+  ShowIfAlive(topButtons[2], active);
   const int level = Prefs().GetInt(PrefConstants::UpgradeLevel(5), 1);
   for (ShopItem* item : [&] {
          std::vector<ShopItem*> v;
@@ -277,9 +269,9 @@ void ShopController::SetAirSupportItems() {
 }
 
 void ShopController::SetPreview(const Ref<GameObject>& preview) {
-  if (activePreview && activePreview.Get() != preview.Get()) Show(activePreview, false);
+  if (activePreview && activePreview.Get() != preview.Get()) ShowIfAlive(activePreview, false);
   activePreview = preview;
-  Show(activePreview, true);
+  ShowIfAlive(activePreview, true);
 }
 
 // ---- Tabs --------------------------------------------------------------------------------------------
@@ -288,11 +280,11 @@ void ShopController::SelectTopPanel(int index) {
   if (isRandomSystemActive || index == selectedTopPanel || index < 0 || index > 2) return;
   if (selectedTopPanel >= 0) {
     SlideTab(topButtons[static_cast<size_t>(selectedTopPanel)], kTabRest);
-    Show(panels[static_cast<size_t>(selectedTopPanel)], false);
+    ShowIfAlive(panels[static_cast<size_t>(selectedTopPanel)], false);
   }
   selectedTopPanel = index;
   SlideTab(topButtons[static_cast<size_t>(index)], kTabRaised);
-  Show(panels[static_cast<size_t>(index)], true);
+  ShowIfAlive(panels[static_cast<size_t>(index)], true);
   const auto previewOf = [](const std::vector<Ref<ShopItem>>& items, int i) -> Ref<GameObject> {
     if (i < 0 || i >= static_cast<int>(items.size()) || !items[static_cast<size_t>(i)]) return nullptr;
     return items[static_cast<size_t>(i)]->previewObject;
@@ -379,8 +371,8 @@ void ShopController::UnlockRandom() {
   EventManager::Log("unlock_skin_tapped", EventLevel());
   if (Prefs().GetInt(PrefConstants::GoldCounter, 0) < unlockPrice) return;
   isRandomSystemActive = true;
-  Show(randomUnlockButton, false);
-  Show(addMoneyButton, false);
+  ShowIfAlive(randomUnlockButton, false);
+  ShowIfAlive(addMoneyButton, false);
   unlockRoutine_ = StartRoutine(RandomUnlockRoutine());
 }
 
@@ -396,7 +388,7 @@ Routine ShopController::RandomUnlockRoutine() {
     return characterItems[static_cast<size_t>(index)]->selectBorder;
   };
   picks_.clear();
-  Show(border(selectedCharacterItem), false);
+  ShowIfAlive(border(selectedCharacterItem), false);
   std::vector<int> candidates;
   for (int n = 0; n < static_cast<int>(characterItems.size()); ++n)
     if (CharacterStatus(n) == ItemStatus::Unlocked) candidates.push_back(n);
@@ -406,24 +398,24 @@ Routine ShopController::RandomUnlockRoutine() {
       PayUnlock();
       ChangeSelectedCharacter(candidates[0]);
     } else {
-      Show(border(selectedCharacterItem), true);
+      ShowIfAlive(border(selectedCharacterItem), true);
     }
     isRandomSystemActive = false;
     co_return;
   }
   int pick = -1;
   for (int k = 1; k <= 10; ++k) {
-    Show(border(pick), false);
+    ShowIfAlive(border(pick), false);
     int next = pick;
     while (next == pick) next = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
     pick = next;
     picks_.push_back(pick);
-    Show(border(pick), true);
+    ShowIfAlive(border(pick), true);
     co_await Wait(0.1f + 0.05f * static_cast<float>(k));
   }
   PayUnlock();
-  Show(randomUnlockButton, true);
-  Show(addMoneyButton, true);
+  ShowIfAlive(randomUnlockButton, true);
+  ShowIfAlive(addMoneyButton, true);
   ChangeSelectedCharacter(pick);
   isRandomSystemActive = false;
 }
@@ -466,9 +458,9 @@ void ShopController::PanelShopOpen(bool isIdle) {
   if (gm && gm->isPlaying) return;  // the shop is a start-screen matter
   UIManager* ui = UIManager::Instance.Get();
   if (ui) ui->SetMainPanelStatus(false);
-  Show(panelShop, true);
+  ShowIfAlive(panelShop, true);
   // Each opening starts on the weapons tab.
-  if (selectedTopPanel >= 0) Show(panels[static_cast<size_t>(selectedTopPanel)], false);
+  if (selectedTopPanel >= 0) ShowIfAlive(panels[static_cast<size_t>(selectedTopPanel)], false);
   if (selectedTopPanel >= 0) SlideTab(topButtons[static_cast<size_t>(selectedTopPanel)], kTabRest);
   selectedTopPanel = -1;
   SetWeaponItems();
@@ -490,7 +482,7 @@ void ShopController::PanelShopOpen(bool isIdle) {
 
 void ShopController::BackFromShop(bool isIdle) {
   if (isRandomSystemActive || !isOpen()) return;
-  Show(panelShop, false);
+  ShowIfAlive(panelShop, false);
   if (UIManager* ui = UIManager::Instance.Get()) ui->SetMainPanelStatus(true);
   if (!isIdle)
     if (CameraMovement* cam = gameObject().scene().FindObjectOfType<CameraMovement>()) cam->SetShopPos(false);

@@ -7,13 +7,6 @@
 #include "shop/ShopController.h"
 
 namespace hc {
-namespace {
-
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get()) g->SetActive(on);
-}
-
-}  // namespace
 
 void ShopItem::Awake() {
   if (UIButton* b = button.Get()) {
@@ -28,40 +21,40 @@ void ShopItem::SetDefaultStatus(ItemStatus status) {
   itemStatus = status;
   switch (status) {
     case ItemStatus::Locked:
-      Show(lockedBG, true);
-      Show(itemLockedIcon, true);
-      Show(itemIcon, false);
-      Show(unlockBG, false);
-      Show(selectBorder, false);
+      ShowIfAlive(lockedBG, true);
+      ShowIfAlive(itemLockedIcon, true);
+      ShowIfAlive(itemIcon, false);
+      ShowIfAlive(unlockBG, false);
+      ShowIfAlive(selectBorder, false);
       break;
     case ItemStatus::Unlocked:
       if (itemType == ItemType::Character) {
         // A look not bought yet shows like a locked one: the random unlock finds it.
-        Show(lockedBG, true);
-        Show(itemLockedIcon, true);
-        Show(itemIcon, false);
-        Show(unlockBG, false);
+        ShowIfAlive(lockedBG, true);
+        ShowIfAlive(itemLockedIcon, true);
+        ShowIfAlive(itemIcon, false);
+        ShowIfAlive(unlockBG, false);
       } else {
-        Show(unlockBG, true);
-        Show(itemIcon, true);
-        Show(itemLockedIcon, false);
-        Show(lockedBG, false);
+        ShowIfAlive(unlockBG, true);
+        ShowIfAlive(itemIcon, true);
+        ShowIfAlive(itemLockedIcon, false);
+        ShowIfAlive(lockedBG, false);
       }
-      Show(selectBorder, false);
+      ShowIfAlive(selectBorder, false);
       break;
     case ItemStatus::Obtained:
-      Show(itemIcon, true);
-      Show(itemLockedIcon, false);
-      Show(lockedBG, false);
-      Show(unlockBG, false);
-      Show(selectBorder, false);
+      ShowIfAlive(itemIcon, true);
+      ShowIfAlive(itemLockedIcon, false);
+      ShowIfAlive(lockedBG, false);
+      ShowIfAlive(unlockBG, false);
+      ShowIfAlive(selectBorder, false);
       break;
     case ItemStatus::Selected:
-      Show(itemIcon, true);
-      Show(itemLockedIcon, false);
-      Show(selectBorder, true);
-      Show(lockedBG, false);
-      Show(unlockBG, false);
+      ShowIfAlive(itemIcon, true);
+      ShowIfAlive(itemLockedIcon, false);
+      ShowIfAlive(selectBorder, true);
+      ShowIfAlive(lockedBG, false);
+      ShowIfAlive(unlockBG, false);
       break;
   }
   if (UIText* t = statusText.Get(); t && itemType != ItemType::Air_Support) {
@@ -90,11 +83,11 @@ void ShopItem::CheckItem(int upgradeLevel, const std::string& icon, const std::s
     if (auto* img = g->GetComponent<UIImage>()) img->icon = lockedIcon;
   const int needed = AirSupportLevelNeeded(itemIndex);
   const bool owned = upgradeLevel >= needed;
-  Show(lockedBG, !owned);
-  Show(itemLockedIcon, !owned);
-  Show(itemIcon, owned);
-  Show(unlockBG, false);
-  Show(selectBorder, false);
+  ShowIfAlive(lockedBG, !owned);
+  ShowIfAlive(itemLockedIcon, !owned);
+  ShowIfAlive(itemIcon, owned);
+  ShowIfAlive(unlockBG, false);
+  ShowIfAlive(selectBorder, false);
   if (UIText* t = statusText.Get())
     t->SetText(owned ? std::string("Owned") : "Level " + std::to_string(needed) + "\nAir Support\nNeeded");
 }

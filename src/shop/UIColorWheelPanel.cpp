@@ -31,15 +31,7 @@ namespace {
 
 Preferences& Prefs() { return Engine::Get().prefs(); }
 
-const RemoteConfigManager& Remote() {
-  static const RemoteConfigManager fallback;
-  const RemoteConfigManager* r = RemoteConfigManager::Instance.Get();
-  return r ? *r : fallback;
-}
-
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get()) g->SetActive(on);
-}
+const RemoteConfigManager& Remote() { return RemoteConfigManager::Current(); }
 
 bool Up(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -50,8 +42,8 @@ void UIColorWheelPanel::Awake() {
   Instance = this;
   enemyColorSO.Load();
   const bool idle = Remote().isIdleLevelEndActive;
-  Show(moneyRwIcon, !idle);
-  Show(tagRwIcon, idle);
+  ShowIfAlive(moneyRwIcon, !idle);
+  ShowIfAlive(tagRwIcon, idle);
 }
 
 void UIColorWheelPanel::OnDestroy() {
@@ -116,9 +108,9 @@ void UIColorWheelPanel::TurnOn(bool buttonClicked) {
   const int count = Prefs().GetInt(PrefConstants::ColorWheelAdWatchCount, 0);
   if (count < Remote().rwCountForColorWheel) {
     ShowProgress();
-    Show(rwPanel, true);
+    ShowIfAlive(rwPanel, true);
     if (ColorPopUp* p = popUp.Get()) p->StartRejectDelay(Remote().getButtonDelay);
-    Show(colorChangePanel, false);
+    ShowIfAlive(colorChangePanel, false);
   } else {
     ActivateColorPanel();
   }
@@ -175,10 +167,10 @@ void UIColorWheelPanel::ActivateColorPanel() {
     }
   }
   if (UIManager* ui = UIManager::Instance.Get()) ui->SetMainPanelStatus(false);
-  Show(rwPanel, false);
-  Show(colorChangePanel, true);
+  ShowIfAlive(rwPanel, false);
+  ShowIfAlive(colorChangePanel, true);
   if (ColorPanel* panel = colorPanel.Get()) panel->SetColorButtons();
-  Show(closeButton, true);
+  ShowIfAlive(closeButton, true);
   if (CameraMovement* cam = scene.FindObjectOfType<CameraMovement>()) {
     if (GameObject* target = cam->characterT.Get()) {
       const Transform& t = target->transform();
@@ -196,15 +188,15 @@ void UIColorWheelPanel::TurnOff() {
   followerObj = nullptr;
   const bool wasOpen = isOpen();
   if (UIManager* ui = UIManager::Instance.Get()) ui->SetMainPanelStatus(true);
-  Show(rwPanel, false);
-  Show(colorChangePanel, false);
-  Show(closeButton, false);
+  ShowIfAlive(rwPanel, false);
+  ShowIfAlive(colorChangePanel, false);
+  ShowIfAlive(closeButton, false);
   if (wasOpen)
     if (CameraMovement* cam = scene.FindObjectOfType<CameraMovement>()) cam->SetColorWheelPos(false);
   if (UIManager* ui = UIManager::Instance.Get()) ui->BackFromShop(false);
 }
 
-void UIColorWheelPanel::TurnOffOfferPopup() { Show(rwPanel, false); }
+void UIColorWheelPanel::TurnOffOfferPopup() { ShowIfAlive(rwPanel, false); }
 
 void UIColorWheelPanel::RewardMoneyRequest() {
   EventManager::Log("color_screen_free_money_RW", EventLevel());

@@ -10,11 +10,7 @@
 namespace hc {
 namespace {
 
-const RemoteConfigManager& Remote() {
-  static const RemoteConfigManager fallback;
-  const RemoteConfigManager* r = RemoteConfigManager::Instance.Get();
-  return r ? *r : fallback;
-}
+const RemoteConfigManager& Remote() { return RemoteConfigManager::Current(); }
 
 }  // namespace
 

@@ -36,10 +36,6 @@ Preferences& Prefs() { return Engine::Get().prefs(); }
 
 bool Up(const Ref<GameObject>& go) { return go && go->activeSelf(); }
 
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-
 void SetText(const Ref<UIText>& t, const std::string& s) {
   if (UIText* text = t.Get()) text->SetText(s);
 }
@@ -66,11 +62,7 @@ void Usable(const Ref<UIButton>& b, bool on) {
   if (UIButton* button = b.Get()) button->interactable = on;
 }
 
-const RemoteConfigManager& Remote() {
-  static const RemoteConfigManager fallback;
-  const RemoteConfigManager* r = RemoteConfigManager::Instance.Get();
-  return r ? *r : fallback;
-}
+const RemoteConfigManager& Remote() { return RemoteConfigManager::Current(); }
 
 }  // namespace
 
@@ -108,10 +100,10 @@ int UIManager::LevelReward(bool success, int activeLevel) {
 void UIManager::Awake() {
   Instance = this;
   if (IdleActive()) {
-    Show(moneyCurrencyUI, false);
-    Show(tagCurrencyUI, true);
-    Show(upgradeContainer, false);
-    Show(shopButton, false);
+    ShowIfAlive(moneyCurrencyUI, false);
+    ShowIfAlive(tagCurrencyUI, true);
+    ShowIfAlive(upgradeContainer, false);
+    ShowIfAlive(shopButton, false);
     progressionItems = progressionItemsIdle;
   }
 }
@@ -133,14 +125,14 @@ void UIManager::Start() {
   Preferences& prefs = Prefs();
   const bool sound = prefs.GetInt(PrefConstants::Sound, 1) == 1;
   const bool vibration = prefs.GetInt(PrefConstants::Vibration, 1) == 1;
-  Show(buttonSoundOn, sound);
-  Show(buttonSoundOff, !sound);
-  Show(buttonVibrationOn, vibration);
-  Show(buttonVibrationOff, !vibration);
+  ShowIfAlive(buttonSoundOn, sound);
+  ShowIfAlive(buttonSoundOff, !sound);
+  ShowIfAlive(buttonVibrationOn, vibration);
+  ShowIfAlive(buttonVibrationOff, !vibration);
   // The session hides its level banner two seconds into the run.
   if (GameManager* gm = GameManager::Instance.Get(); gm && !gm->levelTextParent) gm->levelTextParent = levelBanner;
   // The shop button opens the shop once there is one.
-  if (!gameObject().scene().FindObjectOfType<IShopPanel>(true)) Show(shopButton, false);
+  if (!gameObject().scene().FindObjectOfType<IShopPanel>(true)) ShowIfAlive(shopButton, false);
   if (GameObject* hint = tapHint.Get())
     Tween::Scale(hint->transform(), Vec3(1.08f, 1.08f, 1.f), 0.6f)
         .SetEase(Ease::InOutSine)
@@ -260,9 +252,9 @@ void UIManager::TapToStart() {
 }
 
 void UIManager::LevelStart() {
-  Show(panelMain, false);
-  Show(tapHint, false);
-  Show(panelGame, true);
+  ShowIfAlive(panelMain, false);
+  ShowIfAlive(tapHint, false);
+  ShowIfAlive(panelGame, true);
   if (GameObject* game = panelGame.Get())
     if (auto* air = gameObject().scene().FindObjectOfType<AirSupportButtonController>(true))
       air->SetInGame(&game->transform());
@@ -271,7 +263,7 @@ void UIManager::LevelStart() {
 void UIManager::LevelEnd() {
   if (levelEnded_) return;
   levelEnded_ = true;
-  Show(confettiObject, true);
+  ShowIfAlive(confettiObject, true);
   const GameManager* gm = GameManager::Instance.Get();
   const int activeLevel = gm ? gm->activeLevel : 0;
   _finishEarnValue =
@@ -287,7 +279,7 @@ void UIManager::LevelEnd() {
 void UIManager::LevelFail() {
   if (levelEnded_) return;
   levelEnded_ = true;
-  Show(confettiObjectFail, true);
+  ShowIfAlive(confettiObjectFail, true);
   const GameManager* gm = GameManager::Instance.Get();
   const int activeLevel = gm ? gm->activeLevel : 0;
   _finishEarnValue = IdleActive() ? EnemyLinks::Get().deathEnemyCounter : LevelReward(false, activeLevel);
@@ -298,7 +290,7 @@ void UIManager::LevelFail() {
 
 Routine UIManager::LevelEndRoutine(bool isSuccess) {
   co_await Wait(kLevelEndWait);
-  Show(panelGame, false);
+  ShowIfAlive(panelGame, false);
   SetText(levelEarnButtonText, std::to_string(_finishEarnValue));
   const bool popUp = Remote().gunUpgradeStatus;
   if (popUp) {
@@ -309,10 +301,10 @@ Routine UIManager::LevelEndRoutine(bool isSuccess) {
     }
   }
   if (isSuccess) {
-    Show(IdleActive() ? panelSuccessIdle : panelSuccess, true);
+    ShowIfAlive(IdleActive() ? panelSuccessIdle : panelSuccess, true);
     if (!popUp) gunLoader_ = StartRoutine(GunLoader());
   } else {
-    Show(panelFail, true);
+    ShowIfAlive(panelFail, true);
     if (!popUp) DynamicBarStartAction();
   }
   co_await Wait(1.f);
@@ -330,12 +322,12 @@ void UIManager::CloseGunUpgrade() {
       .SetEase(Ease::InBack)
       .SetUpdate(true)
       .OnComplete([self, panel] {
-        Show(panel, false);
+        ShowIfAlive(panel, false);
         if (UIManager* ui = self.Get(); ui && Up(ui->panelFail)) ui->DynamicBarStartAction();
       });
   if (Up(panelSuccess) || Up(panelSuccessIdle)) gunLoader_ = StartRoutine(GunLoader());
   if (IdleActive() && Up(panelFail)) {
-    Show(idleScoreFailBackground, true);
+    ShowIfAlive(idleScoreFailBackground, true);
     if (const GameManager* gm = GameManager::Instance.Get())
       SetText(medalScorePanelText, std::to_string(gm->earnedMedal));
     SetText(tagScorePanelText, std::to_string(EnemyLinks::Get().deathEnemyCounter));
@@ -349,7 +341,7 @@ Routine UIManager::GunLoader() {
   const GameManager* gm = GameManager::Instance.Get();
   const int L = gm ? gm->activeLevel : 0;
   if (IdleActive() && Up(panelSuccessIdle)) {
-    Show(idleScoreBackground, true);
+    ShowIfAlive(idleScoreBackground, true);
     SetText(medalScorePanelText, std::to_string(gm ? gm->earnedMedal : 0));
     SetText(tagScorePanelText, std::to_string(std::min(remote.killedEnemyMaxCount, _finishEarnValue)));
   }
@@ -417,7 +409,7 @@ Routine UIManager::GunLoader() {
 
 void UIManager::DynamicBarStartAction() {
   if (barRunning_ || claimed_) return;
-  Show(panelDynamicClaim, true);
+  ShowIfAlive(panelDynamicClaim, true);
   _collectedGetMultiplier = 3.f;
   barRunning_ = true;
   if (GameObject* needle = dynamicBarIndicators.Get())
@@ -505,15 +497,15 @@ void UIManager::DynamicClaimButton() {
 void UIManager::RouteOnwards() {
   if (IdleActive()) {
     if (Up(panelSuccessIdle)) {
-      Show(panelSuccessIdle, false);
-      Show(panelDynamicClaim, false);
+      ShowIfAlive(panelSuccessIdle, false);
+      ShowIfAlive(panelDynamicClaim, false);
       if (CharacterParent* crowd = CharacterParent::instance.Get())
         crowd->StartRoutine(crowd->MoveCharactersToIdleArea());
       return;
     }
     if (Up(panelFail) && Prefs().GetInt(PrefConstants::EnteredIdleArea, 0) == 1) {
-      Show(panelDynamicClaim, false);
-      Show(failChoicePanel, true);
+      ShowIfAlive(panelDynamicClaim, false);
+      ShowIfAlive(failChoicePanel, true);
       return;
     }
     if (!Up(panelSuccess) && !Up(panelFail)) return;
@@ -585,14 +577,14 @@ void UIManager::GetSpecialOfferNoThanks() {
         .SetEase(Ease::InBack)
         .SetDelay(0.1f)
         .SetUpdate(true)
-        .OnComplete([panel] { Show(panel, false); });
+        .OnComplete([panel] { ShowIfAlive(panel, false); });
   }
 }
 
 void UIManager::GetSpecialOfferOkButton() {
   Punch(buttonSpecialOk, 0.45f, 0.15f);
-  Show(panelSpecialOffer, false);
-  Show(confettiObject, true);
+  ShowIfAlive(panelSpecialOffer, false);
+  ShowIfAlive(confettiObject, true);
 }
 
 // ---- Settings, shop, canvas ------------------------------------------------------------------------
@@ -604,20 +596,20 @@ void UIManager::SettingsHandler(bool open) {
       t->SetText(std::string("Graphics quality: ") + QualityLevelName(QualitySettings::Current().level));
     if (GameObject* p = panelSettings.Get()) Grow(*p, 0.6f, 0.25f);
   } else {
-    Show(panelSettings, false);
+    ShowIfAlive(panelSettings, false);
   }
 }
 
 void UIManager::SoundValue(bool on) {
-  Show(buttonSoundOn, on);
-  Show(buttonSoundOff, !on);
+  ShowIfAlive(buttonSoundOn, on);
+  ShowIfAlive(buttonSoundOff, !on);
   Prefs().SetInt(PrefConstants::Sound, on ? 1 : 0);
   Prefs().Save();
 }
 
 void UIManager::VibrationValue(bool on) {
-  Show(buttonVibrationOn, on);
-  Show(buttonVibrationOff, !on);
+  ShowIfAlive(buttonVibrationOn, on);
+  ShowIfAlive(buttonVibrationOff, !on);
   Prefs().SetInt(PrefConstants::Vibration, on ? 1 : 0);
   Prefs().Save();
   if (on) SessionSignals::OnVibrate.Raise(VibrateTypes::Light);  // a taste of what was switched on
@@ -631,7 +623,7 @@ void UIManager::BackFromShop(bool isIdle) {
   if (auto* shop = gameObject().scene().FindObjectOfType<IShopPanel>(true)) shop->BackFromShop(isIdle);
 }
 
-void UIManager::SetMainPanelStatus(bool visible) { Show(panelMain, visible); }
+void UIManager::SetMainPanelStatus(bool visible) { ShowIfAlive(panelMain, visible); }
 
 void UIManager::SetUICanvas(bool visible) {
   hidden_ = !visible;
@@ -648,7 +640,7 @@ void UIManager::CloseRateUs() {
   if (RateUs* rate = RateUs::Instance.Get()) rate->CloseRateUs();
 }
 
-void UIManager::CloseFailPanel() { Show(panelFail, false); }
+void UIManager::CloseFailPanel() { ShowIfAlive(panelFail, false); }
 
 void UIManager::ActivateTransitionImage() {
   UIImage* img = transitionImage.Get();
@@ -671,7 +663,7 @@ void UIManager::DeactivateTransitionImage() {
       });
 }
 
-void UIManager::ActivateIdleAreaUI() { Show(panelIdleArea, true); }
+void UIManager::ActivateIdleAreaUI() { ShowIfAlive(panelIdleArea, true); }
 
 std::string UIManager::CurrentScreen() const {
   const GameManager* gm = GameManager::Instance.Get();

@@ -38,10 +38,6 @@ int EventLevel() {
   return gm ? gm->activeLevel + 1 : 1;
 }
 
-void Show(const Ref<GameObject>& go, bool on) {
-  if (GameObject* g = go.Get(); g && g->activeSelf() != on) g->SetActive(on);
-}
-
 // Reads `count` pieces of a "*" list into the front of `table`; false (table untouched) when the
 // list is too short or a piece is not a positive whole number.
 bool ReadTable(const std::string& key, const std::string& list, size_t count, std::array<int, 20>& table) {
@@ -163,10 +159,11 @@ void UpgradeController::SetActiveUpgrades(int upgradeIndex, bool isAnim) {
     if (UIText* t = slot.videoText.Get()) t->SetText(s.videoLabel);
     // An affordable step shows its price even where an advertisement was offered before, so the
     // face always says what a press will do.
-    Show(slot.priceFace, s.face == UpgradeState::Face::Affordable || s.face == UpgradeState::Face::AdvertisementUsed);
-    Show(slot.videoFace, s.face == UpgradeState::Face::OfferAdvertisement);
-    Show(slot.maxFace, s.face == UpgradeState::Face::Max);
-    Show(slot.grayFilter, !s.usable);
+    ShowIfAlive(slot.priceFace,
+                s.face == UpgradeState::Face::Affordable || s.face == UpgradeState::Face::AdvertisementUsed);
+    ShowIfAlive(slot.videoFace, s.face == UpgradeState::Face::OfferAdvertisement);
+    ShowIfAlive(slot.maxFace, s.face == UpgradeState::Face::Max);
+    ShowIfAlive(slot.grayFilter, !s.usable);
     if (UIImage* bg = slot.background.Get())
       bg->color = s.face == UpgradeState::Face::Max ? kGrayColor : slot.normalColor;
     if (isAnim && slot.index == upgradeIndex && button) {
@@ -270,8 +267,8 @@ void UpgradeController::UpgradeRewardedCallBack(int val) {
 void UpgradeController::SetAirSupportActiveUI(IAirSupportUpgrades& airSupport) {
   airSupport_ = &airSupport;
   airSupportCosts = airSupport.AirSupportUpgradePrices();
-  Show(airSupportButton, true);
-  Show(incomeButton, false);
+  ShowIfAlive(airSupportButton, true);
+  ShowIfAlive(incomeButton, false);
 }
 
 }  // namespace hc
