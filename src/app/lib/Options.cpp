@@ -78,7 +78,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   cli.add_option("--data-dir", o.dataDir, "Folder for preferences, analytics and the log");
   cli.add_option("--remote-settings", o.remoteSettings, "Remote settings JSON file")->check(CLI::ExistingFile);
-  cli.add_option("--scene", o.scene, "Scene to open (default: the game, or the demo scene)");
+  cli.add_option("--scene", o.scene,
+                 "Scene to open (default: the game, or the demo scene; Peak: the peak fight of --bench peak)");
   cli.add_flag("--editor", o.editor, "Open the level editor");
   cli.add_option("--levels-dir", o.levelsDir,
                  "Folder the editor saves levels to and the game reads them from first "
@@ -96,7 +97,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
       ->check(CLI::IsMember({"peak", "levels", "startup"}));
   cli.add_option("--soldiers", o.soldiers,
-                 "Starting soldiers of --bench peak (default 2000; a crowd holds at most 5000)")
+                 "Starting soldiers of --bench peak and --scene Peak (default 2000; a crowd holds at most 5000)")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--script", o.script,
                  "Play timed inputs from a JSON-lines FILE (taps by element name, drags, keys); "

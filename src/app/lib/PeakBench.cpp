@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/lib/AllocationCounter.h"
+#include "app/lib/BenchFolder.h"
 #include "app/lib/GameRegistry.h"
+#include "app/lib/PeakFight.h"
 #include "app/lib/Runner.h"
 #include "army/CharacterParent.h"
 #include "combat/PoolController.h"
@@ -39,9 +41,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.f / 60.f;
-// The shipped level the peak fight plays unless --level names another.
-constexpr int kPeakLevel = 48;
-constexpr double kStartScreenSeconds = 3.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -68,42 +67,14 @@ Stats StatsOf(std::vector<double> v) {
   return s;
 }
 
-// A data folder for the run: the one --data-dir names, else a fresh temporary folder removed at
-// the end.
-class BenchFolder {
- public:
-  explicit BenchFolder(const std::string& given) {
-    if (!given.empty()) {
-      path_ = given;
-      return;
-    }
-    std::error_code ec;
-    std::string templ = (fs::temp_directory_path(ec) / "headcount-bench-XXXXXX").string();
-    if (ec) templ = "/tmp/headcount-bench-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data())) {
-      path_ = buf.data();
-      owned_ = true;
-    }
-  }
-  ~BenchFolder() {
-    if (!owned_) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  bool owned_ = false;
-};
-
 // An engine on the game's content, with `prefs` written before the scene loads.
 template <typename PrefsFn>
 std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDir, int level, PrefsFn&& prefs) {
+  if (dataDir.empty()) {
+    // Never the player's own folder: the benchmark writes its own player's preferences.
+    std::fprintf(stderr, "headcount: no temporary data folder can be made; name one with --data-dir\n");
+    return nullptr;
+  }
   RegisterContent();
   if (const std::string root = FindContentRoot(); !root.empty()) GameContent::SetRoot(root);
   LaunchOptions& launch = LaunchOptions::Get();
@@ -125,59 +96,28 @@ std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDi
 
 // ---- peak -------------------------------------------------------------------------------------------
 
-struct Census {
-  int enemies = 0;
-  int bullets = 0;
-};
-
-Census Count() {
-  Census c;
-  if (PoolController* pool = PoolController::instance.Get()) {
-    c.bullets = pool->bulletBasesMade() - static_cast<int>(pool->bulletPool.size());
-    for (const auto& [kind, list] : pool->zombiePool)
-      for (const Ref<GameObject>& r : list)
-        if (GameObject* go = r.Get(); go && go->activeInHierarchy())
-          if (const Enemy* e = go->GetComponent<Enemy>(); e && !e->isDie) ++c.enemies;
-  }
-  return c;
-}
-
 int RunPeak(const AppOptions& o) {
   BenchFolder folder(o.dataDir);
   const int soldiers = o.soldiers;
   const int level = o.level > 0 ? o.level : kPeakLevel;
-  auto engine = StartGame(o, folder.path(), level, [soldiers](Preferences& p) {
-    // The army's starting head-count (the idle base's count when its level end is active).
-    p.SetInt(PrefConstants::UpgradeLevel(0), soldiers);
-    p.SetInt(PrefConstants::StickmanStartCount, soldiers);
-  });
+  auto engine =
+      StartGame(o, folder.path(), level, [soldiers, level](Preferences& p) { WritePeakPlayer(p, level, soldiers); });
   if (!engine) {
     std::fprintf(stderr, "headcount: the game scene is not available\n");
     return 2;
   }
-  // The level is built on the scene's first frame; the run starts with the tap after it.
-  for (int i = 0; i < 600 && !GameWaitsForStart(); ++i) engine->Step(kFrame);
-  if (!GameWaitsForStart()) {
+  // The start screen, the crowd settling on it and the tap; the fight starts outside the timed frames.
+  PeakFight fight(soldiers);
+  for (int waited = 0; fight.phase() != PeakFight::Phase::Tapped;) {
+    fight.BeforeStep(*engine);
+    if (fight.phase() == PeakFight::Phase::WaitingForStart && waited++ == 600) break;
+    engine->Step(kFrame);
+  }
+  if (fight.phase() != PeakFight::Phase::Tapped) {
     std::fprintf(stderr, "headcount: the start screen did not come up\n");
     return 2;
   }
-  // The player looks at the start screen for a moment while the crowd settles (the soldiers start
-  // on one spot and spread out), then taps.
-  engine->RunSeconds(kStartScreenSeconds, kFrame);
-  TapToStart();
-  engine->Step(kFrame);
-  CharacterParent* crowd = CharacterParent::instance.Get();
-  // Whatever the run start did, every soldier runs and fires and the spawners release (the peak
-  // fight is about load, not about how the run got there).
-  if (crowd) {
-    if (!crowd->isMoving) crowd->StartMovement();
-    for (const Ref<CharacterController>& r : crowd->charList)
-      if (CharacterController* c = r.Get(); c && !c->isMoving) c->StartSystem(crowd->activeGunIndex, false);
-  }
-  for (EnemySpawner* s : engine->scene().FindObjectsOfType<EnemySpawner>())
-    if (s == EnemySpawner::instance.Get() && !s->isMove) s->StartSpawn();
-  for (EnemyGroupSpawner* g : engine->scene().FindObjectsOfType<EnemyGroupSpawner>())
-    if (!g->isTriggered) g->StartSpawn();
+  fight.Start(*engine);
 
   const int frames = o.frames >= 0 ? o.frames : 60 * 60;  // 60 game seconds
   const int steadyFrom = std::min(frames, 5 * 60);
@@ -195,13 +135,9 @@ int RunPeak(const AppOptions& o) {
     }
     const long long a0 = HeapAllocationCount();
     const auto t0 = Clock::now();
-    // The crowd's own spawner holds the head-count at its size: the surplus of a gate the run passes
-    // leaves at once (as a subtract gate would take it), and once a second the soldiers lost to the
-    // enemies, hazards and the road's edges come back (as an add gate would bring them). The
-    // correction is part of the frame's time.
-    if (CharacterParent* crowd = CharacterParent::instance.Get())
-      if (crowd->characterCount > soldiers || (f % 60 == 59 && crowd->characterCount < soldiers))
-        crowd->CharacterSpawner(soldiers - crowd->characterCount, false);
+    // The crowd's own spawner holds the head-count at its size (the correction is part of the
+    // frame's time).
+    fight.BeforeStep(*engine);
     engine->Step(kFrame);
     const auto t1 = Clock::now();
     const long long a1 = HeapAllocationCount();
@@ -211,7 +147,7 @@ int RunPeak(const AppOptions& o) {
       steadyMs.push_back(ms.back());
     }
     if (f % 10 == 0) {
-      const Census c = Count();
+      const PeakCensus c = CountPeak();
       enemiesPeak = std::max(enemiesPeak, c.enemies);
       bulletsPeak = std::max(bulletsPeak, c.bullets);
       if (f >= steadyFrom) {

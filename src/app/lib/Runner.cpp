@@ -15,6 +15,7 @@
 #include "app/lib/Soak.h"
 #include "core/EventManager.h"
 #include "core/GameContent.h"
+#include "core/GameScene.h"
 #include "core/GameSummary.h"
 #include "core/LaunchOptions.h"
 #include "core/ManagerLocator.h"
@@ -103,12 +104,29 @@ Session StartSession(const AppOptions& o, bool headless) {
   AppOptions asked = o;
   asked.headless = headless;
   s.scene = StartSceneName(asked);
-  if (!Scene::HasScene(s.scene)) {
+  const bool peak = s.scene == kPeakSceneName;
+  if (!peak && !Scene::HasScene(s.scene)) {
     s.error = "no scene named \"" + s.scene + "\"";
     return s;
   }
   AppOptions effective = o;
   effective.headless = headless;
+  int peakLevel = 0;
+  if (peak) {
+    if (!Scene::HasScene(kGameSceneName)) {
+      s.error = "the peak fight needs the game scene";
+      return s;
+    }
+    s.folder = std::make_unique<BenchFolder>(o.dataDir);
+    if (s.folder->path().empty()) {
+      s.error = "no temporary data folder can be made for the peak fight; name one with --data-dir";
+      return s;
+    }
+    effective.dataDir = s.folder->path();
+    peakLevel = o.level > 0 ? o.level : kPeakLevel;
+    launch.level = peakLevel;
+    launch.editor = false;
+  }
   s.engine = std::make_unique<Engine>(MakeEngineOptions(effective));
   // The window fits its quality to this machine; headless runs keep the engine's fixed machine so
   // that every host plays the same run.
@@ -118,6 +136,12 @@ Session StartSession(const AppOptions& o, bool headless) {
     if (probe.processorMHz > 0) s.engine->device().processorFrequencyMHz = probe.processorMHz;
     if (probe.memoryMB <= 0 || probe.processorMHz <= 0)
       Log::Warning("cannot read this machine's memory or processor clock; quality assumes a strong machine");
+  }
+  if (peak) {
+    WritePeakPlayer(s.engine->prefs(), peakLevel, o.soldiers);
+    s.peak = std::make_unique<PeakFight>(o.soldiers);
+    s.engine->scene().LoadSceneNow(kGameSceneName);
+    return s;
   }
   s.engine->scene().LoadSceneNow(s.scene);
   return s;
@@ -186,6 +210,8 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error, int* exitCod
       }
       if (script->finished() && o.frames < 0 && (afterScript += kHeadlessDelta) > 1.0) break;
       if (engine.time().time() >= o.maxSeconds) break;
+    } else if (s.peak) {
+      s.peak->BeforeStep(engine);  // the peak fight taps to start itself
     } else if (frames >= 2 && !o.monkey && GameWaitsForStart()) {
       // The level is built on the scene's first frame; the run starts with the tap after it (the
       // monkey finds its own way to start).

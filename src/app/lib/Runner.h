@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/lib/BenchFolder.h"
 #include "app/lib/Options.h"
+#include "app/lib/PeakFight.h"
 #include "platform/Engine.h"
 
 namespace hc::app {
@@ -24,12 +26,17 @@ EngineOptions MakeEngineOptions(const AppOptions& options);
 
 // Registers every scene and template the app can open (the game's, the demo's). Idempotent.
 void RegisterContent();
-// The scene a run opens: --scene, else the game scene, else the demo scene.
+// The scene a run opens: --scene, else the game scene, else the demo scene. "Peak" (the peak fight)
+// opens the game scene on the peak fight's level and crowd, in a data folder of its own.
 std::string StartSceneName(const AppOptions& options);
 
 // A started session: the engine built from the options with the start scene loaded.
 struct Session {
+  // The peak fight scene's own data folder (declared first: it outlives the engine).
+  std::unique_ptr<BenchFolder> folder;
   std::unique_ptr<Engine> engine;
+  // Set for the peak fight scene: call its BeforeStep before every step of the engine.
+  std::unique_ptr<PeakFight> peak;
   std::string scene;
   std::string error;  // set when the session could not start
 };

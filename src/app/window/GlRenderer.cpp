@@ -1,6 +1,7 @@
 #include "app/window/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
@@ -429,6 +430,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   DrawSky(v);
 
   // Gather the instances.
+  const auto prepareStart = std::chrono::steady_clock::now();
   for (auto& [name, list] : opaque_) list.clear();
   transparent_.clear();
   bones_.clear();
@@ -482,6 +484,8 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   }
 
   if (bones_.empty()) bones_.push_back(Vec4(0.f));
+  stats_.prepareMs +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
   glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
   glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bones_.size() * sizeof(Vec4)), bones_.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
@@ -589,6 +593,7 @@ void GlRenderer::RenderScaled(Scene& scene, int width, int height, float scale, 
 }
 
 void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
+  const auto prepareStart = std::chrono::steady_clock::now();
   std::vector<Particle> ps;
   const Vec3 g{0, -9.8f, 0};
   for (ParticleEffect* e : Listed<ParticleEffect>::InScene(scene)) {
@@ -697,11 +702,13 @@ void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
       }
     }
   }
-  if (ps.empty()) return;
   // Far ones first.
   std::sort(ps.begin(), ps.end(), [&](const Particle& a, const Particle& b) {
     return glm::length(Vec3(a.posSize) - v.eye) > glm::length(Vec3(b.posSize) - v.eye);
   });
+  stats_.prepareMs +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
+  if (ps.empty()) return;
   glUseProgram(particleProgram_);
   const Mat4 vp = v.projection * v.view;
   glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));

@@ -32,6 +32,7 @@ struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   int triangles = 0;
+  double prepareMs = 0;  // CPU time gathering the frame's draw data (instances, bones, particles)
 };
 
 class GlRenderer {

@@ -40,7 +40,7 @@ namespace {
 class WindowLoop {
  public:
   WindowLoop(const AppOptions& o, GlWindow& window, GlRenderer& renderer, UiRenderer& ui, Engine& engine,
-             std::optional<ScriptPlayer> script)
+             std::optional<ScriptPlayer> script, PeakFight* peak)
       : o_(o),
         window_(window),
         renderer_(renderer),
@@ -49,7 +49,8 @@ class WindowLoop {
         router_(engine.scene()),
         input_(engine.input(), router_),
         bench_(o.benchSeconds),
-        script_(std::move(script)) {
+        script_(std::move(script)),
+        peak_(peak) {
     auto h = std::make_unique<SdlHaptics>();
     haptics_ = h.get();
     engine.SetHaptics(std::move(h));
@@ -82,6 +83,7 @@ class WindowLoop {
   FramePacer pacer_;
   RenderBench bench_;
   std::optional<ScriptPlayer> script_;  // --script: timed inputs played into the window
+  PeakFight* peak_ = nullptr;           // --scene Peak: drives the game into the peak fight
   bool overlay_ = false, paused_ = false;
   const bool measuring_ = o_.benchRender;
   const bool fixedFrames_ = o_.frames >= 0 || !o_.screenshot.empty();
@@ -197,8 +199,9 @@ int WindowLoop::Run() {
       exitCode = 2;
       break;
     }
-    if (o_.bot) {  // the autopilot taps to start (unless a script does) and steers like a player
-      if (!script_ && framesRun >= 2 && GameWaitsForStart()) TapToStart();
+    if (peak_) peak_->BeforeStep(engine_);  // it taps to start itself
+    if (o_.bot) {  // the autopilot taps to start (unless a script or the peak fight does) and steers like a player
+      if (!script_ && !peak_ && framesRun >= 2 && GameWaitsForStart()) TapToStart();
       autopilot_.Play(engine_.scene(), router_, dt);
     }
     const auto stepStart = Clock::now();
@@ -220,7 +223,11 @@ int WindowLoop::Run() {
     SDL_GL_SwapWindow(window_.window());
     const auto frameEnd = Clock::now();
 
-    if (measuring_ && bench_.Record(frameStart, stepStart, renderStart, frameEnd)) break;
+    if (measuring_) {
+      if (peak_ && bench_.measuring() && framesRun % 10 == 0) bench_.Observe(CountPeak());
+      const bool ready = !peak_ || peak_->phase() == PeakFight::Phase::Fighting;
+      if (bench_.Record(frameStart, stepStart, renderStart, frameEnd, renderer_.stats(), ready)) break;
+    }
     if (lastFrame || engine_.quitRequested()) break;
     // Vsync alone does not hold the rate everywhere (a virtual display, a driver that ignores the
     // swap interval): the pacer keeps the game's target; --no-vsync runs uncapped on purpose.
@@ -266,7 +273,7 @@ int RunWindow(const AppOptions& o) {
     std::fprintf(stderr, "headcount: %s\n", session.error.c_str());
     return 2;
   }
-  int exitCode = WindowLoop(o, window, renderer, ui, *session.engine, std::move(script)).Run();
+  int exitCode = WindowLoop(o, window, renderer, ui, *session.engine, std::move(script), session.peak.get()).Run();
   NotifyApplicationQuit();
   if (!o.benchRender && o.json) std::printf("%s\n", Summarize(*session.engine, session.scene).dump().c_str());
   session.engine.reset();
