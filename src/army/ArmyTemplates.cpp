@@ -11,6 +11,7 @@
 #include "army/DoorSystem.h"
 #include "core/GameMeshes.h"
 #include "core/StringConstants.h"
+#include "core/WeaponLooks.h"
 #include "level/TransformSaver.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
@@ -27,7 +28,6 @@
 namespace hc {
 namespace {
 
-constexpr int kGunCount = 13;
 // Template ids of the level item table for the army's items.
 constexpr int kCollectableStickmanId = 12;
 constexpr int kArithmeticGateId = 14;
@@ -72,15 +72,16 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   agent->SetRadius(0.4f);
   agent->SetSpeed(3.5f);
   agent->SetUpdateRotation(false);
-  soldier->guns.reserve(kGunCount);
-  for (int i = 0; i < kGunCount; ++i) {
+  soldier->guns.reserve(WeaponLooks::kWeaponCount);
+  // Every weapon's own model, hidden until it is taken up: held in front of the chest, where the
+  // run camera sees it over the soldier's shoulder.
+  const MaterialPtr gunMaterial = Material::Get("Gun", Colors::kWhite);
+  for (int i = 0; i < WeaponLooks::kWeaponCount; ++i) {
     GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
-    model->transform().SetLocalPosition(Vec3(0.25f, 1.1f, 0.3f));
-    // A small dark gun held at the hip, not a unit box around the soldier.
-    auto* gun = model->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("Gun", Color::FromBytes(48, 52, 60)));
-    gun->meshScale = Vec3(0.1f, 0.14f, 0.55f);
+    model->transform().SetLocalPosition(Vec3(0.22f, 1.15f, 0.32f));
+    model->AddComponent<MeshRenderer>(GameMeshes::GunModel(i), gunMaterial)->meshScale = Vec3(WeaponLooks::kHeldScale);
     GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
-    muzzle->transform().SetLocalPosition(Vec3(0, 0, 0.4f));
+    muzzle->transform().SetLocalPosition(Vec3(0, 0.08f, WeaponLooks::LookOf(i).muzzle) * WeaponLooks::kHeldScale);
     model->SetActive(false);
     Gun g;
     g.gunObject = model;

@@ -13,6 +13,7 @@
 #include "core/GameMeshes.h"
 #include "core/GameScene.h"
 #include "core/StringConstants.h"
+#include "core/WeaponLooks.h"
 #include "level/LevelItemTable.h"
 #include "level/TransformSaver.h"
 #include "platform/BoxCollider.h"
@@ -33,34 +34,8 @@ namespace {
 // Length of the piercing shot's collider, a little over its travel in one physics step.
 constexpr float kPiercingReach = 2.f;
 
-struct BulletLook {
-  const char* mesh;
-  Color color;
-  float size;
-};
-
-BulletLook LookOf(int type) {
-  switch (type) {
-    case 4:
-    case 7:
-      return {GameMeshes::kBullet, Color::FromBytes(255, 120, 30), 1.f};  // fire
-    case 5:
-      return {MeshNames::kSphere, Color::FromBytes(60, 90, 50), 0.35f};  // grenade
-    case 6:
-    case 8:
-      return {GameMeshes::kSaw, Color::FromBytes(200, 200, 215), 0.35f};  // shurikens
-    case 9:
-      return {GameMeshes::kBullet, Color::FromBytes(120, 220, 255), 1.2f};  // piercing shot
-    case 10:
-      return {GameMeshes::kHammer, Color::FromBytes(150, 110, 80), 0.4f};  // axe
-    case 11:
-      return {MeshNames::kSphere, Color::FromBytes(90, 60, 40), 0.3f};  // lobbed bomb
-    case 12:
-      return {GameMeshes::kSaw, Color::FromBytes(230, 190, 60), 0.45f};  // boomerang
-    default:
-      return {GameMeshes::kBullet, Color::FromBytes(255, 214, 80), 1.f};
-  }
-}
+// Flat sprite bullets (small devices): a square facing along the flight, larger for the big shots.
+float SpriteSize(int type) { return type == 4 || type == 5 || type == 11 || type == 12 ? 0.6f : 0.35f; }
 
 const char* EffectOf(int type) {
   switch (type) {
@@ -83,12 +58,14 @@ void BuildBullet(GameObject& go, int type, bool sprite) {
   const BulletKind& kind = BulletKindOf(type);
   go.SetTag(StringConstants::Bullet);
   if (const int layer = Layers::NameToLayer(StringConstants::Bullet); layer >= 0) go.SetLayer(layer);
-  const BulletLook look = LookOf(type);
-  auto* mesh = go.AddComponent<MeshRenderer>(sprite ? MeshNames::kQuad : look.mesh,
-                                             Material::Get(std::string("Bullet") + std::to_string(type), look.color));
-  mesh->meshScale = Vec3(look.size);
-  // Tracers glow: lighting would darken the side facing away from the sun.
-  if (look.mesh == GameMeshes::kBullet) mesh->material()->unlit = true;
+  // Weapon n fires bullet type n: the shot wears that weapon's look.
+  const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
+  auto* mesh =
+      go.AddComponent<MeshRenderer>(sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type),
+                                    Material::Get(std::string("Bullet") + std::to_string(type), look.shotColor));
+  if (sprite) mesh->meshScale = Vec3(SpriteSize(type));
+  // Tracers, beams, fire and plasma glow: lighting would darken the side facing away from the sun.
+  if (look.shotGlows || sprite) mesh->material()->unlit = true;
   auto* rb = go.AddComponent<Rigidbody>();
   const bool physicsFlight = kind.flight == BulletFlight::Thrown || kind.flight == BulletFlight::Lobbed;
   rb->SetUseGravity(physicsFlight);
@@ -105,11 +82,13 @@ void BuildBullet(GameObject& go, int type, bool sprite) {
   bullet->bulletType = type;
   bullet->bulletRB = rb;
   bullet->bulletCollider = collider;
-  if (type == 9) {
+  if (look.trailTime > 0.f) {
     auto* trail = go.AddComponent<TrailRenderer>();
-    trail->time = 0.15f;
-    trail->width = 0.12f;
-    trail->color = look.color;
+    trail->time = look.trailTime;
+    trail->width = look.trailWidth;
+    trail->color = look.trailColor;
+    // Cleared when the bullet goes back to the pool and when it is fired again, so a reused one
+    // never draws a streak from its last flight.
     bullet->bulletTrail = trail;
   }
   go.SetActive(false);
@@ -151,18 +130,15 @@ void BuildGunPickup(GameObject& root, int weapon) {
   GameObject* badge = scene.CreateObject("NewBadge", &root.transform());
   badge->AddComponent<WorldLabel>("NEW", 28.f, Color::FromBytes(255, 210, 60))->offset = Vec3(0, 2.6f, 0);
   badge->SetActive(false);
+  // The weapon itself, larger than the soldiers carry it, turned to show its side to the crowd
+  // coming up the road, its name above it.
   GameObject* model = scene.CreateObject("Weapon", &root.transform());
   model->transform().SetLocalPosition(Vec3(0, 1.2f, 0));
-  const BulletLook look = LookOf(weapon);
-  model->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("GunPickupWeapon", Color::FromBytes(60, 60, 70)))
-      ->meshScale = Vec3(0.25f, 0.3f, 0.9f);
-  GameObject* shot = scene.CreateObject("Shot", &model->transform());
-  shot->transform().SetLocalPosition(Vec3(0, 0.45f, 0));
-  shot->AddComponent<MeshRenderer>(look.mesh, Material::Get(std::string("Bullet") + std::to_string(weapon), look.color))
-      ->meshScale = Vec3(look.mesh == GameMeshes::kBullet ? 0.6f : look.size * 1.5f);
-  scene.CreateObject("Label", &root.transform())
-      ->AddComponent<WorldLabel>("Gun " + std::to_string(weapon), 24.f)
-      ->offset = Vec3(0, 2.2f, 0);
+  model->transform().SetLocalEulerAngles(Vec3(0, 90.f, 0));
+  model->transform().SetLocalScale(Vec3(2.f));
+  model->AddComponent<MeshRenderer>(GameMeshes::GunModel(weapon), Material::Get("Gun", Colors::kWhite));
+  scene.CreateObject("Label", &root.transform())->AddComponent<WorldLabel>(WeaponLooks::NameOf(weapon), 24.f)->offset =
+      Vec3(0, 2.4f, 0);
 }
 
 void RegisterCombatTemplates() {

@@ -19,6 +19,11 @@ inline std::string SoldierLook(int look) {
 inline bool IsStickFigure(std::string_view mesh) {
   return mesh.substr(0, 11) == kStickFigure && mesh.find('/') == std::string_view::npos;
 }
+// The weapons' models in the soldiers' hands, a weapon number follows ("GunModel0" .. "GunModel12"):
+// grip at the origin, muzzle along +Z, coloured by the mesh. Their shots ("Shot0" .. "Shot12", one
+// per bullet type): nose along +Z; the parts the mesh leaves uncoloured take the material's colour.
+inline std::string GunModel(int weapon) { return "GunModel" + std::to_string(weapon); }
+inline std::string Shot(int type) { return "Shot" + std::to_string(type); }
 inline constexpr const char* kRoad = "Road";            // straight road piece: 1 wide, 1 long on XZ, kerbs at the sides
 inline constexpr const char* kGatePanel = "GatePanel";  // gate: two posts and a panel, 1 wide, 1 tall
 inline constexpr const char* kHammer = "Hammer";        // head at the top of a 2-unit handle along Y

@@ -4,13 +4,12 @@
 #include <array>
 #include <string>
 
+#include "core/WeaponLooks.h"
 #include "platform/Color.h"
 
 namespace hc::ShopLooks {
 
-inline constexpr std::array<const char*, 13> kWeaponNames = {"PISTOL",  "TRIPLE", "RIFLE", "SMG",     "SHOTGUN",
-                                                             "GRENADE", "SNIPER", "LASER", "MINIGUN", "FLAME",
-                                                             "AXE",     "ROCKET", "PLASMA"};
+inline constexpr const auto& kWeaponNames = WeaponLooks::kWeaponNames;
 inline constexpr std::array<const char*, 6> kLookNames = {"RECRUIT", "TROOPER", "HEAVY", "NINJA", "RANGER", "KNIGHT"};
 // Each look's accent, shown on its tile.
 inline const std::array<Color, 6> kLookAccents = {Color::FromBytes(230, 236, 246), Color::FromBytes(110, 130, 70),

@@ -129,6 +129,17 @@ void ReportRun(RunReport& r) {
           break;
         }
   looks["crowdMesh"] = worn;
+  // The model in the first soldier's hands, as the player sees it (empty while none is shown).
+  std::string carried;
+  if (crowd)
+    for (const Ref<CharacterController>& c : crowd->charList)
+      if (c) {
+        for (const Gun& g : c->guns)
+          if (const GameObject* m = g.gunObject.Get(); m && m->activeSelf())
+            if (const MeshRenderer* mr = m->GetComponent<MeshRenderer>()) carried = mr->mesh;
+        break;
+      }
+  looks["crowdGunMesh"] = carried;
   looks["troopColor"] = hex(Material::Get("Troop")->color());
   looks["enemyColor"] = hex(EnemyLinks::Get().enemyColor());
   r.extra["shop"] = looks;

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/lib/StickFigure.h"
+#include "app/lib/WeaponLookMeshes.h"
 #include "core/GameMeshes.h"
+#include "core/WeaponLooks.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hc::app {
@@ -510,6 +512,10 @@ Gen& Generators() {
     for (int style = 0; style < 2; ++style)
       g[std::string(GameMeshes::kTree) + std::to_string(style)] = [style] { return TreeMesh(style); };
     g[GameMeshes::kRock] = RockMesh;
+    for (int weapon = 0; weapon < WeaponLooks::kWeaponCount; ++weapon) {
+      g[GameMeshes::GunModel(weapon)] = [weapon] { return GunModelMesh(weapon); };
+      g[GameMeshes::Shot(weapon)] = [weapon] { return ShotMesh(weapon); };
+    }
     g[GameMeshes::kFinishLine] = [] {
       GeneratedMesh m;
       MeshBuilder b(m);

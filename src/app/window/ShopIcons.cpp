@@ -9,6 +9,7 @@
 #include "app/lib/ProceduralMeshes.h"
 #include "app/lib/StickFigure.h"
 #include "core/GameMeshes.h"
+#include "core/WeaponLooks.h"
 #include "platform/render/Material.h"
 
 namespace hc::app {
@@ -24,106 +25,6 @@ ImU32 Rgb(float r, float g, float b, float k = 1.f) {
 
 void Rect(ImDrawList* dl, ImVec2 c, float r, float x0, float y0, float x1, float y1, ImU32 col, float round = 0.f) {
   dl->AddRectFilled(At(c, r, x0, y0), At(c, r, x1, y1), col, round * r);
-}
-
-// A gun seen from the side, muzzle to the right, from a few proportions.
-struct GunShape {
-  float barrel;  // barrel length past the body
-  float body;    // body length
-  float height;  // body height
-  float stock;   // stock length (0: none)
-  float mag;     // magazine depth (0: none)
-  bool scope;    // a scope on top
-  int barrels;   // barrels side by side (drawn stacked)
-  ImU32 accent;
-};
-
-void DrawGun(ImDrawList* dl, ImVec2 c, float r, const GunShape& g) {
-  const ImU32 dark = IM_COL32(44, 48, 58, 255);
-  const ImU32 shade = IM_COL32(24, 26, 32, 255);
-  const float total = g.stock + g.body + g.barrel;
-  const float x0 = -total * 0.5f;
-  const float bodyX0 = x0 + g.stock, bodyX1 = bodyX0 + g.body;
-  const float h = g.height;
-  if (g.stock > 0) Rect(dl, c, r, x0, -h * 0.2f, bodyX0 + 0.02f, h * 0.35f, dark, 0.05f);
-  Rect(dl, c, r, bodyX0, -h * 0.5f, bodyX1, h * 0.3f, dark, 0.06f);
-  Rect(dl, c, r, bodyX0 + 0.04f, -h * 0.5f, bodyX1 - 0.04f, -h * 0.3f, g.accent, 0.03f);
-  for (int k = 0; k < g.barrels; ++k) {
-    const float y = -h * 0.35f + 0.09f * static_cast<float>(k);
-    Rect(dl, c, r, bodyX1 - 0.02f, y, bodyX1 + g.barrel, y + 0.07f, shade, 0.02f);
-  }
-  // Grip and trigger guard.
-  const ImVec2 grip[] = {At(c, r, bodyX0 + g.body * 0.25f, h * 0.3f), At(c, r, bodyX0 + g.body * 0.45f, h * 0.3f),
-                         At(c, r, bodyX0 + g.body * 0.35f, h * 0.3f + 0.3f),
-                         At(c, r, bodyX0 + g.body * 0.15f, h * 0.3f + 0.3f)};
-  dl->AddConvexPolyFilled(grip, 4, dark);
-  if (g.mag > 0)
-    Rect(dl, c, r, bodyX0 + g.body * 0.55f, h * 0.3f, bodyX0 + g.body * 0.72f, h * 0.3f + g.mag, shade, 0.03f);
-  if (g.scope) {
-    Rect(dl, c, r, bodyX0 + g.body * 0.2f, -h * 0.5f - 0.16f, bodyX1 - g.body * 0.1f, -h * 0.5f - 0.04f, shade, 0.05f);
-    dl->AddCircleFilled(At(c, r, bodyX1 - g.body * 0.1f, -h * 0.5f - 0.1f), r * 0.06f, g.accent, 12);
-  }
-}
-
-bool DrawWeapon(ImDrawList* dl, int n, ImVec2 c, float r) {
-  const ImU32 gold = IM_COL32(255, 204, 64, 255), red = IM_COL32(232, 78, 66, 255), blue = IM_COL32(80, 170, 255, 255),
-              green = IM_COL32(90, 220, 120, 255), orange = IM_COL32(250, 146, 44, 255),
-              purple = IM_COL32(190, 110, 255, 255);
-  switch (n) {
-    case 5: {  // grenade
-      dl->AddCircleFilled(At(c, r, 0.f, 0.1f), r * 0.5f, IM_COL32(70, 96, 52, 255), 28);
-      for (int k = -1; k <= 1; ++k)
-        dl->AddLine(At(c, r, -0.45f, 0.1f + 0.2f * k), At(c, r, 0.45f, 0.1f + 0.2f * k), IM_COL32(40, 60, 30, 255),
-                    r * 0.05f);
-      Rect(dl, c, r, -0.15f, -0.55f, 0.15f, -0.35f, IM_COL32(60, 64, 72, 255), 0.04f);
-      dl->AddCircle(At(c, r, 0.28f, -0.5f), r * 0.14f, gold, 16, r * 0.06f);
-      return true;
-    }
-    case 10: {  // axe
-      const ImVec2 handle[] = {At(c, r, -0.1f, -0.7f), At(c, r, 0.02f, -0.7f), At(c, r, 0.12f, 0.75f),
-                               At(c, r, 0.0f, 0.75f)};
-      dl->AddConvexPolyFilled(handle, 4, IM_COL32(130, 84, 44, 255));
-      const ImVec2 blade[] = {At(c, r, 0.f, -0.62f), At(c, r, 0.55f, -0.8f), At(c, r, 0.62f, -0.1f),
-                              At(c, r, 0.02f, -0.25f)};
-      dl->AddConvexPolyFilled(blade, 4, IM_COL32(200, 206, 216, 255));
-      dl->AddLine(At(c, r, 0.55f, -0.8f), At(c, r, 0.62f, -0.1f), IM_COL32(255, 255, 255, 255), r * 0.05f);
-      return true;
-    }
-    case 11: {  // rocket launcher
-      Rect(dl, c, r, -0.8f, -0.22f, 0.65f, 0.06f, IM_COL32(70, 90, 60, 255), 0.08f);
-      const ImVec2 tip[] = {At(c, r, 0.65f, -0.2f), At(c, r, 0.88f, -0.08f), At(c, r, 0.65f, 0.04f)};
-      dl->AddConvexPolyFilled(tip, 3, red);
-      Rect(dl, c, r, -0.2f, 0.06f, -0.06f, 0.38f, IM_COL32(44, 48, 58, 255), 0.03f);
-      Rect(dl, c, r, -0.5f, -0.34f, -0.3f, -0.22f, IM_COL32(24, 26, 32, 255));
-      return true;
-    }
-    default:
-      break;
-  }
-  static const std::array<GunShape, 13> shapes = {{
-      {0.3f, 0.55f, 0.3f, 0.f, 0.f, false, 1, gold},       // 0 pistol
-      {0.35f, 0.6f, 0.34f, 0.3f, 0.2f, false, 3, orange},  // 1 triple shot
-      {0.55f, 0.6f, 0.3f, 0.4f, 0.3f, false, 1, green},    // 2 rifle
-      {0.3f, 0.55f, 0.32f, 0.2f, 0.38f, false, 1, blue},   // 3 submachine gun
-      {0.7f, 0.45f, 0.28f, 0.4f, 0.f, false, 2, red},      // 4 shotgun
-      {},                                                  // 5 grenade
-      {0.75f, 0.55f, 0.26f, 0.4f, 0.18f, true, 1, gold},   // 6 sniper
-      {0.45f, 0.7f, 0.4f, 0.2f, 0.f, false, 1, blue},      // 7 laser
-      {0.5f, 0.6f, 0.44f, 0.f, 0.3f, false, 3, orange},    // 8 minigun
-      {0.45f, 0.65f, 0.42f, 0.25f, 0.f, false, 1, red},    // 9 flamethrower
-      {},                                                  // 10 axe
-      {},                                                  // 11 rocket
-      {0.4f, 0.7f, 0.46f, 0.3f, 0.f, true, 1, purple},     // 12 plasma
-  }};
-  if (n < 0 || n >= 13) return false;
-  DrawGun(dl, c, r * 1.25f, shapes[static_cast<size_t>(n)]);
-  if (n == 7) dl->AddLine(At(c, r, 0.6f, -0.09f), At(c, r, 0.95f, -0.09f), IM_COL32(120, 220, 255, 200), r * 0.06f);
-  if (n == 9) {
-    dl->AddCircleFilled(At(c, r, 0.82f, -0.08f), r * 0.12f, orange, 14);
-    dl->AddCircleFilled(At(c, r, 0.92f, -0.1f), r * 0.08f, gold, 12);
-  }
-  if (n == 12) dl->AddCircleFilled(At(c, r, 0.0f, -0.05f), r * 0.1f, IM_COL32(220, 160, 255, 255), 14);
-  return true;
 }
 
 // A soldier look, drawn from its figure mesh standing: triangles projected from a three-quarter
@@ -190,6 +91,58 @@ bool DrawLook(ImDrawList* dl, int look, ImVec2 c, float r, ImU32) {
                           {c.x + f.p[1].x * s, c.y + f.p[1].y * s - 0.06f * r},
                           {c.x + f.p[2].x * s, c.y + f.p[2].y * s - 0.06f * r}, col);
   }
+  return true;
+}
+
+// A weapon, drawn from the model the soldiers carry: seen from its right side, muzzle to the
+// right, a little from above and in front; fitted into the picture.
+const std::vector<FlatTri>& WeaponTriangles(int weapon) {
+  static std::map<int, std::vector<FlatTri>> cache;  // fitted into -1..1
+  auto it = cache.find(weapon);
+  if (it != cache.end()) return it->second;
+  std::vector<FlatTri>& out = cache[weapon];
+  const GeneratedMesh& mesh = MeshLibrary::Get(GameMeshes::GunModel(weapon));
+  const float yaw = -0.45f, pitch = 0.35f;  // radians: the front turned towards the viewer, seen from above
+  const float cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
+  const Vec3 light = glm::normalize(Vec3(0.5f, 0.8f, -0.3f));
+  const auto& v = mesh.data.positions;
+  const auto& idx = mesh.data.indices;
+  std::vector<Vec3> view(v.size());  // x: to the right, y: down, z: towards the viewer
+  ImVec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (size_t i = 0; i < v.size(); ++i) {
+    const float x = v[i].x * cy + v[i].z * sy, z = -v[i].x * sy + v[i].z * cy;
+    view[i] = Vec3(z, -(-x * sp + v[i].y * cp), x * cp + v[i].y * sp);
+    lo = {std::min(lo.x, view[i].x), std::min(lo.y, view[i].y)};
+    hi = {std::max(hi.x, view[i].x), std::max(hi.y, view[i].y)};
+  }
+  const float scale = 1.9f / std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f});
+  const ImVec2 mid{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const Vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
+    Vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-10f) continue;
+    n = glm::normalize(n);
+    const Vec4 tint = idx[t] < mesh.tint.size() ? mesh.tint[idx[t]] : Vec4(0.2f, 0.2f, 0.24f, 1);
+    const float lit = 0.5f + 0.5f * std::abs(glm::dot(n, light));
+    FlatTri f;
+    f.depth = (view[idx[t]].z + view[idx[t + 1]].z + view[idx[t + 2]].z) / 3.f;
+    for (int k = 0; k < 3; ++k) {
+      const Vec3& p = view[idx[t + static_cast<size_t>(k)]];
+      f.p[k] = {(p.x - mid.x) * scale, (p.y - mid.y) * scale};
+    }
+    f.col = Rgb(tint.r, tint.g, tint.b, lit);
+    out.push_back(f);
+  }
+  // Far faces first.
+  std::sort(out.begin(), out.end(), [](const FlatTri& x, const FlatTri& y) { return x.depth < y.depth; });
+  return out;
+}
+
+bool DrawWeapon(ImDrawList* dl, int weapon, ImVec2 c, float r) {
+  if (!WeaponLooks::IsWeapon(weapon)) return false;
+  for (const FlatTri& f : WeaponTriangles(weapon))
+    dl->AddTriangleFilled({c.x + f.p[0].x * r, c.y + f.p[0].y * r}, {c.x + f.p[1].x * r, c.y + f.p[1].y * r},
+                          {c.x + f.p[2].x * r, c.y + f.p[2].y * r}, f.col);
   return true;
 }
 
