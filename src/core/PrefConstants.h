@@ -33,8 +33,10 @@ inline const std::string InfoPanelOpened = "InfoPanelOpened";        // int, 1: 
 inline const std::string InfoPanelShown = "InfoPanelShown";          // int, 1: the info panel was closed once
 inline const std::string IdleStarterGiven = "IdleStarterGiven";      // int, 1: the welcome medal pile was given
 inline const std::string IdleLooseMedals = "IdleLooseMedals";        // int, medals lying loose in the base
-inline const std::string IdleChopping = "IdleChopping";        // int, building id of the plot being chopped, -1: none
-inline const std::string IdleChopRewards = "IdleChopRewards";  // int, medals the running chop has given
+inline const std::string IdleChopping = "IdleChopping";  // int, building id of the plot being chopped, -1: none
+inline const std::string IdleItemsGenerated = "IdleItemsGenerated";  // int, items a grid ever handed the avatar
+inline const std::string IdleItemsBanked = "IdleItemsBanked";        // int, items the bank ever took
+inline const std::string IdleChopRewards = "IdleChopRewards";        // int, medals the running chop has given
 // int, level of the base's building of kind `type` (0: not built yet).
 inline std::string IdleBuildingLevel(int type) { return "IdleBuilding" + std::to_string(type) + "level"; }
 

@@ -58,6 +58,15 @@ void BushAreaController::DisableBushArea() {
     if (GameObject* g = t.Get()) g->SetActive(false);
 }
 
+void BushAreaController::EnableBushArea() {
+  if (!disabledForVisit) return;
+  disabledForVisit = false;
+  for (auto& b : bushes)
+    if (BushController* c = b.Get()) c->LightenBush();
+  for (auto& t : triggers)
+    if (GameObject* g = t.Get()) g->SetActive(true);
+}
+
 Routine BushAreaController::ShakeAllBushes() {
   auto shake = [this] {
     for (auto& b : bushes)

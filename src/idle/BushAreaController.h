@@ -28,6 +28,8 @@ class BushAreaController : public Component {
 
   Routine ShakeAllBushes();
   void DisableBushArea();
+  // Choppable again (the first visits' guidance moved on).
+  void EnableBushArea();
   void TransformToActualBuilding();
   // Whether "CleanedBushes" (ids joined by ",") lists `id` as a whole entry.
   static bool IsCleaned(const std::string& cleaned, int id);

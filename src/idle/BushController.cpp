@@ -14,4 +14,8 @@ void BushController::DarkenBush() {
   if (MeshRenderer* r = bushRenderer.Get()) r->SetColor(darkBushMat);
 }
 
+void BushController::LightenBush() {
+  if (MeshRenderer* r = bushRenderer.Get()) r->ClearColorOverride();
+}
+
 }  // namespace hc

@@ -1,6 +1,6 @@
 #pragma once
 // One bush of a bush-covered plot: it shakes while being chopped and turns dark when the plot cannot
-// be chopped yet.
+// be chopped yet (and its own colour again once it can).
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -17,6 +17,7 @@ class BushController : public Component {
 
   void ShakeBush();
   void DarkenBush();
+  void LightenBush();
 };
 
 }  // namespace hc

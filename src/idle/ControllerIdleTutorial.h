@@ -1,6 +1,8 @@
 #pragma once
 // The first visits' guidance: until the barrack is built only its bush plot can be chopped; then,
-// until the blacksmith's plot is open, only that one. The other plots stay dark for the visit.
+// until the blacksmith's plot is open, only that one. The other plots stay dark until then. Each
+// step opens the next at once, so a player who builds the barrack can go on chopping in the same
+// visit.
 
 #include <vector>
 
@@ -18,6 +20,13 @@ class ControllerIdleTutorial : public Component {
 
  protected:
   void Start() override;
+  void Update() override;
+
+ private:
+  // 0: only the barrack's plot, 1: only the blacksmith's, 2: all.
+  int Stage() const;
+  void Apply(int stage);
+  int stage_ = 2;
 };
 
 }  // namespace hc

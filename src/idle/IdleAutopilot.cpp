@@ -16,6 +16,8 @@
 #include "idle/IdlePlayerController.h"
 #include "idle/LevelEndIdleMoneySlot.h"
 #include "idle/MedalPile.h"
+#include "idle/NPCController.h"
+#include "idle/PhaseOfferPanel.h"
 #include "idle/SlotCurrency.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -28,6 +30,38 @@ namespace hc {
 namespace {
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Presses a shown button by its object's name, as a tap would; false when it is not there.
+bool Press(Scene& scene, const char* name) {
+  GameObject* go = scene.Find(name);
+  if (!go || !go->activeInHierarchy()) return false;
+  UIButton* b = go->GetComponent<UIButton>();
+  if (!b || !b->interactable) return false;
+  b->Click();
+  return true;
+}
+
+// The building kinds the autopilot opens and raises first: the monument's grid feeds everything
+// else, the bank turns its items into money for the stands.
+int Priority(IdleBuildingType type) {
+  switch (type) {
+    case IdleBuildingType::Statue:
+      return 0;
+    case IdleBuildingType::Bank:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+// A stand with an upgrade the money covers now.
+bool Affordable(const NPCController& stand, const Preferences& prefs) {
+  if (!stand.Working()) return false;
+  const int money = prefs.GetInt(PrefConstants::GoldCounter, 0);
+  for (const NPCUpgrade& u : stand.upgradeData.npcUpgrades)
+    if (!u.IsMaxLevel(prefs) && money >= u.GetUpgradePrice(prefs)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -44,8 +78,10 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
     return false;
   }
   // The first visit's info panel: read and closed, as a player would.
-  if (GameObject* info = scene.Find("IdleInfoGotIt"); info && info->activeInHierarchy())
-    if (UIButton* got = info->GetComponent<UIButton>()) got->Click();
+  Press(scene, "IdleInfoGotIt");
+  // A passable phase is passed; at a stand, what the money covers is bought (one a frame).
+  Press(scene, "PhaseContinue");
+  if (!Press(scene, "StandBuy0")) Press(scene, "StandBuy1");
   if (player->chopping) {
     Release(router);
     return true;
@@ -54,22 +90,19 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
   StackController& stack = player->stackController();
   Vec3 target(0.f);
   bool have = false, standStill = false;
-  // 1. Carrying: the open zone nearest to opening.
-  if (!stack.IsEmpty()) {
-    int best = INT_MAX;
-    for (const auto& b : map->upgraderBuildings) {
-      const IdleBuildingSite* site = b.Get();
-      const LevelEndIdleMoneySlot* zone = site ? site->zone.Get() : nullptr;
-      if (!zone || !site->gameObject().activeInHierarchy() || zone->locked) continue;
-      const int left = zone->unlockPrice - zone->proggression;
-      if (left > 0 && left < best) {
-        best = left;
-        target = zone->transform().position();
-        have = standStill = true;
-      }
+  Preferences& prefs = Engine::Get().prefs();
+  // The plot to chop next: the grid's and the bank's first, then lowest id first.
+  BushAreaController* nextPlot = nullptr;
+  std::pair<int, int> plotRank{INT_MAX, INT_MAX};
+  int coveredFirst = INT_MAX;  // the kind that comes first still under bushes, choppable or not yet
+  for (BushAreaController* p : scene.FindObjectsOfType<BushAreaController>(false)) {
+    const std::pair<int, int> rank{Priority(static_cast<IdleBuildingType>(p->actualBuildingID)), p->actualBuildingID};
+    coveredFirst = std::min(coveredFirst, rank.first);
+    if (!p->disabledForVisit && rank < plotRank) {
+      plotRank = rank;
+      nextPlot = p;
     }
   }
-  // 1b. Every other load goes to the bank once it stands (tags for the stands and upgrades).
   IdleEconomyController* economy = IdleEconomyController::Instance.Get();
   auto zoneAt = [&](int kind, Vec3& out) {
     for (IdleEconomyZone* z : scene.FindObjectsOfType<IdleEconomyZone>(false))
@@ -79,14 +112,63 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
       }
     return false;
   };
-  if (stack.IsEmpty()) bankTurn_ = !bankTurn_;
-  if (!stack.IsEmpty() && economy && economy->converter.inputOn && (bankTurn_ || !have)) {
+  // 0. Standing at the pile or the grid with room on the back: filled up before going on.
+  const bool room = stack.itemAmount < stack.stackUpLimit;
+  if (room) {
+    Vec3 grid(0.f);
+    if (economy && economy->generator.index > 0 && zoneAt(0, grid) && FlatDistance(at, grid) < 8.f) {
+      target = grid;
+      have = standStill = true;
+    }
+    for (MedalPile* p : scene.FindObjectsOfType<MedalPile>(false))
+      if (!have && p->Count() > 0 && FlatDistance(at, p->transform().position()) < 6.f) {
+        target = p->transform().position();
+        have = standStill = true;
+      }
+  }
+  const bool filling = have;
+  // 1. Carrying: the open zone of the kind that comes first, then the one nearest to opening; but
+  // while a building of a kind that comes before it is still under bushes, the plots are chopped
+  // first (the first visits open them one by one).
+  if (!have && !stack.IsEmpty()) {
+    std::pair<int, int> best{INT_MAX, INT_MAX};
+    for (const auto& b : map->upgraderBuildings) {
+      const IdleBuildingSite* site = b.Get();
+      const LevelEndIdleMoneySlot* zone = site ? site->zone.Get() : nullptr;
+      if (!zone || !site->gameObject().activeInHierarchy() || zone->locked) continue;
+      const int left = zone->unlockPrice - zone->proggression;
+      if (const std::pair<int, int> rank{Priority(site->type), left}; left > 0 && rank < best) {
+        best = rank;
+        target = zone->transform().position();
+        have = standStill = true;
+      }
+    }
+    if (nextPlot && coveredFirst < best.first) {
+      target = nextPlot->transform().position();
+      have = true;
+      standStill = false;
+    }
+  }
+  // 1b. Every third load goes to the bank once it stands (money for the stands); the others raise
+  // the buildings.
+  if (stack.IsEmpty() && !wasEmpty_) ++loads_;
+  wasEmpty_ = stack.IsEmpty();
+  const bool bankTurn = loads_ % 3 == 2;
+  if (!filling && !stack.IsEmpty() && economy && economy->converter.inputOn && (bankTurn || !have)) {
     Vec3 bank(0.f);
     if (zoneAt(1, bank)) {
       target = bank;
       have = standStill = true;
     }
   }
+  // 1c. Nothing carried and money to spend: the stand that sells something affordable.
+  if (!have && stack.IsEmpty())
+    for (NPCController* stand : scene.FindObjectsOfType<NPCController>(false))
+      if (Affordable(*stand, prefs)) {
+        target = stand->transform().position();
+        have = standStill = true;
+        break;
+      }
   // 2. Room on the back: the monument's grid, the pile, then loose medals.
   if (!have && stack.itemAmount < stack.stackUpLimit && economy && economy->generator.index > 0) {
     Vec3 grid(0.f);
@@ -115,15 +197,10 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
       }
     }
   }
-  // 3. Nothing to pay into or pick up: the next bush plot (lowest id first).
-  if (!have) {
-    int lowest = INT_MAX;
-    for (BushAreaController* p : scene.FindObjectsOfType<BushAreaController>(false))
-      if (!p->disabledForVisit && p->actualBuildingID < lowest) {
-        lowest = p->actualBuildingID;
-        target = p->transform().position();
-        have = true;
-      }
+  // 3. Nothing to pay into or pick up: the next bush plot.
+  if (!have && nextPlot) {
+    target = nextPlot->transform().position();
+    have = true;
   }
   if (!have || (standStill && FlatDistance(at, target) < 2.f)) {
     Release(router);
@@ -173,7 +250,9 @@ nlohmann::json IdleAutopilot::Summary() {
   j["currency"] = {{"money", prefs.GetInt(PrefConstants::GoldCounter, 0)},
                    {"medalsCarried", prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0)},
                    {"medalsOnPile", prefs.GetInt(PrefConstants::MedalLeftOnBulks, 0)},
-                   {"medalsLoose", prefs.GetInt(PrefConstants::IdleLooseMedals, 0)}};
+                   {"medalsLoose", prefs.GetInt(PrefConstants::IdleLooseMedals, 0)},
+                   {"itemsGenerated", prefs.GetInt(PrefConstants::IdleItemsGenerated, 0)},
+                   {"itemsBanked", prefs.GetInt(PrefConstants::IdleItemsBanked, 0)}};
   const std::string cleaned = prefs.GetString(PrefConstants::CleanedBushes, "");
   j["plotsChopped"] = cleaned.empty() ? 0 : static_cast<int>(std::count(cleaned.begin(), cleaned.end(), ',')) + 1;
   // From what is stored, so the figures hold whether or not the base is shown.
@@ -197,6 +276,10 @@ nlohmann::json IdleAutopilot::Summary() {
     j["gridItems"] = e->generator.index;
     j["tagsEarned"] = e->converter.earndedTotal;
   }
+  // The army's upgrades as stored (the stands and the start screen raise the same levels).
+  nlohmann::json upgrades = nlohmann::json::array();
+  for (int i = 0; i < 6; ++i) upgrades.push_back(prefs.GetInt(PrefConstants::UpgradeLevel(i), 1));
+  j["armyUpgrades"] = upgrades;
   j["runStart"] = {
       {"stickmen", prefs.GetInt(PrefConstants::StickmanStartCount, 1)},
       {"bosses", prefs.GetInt(PrefConstants::BossStartCount(0), 0) + prefs.GetInt(PrefConstants::BossStartCount(1), 0) +

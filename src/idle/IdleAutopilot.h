@@ -1,7 +1,9 @@
 #pragma once
 // The base's autopilot (`--bot` while the base is shown): it walks the avatar by holding the
-// on-screen joystick, fills up at the medal pile or on loose medals, pays into the cheapest open
-// zone, and chops the next bush plot when no zone is open. And the base's part of the run summary.
+// on-screen joystick, fills up at the medal pile, the monument's grid or on loose medals, pays
+// into the open zones (the grid's building and the bank first), takes every third load to the
+// bank, buys what the money covers at the stands, passes a phase when it is offered, and chops
+// the next bush plot when nothing else is to do. And the base's part of the run summary.
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +24,8 @@ class IdleAutopilot {
 
  private:
   bool held_ = false;
-  bool bankTurn_ = false;  // this load goes to the bank
+  int loads_ = 0;  // loads emptied so far; every third goes to the bank
+  bool wasEmpty_ = true;
   Vec2 base_{0.f};
 };
 

@@ -43,10 +43,17 @@ void IdleBuildingSite::OnEnable() {
   token_ = LevelEndIdleSlot::OnSlotOpened.Subscribe([self](LevelEndIdleSlot& slot) {
     if (IdleBuildingSite* s = self.Get()) s->Opened(slot);
   });
+  // A passed phase raises the cap: a capped building gets the price of its current level.
+  mapToken_ = IdleAreaController::OnMapPassed.Subscribe([self](const IdleMap&) {
+    if (IdleBuildingSite* s = self.Get()) s->GiveZonePrice(0.f, false);
+  });
   GiveZonePrice(0.f, false);
 }
 
-void IdleBuildingSite::OnDisable() { LevelEndIdleSlot::OnSlotOpened.Unsubscribe(token_); }
+void IdleBuildingSite::OnDisable() {
+  LevelEndIdleSlot::OnSlotOpened.Unsubscribe(token_);
+  IdleAreaController::OnMapPassed.Unsubscribe(mapToken_);
+}
 
 void IdleBuildingSite::GiveZonePrice(float delay, bool reset) {
   LevelEndIdleMoneySlot* z = zone.Get();

@@ -43,6 +43,7 @@ class IdleBuildingSite : public Component {
   void GiveZonePrice(float delay, bool reset);
   void Opened(LevelEndIdleSlot& slot);
   Notification<LevelEndIdleSlot&>::Token token_ = 0;
+  uint64_t mapToken_ = 0;
 };
 
 }  // namespace hc

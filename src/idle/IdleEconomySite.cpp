@@ -4,10 +4,12 @@
 
 #include "core/GameMeshes.h"
 #include "core/PrefConstants.h"
+#include "core/RemoteConfigManager.h"
 #include "idle/IdleBuildingSite.h"
 #include "idle/IdleEconomyController.h"
 #include "idle/IdleMapController.h"
 #include "idle/IdlePlayerController.h"
+#include "idle/NPCController.h"
 #include "idle/SlotCurrency.h"
 #include "platform/BoxCollider.h"
 #include "platform/Collider.h"
@@ -48,6 +50,87 @@ IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at,
   auto* z = go->AddComponent<IdleEconomyZone>();
   z->kind = kind;
   return z;
+}
+
+// The stands: beside their building's payment zone, towards the next cross path.
+struct StandRecipe {
+  const char* name;
+  const char* title;
+  int building;  // IdleBuildingType number; the building's id is the same number
+  Vec3 at;
+  Color color;
+};
+const StandRecipe kStands[] = {
+    {"AssemblyAreaNPC", "ARMY", 0, Vec3(-28.f, 0.f, 53.f), Color::FromBytes(200, 72, 60)},
+    {"BankNPC", "BANK", 3, Vec3(28.f, 0.f, 78.f), Color::FromBytes(70, 170, 110)},
+    {"BlacksmithNPC", "BLACKSMITH", 6, Vec3(-16.f, 0.f, 177.f), Color::FromBytes(90, 90, 100)},
+};
+
+NPCUpgrade StandUpgrade(int building, int level, const char* remoteName, const std::string& defaults,
+                        const char* description, const char* eventName, int maxUpgrade, int increase) {
+  NPCUpgrade u;
+  u.upgradeId = building;
+  u.upgradeString = PrefConstants::UpgradeLevel(level);
+  u.priceRemoteName = remoteName;
+  u.defaultPrices = defaults;
+  u.description = description;
+  u.eventName = eventName;
+  u.maxUpgrade = maxUpgrade;
+  u.fixedIncreasePerUpgrade = increase;
+  return u;
+}
+
+// What each stand sells: the army's upgrades at the main menu's prices, so both places agree.
+NPCUpgradeData StandData(const StandRecipe& r) {
+  const RemoteConfigManager& remote = RemoteConfigManager::Current();
+  NPCUpgradeData d;
+  d.name = r.name;
+  d.title = r.title;
+  d.bindedBuildingType = r.building;
+  switch (r.building) {
+    case 0:
+      d.npcUpgrades = {StandUpgrade(0, 0, "Manpower_Upgrade_Prices", remote.manPowerCostArray, "Start soldiers",
+                                    "idle_npc_manpower_upgrade", 20, 1000),
+                       StandUpgrade(0, 2, "Boss_Upgrade_Prices", remote.bossCostArray, "Boss soldiers",
+                                    "idle_npc_boss_upgrade", 20, 1000)};
+      break;
+    case 3:
+      d.npcUpgrades = {StandUpgrade(3, 1, "Earn_Upgrade_Prices", remote.earnCostArray, "Income per level",
+                                    "idle_npc_income_upgrade", 20, 1000)};
+      d.panelId = 1;
+      break;
+    default:
+      d.npcUpgrades = {StandUpgrade(r.building, 3, "Gun_FireRate_Prices", remote.gunFireRatePrices, "Fire rate",
+                                    "idle_npc_firerate_upgrade", 10, 2000),
+                       StandUpgrade(r.building, 4, "Gun_Damage_Prices", remote.gunDamagePrices, "Damage",
+                                    "idle_npc_damage_upgrade", 10, 2000)};
+      break;
+  }
+  return d;
+}
+
+void BuildStand(GameObject& root, const StandRecipe& r) {
+  Scene& scene = root.scene();
+  GameObject* go = scene.CreateObject(r.name, &root.transform());
+  go->transform().SetLocalPosition(r.at);
+  auto* trigger = go->AddComponent<BoxCollider>(Vec3(0.f, 4.f, 0.f), Vec3(8.f, 8.f, 8.f), true);
+  // The seller behind its counter, and the stand's patch; shown once the building stands.
+  GameObject* npc = scene.CreateObject(std::string(r.name) + "Seller", &go->transform());
+  Part(*npc, "StandPatch", MeshNames::kCylinder, Color::FromBytes(250, 240, 200), Vec3(0.f, 0.05f, 0.f),
+       Vec3(8.f, 0.05f, 8.f));
+  Part(*npc, "StandCounter", MeshNames::kBox, r.color, Vec3(0.f, 1.2f, 3.2f), Vec3(7.f, 2.4f, 1.6f));
+  Part(*npc, "StandAwning", MeshNames::kBox, Color::FromBytes(250, 250, 250), Vec3(0.f, 6.6f, 4.2f),
+       Vec3(8.f, 0.4f, 3.f));
+  GameObject* seller = Part(*npc, "StandSeller", GameMeshes::kStickFigure, Color::FromBytes(240, 170, 40),
+                            Vec3(0.f, 0.f, 4.6f), Vec3(3.6f));
+  seller->transform().SetLocalEulerAngles(Vec3(0.f, 180.f, 0.f));
+  GameObject* sign = scene.CreateObject(std::string(r.name) + "Label", &npc->transform());
+  sign->transform().SetLocalPosition(Vec3(0.f, 9.f, 4.f));
+  sign->AddComponent<WorldLabel>(r.title, 16.f);
+  auto* stand = go->AddComponent<NPCController>();
+  stand->upgradeData = StandData(r);
+  stand->npcCollider = trigger;
+  stand->currentNPC = npc;
 }
 
 }  // namespace
@@ -163,6 +246,7 @@ void BuildIdleEconomy(GameObject& root) {
   GameObject* bosses = scene.CreateObject("BossAssembly", &root.transform());
   bosses->transform().SetLocalPosition(kBossesAt);
   site->bossArea = bosses;
+  for (const StandRecipe& r : kStands) BuildStand(root, r);
 }
 
 }  // namespace hc

@@ -50,12 +50,23 @@ void IdleMapController::OnEnable() {
   token_ = IdleAreaController::OnMapPassed.Subscribe([self](const IdleMap& map) {
     if (IdleMapController* m = self.Get()) m->ApplyPhase(map);
   });
+  // The phase is offered a few seconds after entering, and again as soon as a level-up brings the
+  // last building to the cap, so a player who finishes the phase in the base need not leave first.
+  levelToken_ = IdleBuildingSite::OnBuildingLevelUp.Subscribe([self](IdleBuildingSite&) {
+    IdleMapController* m = self.Get();
+    IdleAreaController* area = IdleAreaController::Instance.Get();
+    const IdleMap* map = area ? area->GetCurrentMap() : nullptr;
+    if (m && map && m->IsPhasePassAvailable()) PhaseUpgradeOfferAvailable.Raise(*map);
+  });
   StartRoutine(PhaseCheck());
   StartRoutine(ZoneEnteredReport());
   idleStartTime = Engine::Get().time().time();
 }
 
-void IdleMapController::OnDisable() { IdleAreaController::OnMapPassed.Unsubscribe(token_); }
+void IdleMapController::OnDisable() {
+  IdleAreaController::OnMapPassed.Unsubscribe(token_);
+  IdleBuildingSite::OnBuildingLevelUp.Unsubscribe(levelToken_);
+}
 
 void IdleMapController::ApplyPhase(const IdleMap& map) {
   for (auto& g : groundRenderers)

@@ -58,7 +58,7 @@ class IdleMapController : public Component {
   Routine ZoneEnteredReport();
   std::unique_ptr<NavigationWorld> nav_;
   bool baked_ = false;
-  uint64_t token_ = 0;
+  uint64_t token_ = 0, levelToken_ = 0;
 };
 
 }  // namespace hc

@@ -109,7 +109,12 @@ bool IdlePlayerController::GiveGenerated(int kind) {
   item->currencyType = kind;
   if (item->col) item->col->SetEnabled(false);
   const bool full = IsFull();
+  // Counted in the same commit as the larger stack, so every item the base holds is accounted for.
+  Preferences& prefs = Engine::Get().prefs();
+  const int given = IdleStore::ReadInt(prefs, PrefConstants::IdleItemsGenerated, 0, INT_MAX / 2, 0);
+  prefs.SetInt(PrefConstants::IdleItemsGenerated, given + 1);
   if (!AddToStack(*item, true)) {
+    prefs.SetInt(PrefConstants::IdleItemsGenerated, given);
     if (!full) item->OnCompleteMoveToSlot();  // a full stack has disposed of it already
     return false;
   }
@@ -118,7 +123,10 @@ bool IdlePlayerController::GiveGenerated(int kind) {
 
 bool IdlePlayerController::TakeItem(int kind) {
   if (!GetFromStack(kind, transform().position() + transform().forward() * 4.f)) return false;
-  Engine::Get().prefs().Save();
+  Preferences& prefs = Engine::Get().prefs();
+  prefs.SetInt(PrefConstants::IdleItemsBanked,
+               IdleStore::ReadInt(prefs, PrefConstants::IdleItemsBanked, 0, INT_MAX / 2, 0) + 1);
+  prefs.Save();
   return true;
 }
 

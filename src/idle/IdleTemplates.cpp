@@ -19,6 +19,7 @@
 #include "idle/IdleCameraController.h"
 #include "idle/IdleEconomySite.h"
 #include "idle/IdleMapController.h"
+#include "idle/IdlePanel.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/IdlePlayerTriggerController.h"
 #include "idle/IdleRemotes.h"
@@ -26,6 +27,7 @@
 #include "idle/JoystickMovement.h"
 #include "idle/LevelEndIdleMoneySlot.h"
 #include "idle/MedalPile.h"
+#include "idle/PhaseOfferPanel.h"
 #include "idle/PlayerAnimationController.h"
 #include "idle/PlayerMapController.h"
 #include "idle/SlotCurrency.h"
@@ -258,6 +260,69 @@ UIText* Label(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 off
   return t;
 }
 
+UIButton* Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                 const std::string& text, const Color& color, float fontSize) {
+  auto* b = UiWidget(parent, name, anchor, offset, size)->AddComponent<UIButton>(text, color);
+  b->fontSize = fontSize;
+  return b;
+}
+
+// The stand's panel, bottom middle, clear of the play button: a title and two rows, each with its
+// description, level and one of the money button, the rewarded button or "MAX".
+void BuildStandPanel(GameObject& canvas) {
+  auto* view = canvas.AddComponent<IdlePanel>();
+  GameObject* panel = UiWidget(canvas, "StandPanel", {0.5f, 0.f}, {0.f, 150.f}, {640.f, 260.f});
+  panel->AddComponent<UIPanel>(Color::FromBytes(22, 26, 42, 235))->cornerRadius = 24.f;
+  view->panel = panel;
+  view->title = Label(*panel, "StandTitle", {0.5f, 1.f}, {0.f, -32.f}, {560.f, 44.f}, "", 32.f, kGold);
+  Ref<IdlePanel> ref(view);
+  for (int i = 0; i < IdlePanel::kRows; ++i) {
+    IdlePanel::Row& row = view->rows[static_cast<size_t>(i)];
+    const std::string n = std::to_string(i);
+    GameObject* r =
+        UiWidget(*panel, "StandRow" + n, {0.5f, 1.f}, {0.f, -108.f - 92.f * static_cast<float>(i)}, {600.f, 80.f});
+    r->AddComponent<UIPanel>(Color::FromBytes(40, 48, 76, 230))->cornerRadius = 16.f;
+    row.root = r;
+    row.description = Label(*r, "StandText" + n, {0.f, 0.5f}, {150.f, 0.f}, {270.f, 40.f}, "", 26.f);
+    GameObject* badge = UiWidget(*r, "StandLevel" + n, {0.5f, 0.5f}, {40.f, 0.f}, {120.f, 48.f});
+    badge->AddComponent<UIPanel>(Color::FromBytes(12, 16, 30, 200))->cornerRadius = 24.f;
+    row.level = Label(*badge, "StandLevelText" + n, {0.5f, 0.5f}, {0.f, 0.f}, {116.f, 40.f}, "", 24.f);
+    const Vec2 at{-90.f, 0.f}, size{160.f, 62.f};
+    UIButton* buy = Button(*r, "StandBuy" + n, {1.f, 0.5f}, at, size, "0", Color::FromBytes(72, 196, 96), 30.f);
+    buy->onClick.Subscribe([ref, i] {
+      if (IdlePanel* p = ref.Get()) p->OnClickUpgrade(i);
+    });
+    row.upgradeButton = buy;
+    UIButton* ad = Button(*r, "StandAd" + n, {1.f, 0.5f}, at, size, "FREE", Color::FromBytes(150, 96, 226), 30.f);
+    ad->onClick.Subscribe([ref, i] {
+      if (IdlePanel* p = ref.Get()) p->OnClickRewarded(i);
+    });
+    row.rwButton = ad;
+    GameObject* max = UiWidget(*r, "StandMax" + n, {1.f, 0.5f}, at, size);
+    max->AddComponent<UIPanel>(Color::FromBytes(90, 96, 120, 230))->cornerRadius = 12.f;
+    Label(*max, "StandMaxText" + n, {0.5f, 0.5f}, {0.f, 0.f}, size, "MAX", 30.f, kGold);
+    row.maxButton = max;
+  }
+  panel->SetActive(false);
+}
+
+// The phase-pass panel in the middle of the screen.
+void BuildPhasePanel(GameObject& canvas) {
+  auto* offer = canvas.AddComponent<PhaseOfferPanel>();
+  GameObject* panel = UiWidget(canvas, "PhaseOfferPanel", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 300.f});
+  panel->AddComponent<UIPanel>(Color::FromBytes(22, 26, 42, 240))->cornerRadius = 24.f;
+  offer->passPhaseText = Label(*panel, "PhasePassText", {0.5f, 1.f}, {0.f, -60.f}, {560.f, 50.f}, "", 32.f, kGold);
+  offer->promoteText = Label(*panel, "PhasePromoteText", {0.5f, 0.5f}, {0.f, 10.f}, {560.f, 50.f}, "", 28.f);
+  Ref<PhaseOfferPanel> ref(offer);
+  Button(*panel, "PhaseContinue", {0.5f, 0.f}, {0.f, 56.f}, {240.f, 68.f}, "CONTINUE", Color::FromBytes(72, 196, 96),
+         32.f)
+      ->onClick.Subscribe([ref] {
+        if (PhaseOfferPanel* p = ref.Get()) p->OnClickContinue();
+      });
+  offer->panel = panel;
+  panel->SetActive(false);
+}
+
 UIJoystick* BuildInterface(GameObject& root, IdleUIController*& out) {
   Scene& scene = root.scene();
   GameObject* canvasGo = scene.CreateObject("IdleInterface", &root.transform());
@@ -308,6 +373,8 @@ UIJoystick* BuildInterface(GameObject& root, IdleUIController*& out) {
   });
   info->SetActive(false);
   ui->infoPanel = info;
+  BuildStandPanel(*canvasGo);
+  BuildPhasePanel(*canvasGo);
   return stick;
 }
 

@@ -7,8 +7,10 @@
 #include "core/GameScene.h"
 #include "core/ManagerLocator.h"
 #include "core/PrefConstants.h"
+#include "idle/CurrencyConverter.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleMapController.h"
+#include "idle/IdleUpgradePanel.h"
 #include "idle/StackController.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
@@ -17,18 +19,36 @@
 
 namespace hc {
 
-void IdleUIController::OnEnable() {
-  Preferences& prefs = Engine::Get().prefs();
+void IdleUIController::ShowMoney() {
   if (UIText* t = tagCurrencyText.Get())
-    t->SetText(std::to_string(std::max(0, prefs.GetInt(PrefConstants::GoldCounter, 0))));
-  if (UIText* t = medalCurrencyText.Get())
-    t->SetText(std::to_string(std::max(0, prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0))));
+    t->SetText(std::to_string(std::max(0, Engine::Get().prefs().GetInt(PrefConstants::GoldCounter, 0))));
+}
+
+void IdleUIController::ShowPhase() {
   if (UIText* t = phaseText.Get()) {
     IdleAreaController* area = IdleAreaController::Instance.Get();
     const IdleMap* map = area ? area->GetCurrentMap() : nullptr;
     t->SetText("Phase " + std::to_string(map ? map->mapIndex + 1 : 1));
   }
+}
+
+void IdleUIController::OnEnable() {
+  Preferences& prefs = Engine::Get().prefs();
+  ShowMoney();
+  if (UIText* t = medalCurrencyText.Get())
+    t->SetText(std::to_string(std::max(0, prefs.GetInt(PrefConstants::PlayerLeftMedalAmount, 0))));
+  ShowPhase();
   Ref<IdleUIController> self(this);
+  // The money has already changed where it was earned or spent: the counter only shows it.
+  earnedToken_ = CurrencyConverter::OnTagCurrencyEarned.Subscribe([self](int) {
+    if (IdleUIController* s = self.Get()) s->ShowMoney();
+  });
+  spentToken_ = IdleUpgradePanel::OnTagSpent.Subscribe([self](int) {
+    if (IdleUIController* s = self.Get()) s->ShowMoney();
+  });
+  mapToken_ = IdleAreaController::OnMapPassed.Subscribe([self](const IdleMap&) {
+    if (IdleUIController* s = self.Get()) s->ShowPhase();
+  });
   stackToken_ = StackController::OnStackAmountChange.Subscribe([self](int n) {
     if (IdleUIController* s = self.Get())
       if (UIText* t = s->medalCurrencyText.Get()) t->SetText(std::to_string(n));
@@ -37,7 +57,12 @@ void IdleUIController::OnEnable() {
   StartRoutine(InfoPanelCheck());
 }
 
-void IdleUIController::OnDisable() { StackController::OnStackAmountChange.Unsubscribe(stackToken_); }
+void IdleUIController::OnDisable() {
+  StackController::OnStackAmountChange.Unsubscribe(stackToken_);
+  CurrencyConverter::OnTagCurrencyEarned.Unsubscribe(earnedToken_);
+  IdleUpgradePanel::OnTagSpent.Unsubscribe(spentToken_);
+  IdleAreaController::OnMapPassed.Unsubscribe(mapToken_);
+}
 
 Routine IdleUIController::InfoPanelCheck() {
   co_await Wait(3.f);

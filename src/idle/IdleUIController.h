@@ -30,7 +30,9 @@ class IdleUIController : public Component {
 
  private:
   Routine InfoPanelCheck();
-  uint64_t stackToken_ = 0;
+  void ShowMoney();
+  void ShowPhase();
+  uint64_t stackToken_ = 0, earnedToken_ = 0, spentToken_ = 0, mapToken_ = 0;
 };
 
 }  // namespace hc

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
+#include "core/GameManager.h"
 #include "core/PrefConstants.h"
 #include "platform/Preferences.h"
 #include "services/ControllerAds.h"
@@ -37,7 +39,10 @@ NPCRowState IdleUpgradePanel::RowState(int row, const Preferences& prefs) const 
   return s;
 }
 
-void IdleUpgradePanel::AfterUpgrade(const NPCUpgrade& u, Preferences& prefs) {
+void IdleUpgradePanel::AfterUpgrade(const NPCUpgrade& u, Preferences& prefs, bool isRw) {
+  if (!u.eventName.empty())
+    EventManager::Log(isRw ? u.eventName + "_RW" : u.eventName, GameManager::ShownLevel(),
+                      {{"upgrade_level", u.GetUpgradeLevel(prefs)}});
   if (u.upgradeString == PrefConstants::UpgradeLevel(0)) OnAssemblyUpgrade.Raise(false);
   if (u.upgradeString == PrefConstants::UpgradeLevel(2)) OnAssemblyUpgrade.Raise(true);
   if (u.upgradeString == PrefConstants::UpgradeLevel(4))
@@ -53,7 +58,7 @@ bool IdleUpgradePanel::BuyWithMoney(int row, Preferences& prefs) {
   const int money = prefs.GetInt(PrefConstants::GoldCounter, 0);
   prefs.SetInt(PrefConstants::GoldCounter, money - price);
   u->Upgrade(prefs);
-  AfterUpgrade(*u, prefs);
+  AfterUpgrade(*u, prefs, false);
   prefs.Save();  // paid for: money and level survive a crash together
   OnTagSpent.Raise(-price);
   return true;
@@ -81,8 +86,9 @@ void IdleUpgradePanel::RewardedResult(int result, Preferences& prefs) {
   if (prefs.GetInt(freeKey, 0) == 1 || u.IsMaxLevel(prefs)) return;  // granted once per level end
   u.Upgrade(prefs);
   prefs.SetInt(freeKey, 1);
-  AfterUpgrade(u, prefs);
+  AfterUpgrade(u, prefs, true);
   prefs.Save();
+  if (onGranted) onGranted();
 }
 
 }  // namespace hc

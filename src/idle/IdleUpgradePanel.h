@@ -5,6 +5,7 @@
 // money, raises the shared level and stores both at once, so it is charged once even if the game
 // stops right after; OnTagSpent then tells the counters (the money has already changed).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ class IdleUpgradePanel {
   static inline Notification<bool> OnAssemblyUpgrade;
 
   const NPCUpgradeData* activeNpc = nullptr;
+  // Called after a rewarded upgrade was granted (the advertisement may come back frames later).
+  std::function<void()> onGranted;
   int clickedUpgradeIndex = -1;  // the row waiting for an advertisement
 
   // Opens the stand (a stand without upgrades opens nothing); false when nothing is shown.
@@ -45,7 +48,7 @@ class IdleUpgradePanel {
   void RewardedResult(int result, Preferences& prefs);
 
  private:
-  void AfterUpgrade(const NPCUpgrade& u, Preferences& prefs);
+  void AfterUpgrade(const NPCUpgrade& u, Preferences& prefs, bool isRw);
   const NPCUpgrade* Row(int row) const;
   // The stand a pending advertisement belongs to, even if the panel was closed meanwhile.
   const NPCUpgradeData* pendingNpc_ = nullptr;

@@ -37,6 +37,7 @@ struct NPCUpgrade {
 // A stand's data: its building and the one or two upgrades it sells.
 struct NPCUpgradeData {
   std::string name;
+  std::string title;  // the panel's heading
   int bindedBuildingType = 0;
   std::vector<NPCUpgrade> npcUpgrades;
   int panelId = 0;

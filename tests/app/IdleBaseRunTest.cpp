@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/lib/Options.h"
 #include "app/lib/Runner.h"
@@ -36,23 +39,41 @@ struct IdleBaseRun : ::testing::Test {
   fs::path dir;
 };
 
-// Medals paid into building `type` for the levels it has and the price under way (the shipped price
-// lists: 50 + 5 x type first, then 150, 250, ...).
+// The shipped price of `level` (0: building it) of building `type`: its entry of the shipped
+// "idle_building_upgrade_price" lists, the last entry past the end.
+int ShippedPrice(int type, int level) {
+  static const std::vector<std::vector<int>> lists = [] {
+    std::ifstream in(fs::path(std::getenv("HC_SOURCE_DIR")) / "data" / "remote_settings.json");
+    const std::string text = nlohmann::json::parse(in).at("idle_building_upgrade_price").get<std::string>();
+    std::vector<std::vector<int>> out;
+    std::stringstream all(text);
+    for (std::string list; std::getline(all, list, ',');) {
+      out.emplace_back();
+      std::stringstream one(list);
+      for (std::string price; std::getline(one, price, '*');) out.back().push_back(std::stoi(price));
+    }
+    return out;
+  }();
+  const std::vector<int>& l = lists.at(std::min<size_t>(static_cast<size_t>(type), lists.size() - 1));
+  return l.at(std::min<size_t>(static_cast<size_t>(level), l.size() - 1));
+}
+
+// Items paid into building `type` for the levels it has and the price under way.
 int PaidInto(const nlohmann::json& b, int type) {
-  static const int kLater[] = {150, 250, 450, 550, 650, 750, 850};
   int total = b["paid"].get<int>();
-  for (int l = 0; l < b["level"].get<int>(); ++l) total += l == 0 ? 50 + 5 * type : kLater[std::min(l - 1, 6)];
+  for (int l = 0; l < b["level"].get<int>(); ++l) total += ShippedPrice(type, l);
   return total;
 }
 
-// Every medal the base ever gave (the welcome pile, five per chopped plot) is somewhere: on the
-// pile, carried, lying loose, or paid into a building.
+// Every item the base ever gave (the welcome pile, five per chopped plot, what the grid handed
+// over) is somewhere: on the pile, carried, lying loose, paid into a building, or taken by the bank.
 void ExpectEveryMedalAccountedFor(const nlohmann::json& idle) {
   int paid = 0;
   for (int t = 0; t < 8; ++t) paid += PaidInto(idle["buildings"][t], t);
   const auto& c = idle["currency"];
-  EXPECT_EQ(c["medalsOnPile"].get<int>() + c["medalsCarried"].get<int>() + c["medalsLoose"].get<int>() + paid,
-            60 + 5 * idle["plotsChopped"].get<int>())
+  EXPECT_EQ(c["medalsOnPile"].get<int>() + c["medalsCarried"].get<int>() + c["medalsLoose"].get<int>() + paid +
+                c["itemsBanked"].get<int>(),
+            60 + 5 * idle["plotsChopped"].get<int>() + c["itemsGenerated"].get<int>())
       << idle.dump();
 }
 
