@@ -12,6 +12,7 @@ void SwerveInputSystem::Update() {
     _lastFrameFingerPositionX = x;
   } else if (in.GetMouseButton(0)) {
     _moveFactorX = x - _lastFrameFingerPositionX;
+    pendingX_ += _moveFactorX;
     _lastFrameFingerPositionX = x;
   } else if (in.GetMouseButtonUp(0)) {
     _moveFactorX = 0.f;

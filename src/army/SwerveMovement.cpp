@@ -10,8 +10,9 @@ void SwerveMovement::Awake() { _swerveInputSystem = GetComponent<SwerveInputSyst
 
 void SwerveMovement::FixedUpdate() {
   float deltaX = 0.f;
-  if (canMove && _swerveInputSystem)
-    deltaX = Engine::Get().time().deltaTime() * swerveSpeed * _swerveInputSystem->MoveFactorX();
+  // Taken while steering is off too, so what was dragged then does not jump in when it comes on.
+  const float moved = _swerveInputSystem ? _swerveInputSystem->TakeMovementX() : 0.f;
+  if (canMove) deltaX = Engine::Get().time().deltaTime() * swerveSpeed * moved;
   if (CharacterParent* crowd = CharacterParent::instance.Get()) crowd->SetHorizontalMovement(deltaX, 0.f);
 }
 

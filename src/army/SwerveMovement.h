@@ -1,6 +1,9 @@
 #pragma once
-// The editor's try-out steering: every physics step it sends the pointer's sideways movement (pixels
-// x step time x swerveSpeed) to the crowd, or a zero request while steering is off.
+// The editor's try-out steering: every physics step it sends the pointer's sideways movement since
+// the previous step (pixels x step time x swerveSpeed) to the crowd, or a zero request while
+// steering is off. Summing the movement between steps keeps a drag's effect the same at any frame
+// rate (taking only the last frame's movement lost the frames that ran no step, and counted twice
+// those that ran two).
 
 #include "platform/Component.h"
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
+#include "combat/GunSpawner.h"
+#include "core/TextParse.h"
 #include "editor/GridManager.h"
 #include "editor/PanelController.h"
 #include "level/LevelBuilder.h"
 #include "level/LevelDataCapturer.h"
+#include "level/LevelItemScript.h"
 #include "level/LevelItemTable.h"
 #include "level/LevelStore.h"
 #include "level/TransformSaver.h"
@@ -19,6 +23,13 @@ namespace hc {
 namespace {
 
 constexpr size_t kUndoDepth = 200;
+constexpr float kMinScale = 0.1f, kMaxScale = 10.f;
+
+std::string ShortNumber(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
 
 float YawOf(const Vec3& dir) { return std::atan2(dir.x, dir.z) * 57.2957795f; }
 
@@ -126,6 +137,173 @@ RoadLayout LayOutRoad(const std::vector<RoadPiece>& road) {
   return out;
 }
 
+namespace {
+
+Vec3 RightOf(const Vec3& run) { return Vec3(run.z, 0.f, -run.x); }
+
+bool IsBend(const std::vector<RoadPiece>& road, int piece) {
+  return road[static_cast<size_t>(piece)].kind == RoadPiece::Kind::Bend;
+}
+
+// The piece's frame: bends run along their incoming run for kBendReach.
+void Frame(const std::vector<RoadPiece>& road, const RoadLayout& layout, int piece, Vec3& start, Vec3& run,
+           float& length) {
+  const size_t p = static_cast<size_t>(piece);
+  start = layout.pieceStart[p];
+  if (IsBend(road, piece)) {
+    run = p > 0 ? layout.pieceDirection[p - 1] : kForward;
+    length = RoadPiece::kBendReach;
+  } else {
+    run = layout.pieceDirection[p];
+    length = road[p].length;
+  }
+}
+
+// A point's place on one piece, and how far outside the piece it lies (0 on it).
+RoadSpot SpotOn(const std::vector<RoadPiece>& road, const RoadLayout& layout, int piece, const Vec3& point,
+                float& outside) {
+  Vec3 start, run;
+  float length = 0.f;
+  Frame(road, layout, piece, start, run, length);
+  const Vec3 rel = point - start;
+  RoadSpot spot{piece, glm::dot(rel, run), glm::dot(rel, RightOf(run)), point.y};
+  const float halfWidth = IsBend(road, piece) ? RoadPiece::kBendReach : GridManager::kRoadHalfWidth;
+  outside = std::max({0.f, -spot.along, spot.along - length}) + std::max(0.f, std::abs(spot.across) - halfWidth);
+  return spot;
+}
+
+Vec3 PointAt(const std::vector<RoadPiece>& road, const RoadLayout& layout, const RoadSpot& spot) {
+  Vec3 start, run;
+  float length = 0.f;
+  Frame(road, layout, spot.piece, start, run, length);
+  Vec3 p = start + run * spot.along + RightOf(run) * spot.across;
+  p.y = spot.height;
+  return p;
+}
+
+float RunYaw(const std::vector<RoadPiece>& road, const RoadLayout& layout, int piece) {
+  Vec3 start, run;
+  float length = 0.f;
+  Frame(road, layout, piece, start, run, length);
+  return YawOf(run);
+}
+
+// A road that can be laid: it does not start with a bend and has no two bends in a row.
+bool Layable(const std::vector<RoadPiece>& road) {
+  for (size_t i = 0; i < road.size(); ++i)
+    if (road[i].kind == RoadPiece::Kind::Bend && (i == 0 || road[i - 1].kind == RoadPiece::Kind::Bend)) return false;
+  return true;
+}
+
+}  // namespace
+
+RoadSpot FindRoadSpot(const std::vector<RoadPiece>& road, const Vec3& point) {
+  if (road.empty()) return {};
+  const RoadLayout layout = LayOutRoad(road);
+  RoadSpot best;
+  float bestOutside = INFINITY;
+  for (int i = 0; i < static_cast<int>(road.size()); ++i) {
+    float outside = 0.f;
+    const RoadSpot spot = SpotOn(road, layout, i, point, outside);
+    if (outside < bestOutside) {  // ties keep the earlier piece
+      bestOutside = outside;
+      best = spot;
+    }
+  }
+  return best;
+}
+
+namespace RoadEdits {
+
+bool Resize(EditorLevel& l, int piece, float length) {
+  if (!(length >= 4.f && length <= 400.f)) return false;
+  if (piece < 0 || piece >= static_cast<int>(l.road.size()) || l.road[piece].kind != RoadPiece::Kind::Straight)
+    return false;
+  if (l.road[piece].length == length) return false;
+  // Items further down the road move with it.
+  const RoadLayout before = LayOutRoad(l.road);
+  const float grow = length - l.road[piece].length;
+  const Vec3 dir = before.pieceDirection[static_cast<size_t>(piece)];
+  const Vec3 end = before.pieceStart[static_cast<size_t>(piece)] + dir * l.road[piece].length;
+  for (LevelItemData& item : l.items) {
+    Vec3& p = item.transformSaveData.spawnPoint;
+    if (glm::dot(p - end, dir) >= 0.f || (piece + 1 < static_cast<int>(before.pieceStart.size()) &&
+                                          glm::dot(p - before.pieceStart[static_cast<size_t>(piece) + 1],
+                                                   before.pieceDirection[static_cast<size_t>(piece) + 1]) > 0.f))
+      p += dir * grow;
+  }
+  l.road[piece].length = length;
+  return true;
+}
+
+bool Move(EditorLevel& l, int from, int to) {
+  const int n = static_cast<int>(l.road.size());
+  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return false;
+  std::vector<int> order(static_cast<size_t>(n));  // order[new place] = old place
+  for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
+  order.erase(order.begin() + from);
+  order.insert(order.begin() + to, from);
+  std::vector<RoadPiece> road;
+  for (int old : order) road.push_back(l.road[static_cast<size_t>(old)]);
+  if (!Layable(road)) return false;
+  std::vector<int> placeOf(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) placeOf[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
+  const RoadLayout before = LayOutRoad(l.road), after = LayOutRoad(road);
+  for (LevelItemData& item : l.items) {
+    TransformSaveData& t = item.transformSaveData;
+    RoadSpot spot = FindRoadSpot(l.road, t.spawnPoint);
+    const float turn = -RunYaw(l.road, before, spot.piece);
+    spot.piece = placeOf[static_cast<size_t>(spot.piece)];
+    t.spawnPoint = PointAt(road, after, spot);
+    t.spawnRotation = glm::normalize(AngleAxis(turn + RunYaw(road, after, spot.piece), kUp) * t.spawnRotation);
+  }
+  l.road = std::move(road);
+  return true;
+}
+
+bool Mirror(EditorLevel& l, int item) {
+  if (item < 0 || item >= static_cast<int>(l.items.size()) || l.road.empty()) return false;
+  TransformSaveData& t = l.items[static_cast<size_t>(item)].transformSaveData;
+  const RoadLayout layout = LayOutRoad(l.road);
+  RoadSpot spot = FindRoadSpot(l.road, t.spawnPoint);
+  spot.across = -spot.across;
+  t.spawnPoint = PointAt(l.road, layout, spot);
+  // Mirrored through the upright plane along the run: M R M, in the run's own frame.
+  const float yaw = RunYaw(l.road, layout, spot.piece);
+  const Quat toRun = AngleAxis(-yaw, kUp), fromRun = AngleAxis(yaw, kUp);
+  glm::mat3 r = glm::mat3_cast(toRun * t.spawnRotation);
+  const glm::mat3 m(-1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f);
+  r = m * r * m;
+  t.spawnRotation = glm::normalize(fromRun * glm::quat_cast(r));
+  return true;
+}
+
+}  // namespace RoadEdits
+
+int NextVariant(int id) {
+  namespace I = LevelItemIds;
+  static const std::vector<std::vector<int>> families{
+      {I::kAxe, I::kHangerAxe},
+      {I::kThorn, I::kThornPlatform},
+      {I::kHorizontalFirst, I::kHorizontalSecond},
+      {I::kSpike, I::kMovingSpike, I::kMovedSpike},
+      {I::kSaw, I::kMovingSaw},
+      {I::kTurningChopper, I::kWhirligig, I::kSpikedRotatePlatform},
+      {I::kSquashBall, I::kBallCylinder},
+      {I::kLavaPool, I::kSpikePool, I::kSpikePoolWithButton},
+      {I::kHalfMergeGate, I::kFullMergeGate},
+      {I::kEnemySpawner, I::kEnemyGroupSpawner},
+      {I::kEnemyBridge, I::kEnemyTruck},
+  };
+  if (id >= I::kFirstGun && id < I::kFirstGun + I::kGunCount)
+    return I::kFirstGun + (id - I::kFirstGun + 1) % I::kGunCount;
+  if (id == I::kArithmeticGate) return id;
+  for (const std::vector<int>& family : families)
+    for (size_t i = 0; i < family.size(); ++i)
+      if (family[i] == id) return family[(i + 1) % family.size()];
+  return -1;
+}
+
 std::vector<EditableField> EditableFields(LevelItemData& item) {
   std::vector<EditableField> out;
   FieldVisitor v;
@@ -146,8 +324,8 @@ bool SetEditableField(LevelItemData& item, const std::string& path, double value
 const std::vector<int>& ControllerLevelEditor::Palette() {
   namespace I = LevelItemIds;
   static const std::vector<int> palette = [] {
-    std::vector<int> p{I::kArithmeticGate, I::kCollectableStickman, I::kFirstGun,
-                       I::kFirstGun + 1,   I::kEnemyGroupSpawner,   I::kEnemySpawner,
+    // Weapons are placed as weapon points, by number, beside the palette.
+    std::vector<int> p{I::kArithmeticGate, I::kCollectableStickman, I::kEnemyGroupSpawner, I::kEnemySpawner,
                        I::kSideBuilding,   I::kHalfMergeGate,       I::kFullMergeGate};
     for (int id = 0; id < I::kCount; ++id) {
       const LevelItemKind* k = FindLevelItemKind(id);
@@ -256,24 +434,7 @@ void ControllerLevelEditor::ResizePanel(int piece, float length) {
     message = "A road piece is 4 to 400 long";
     return Changed();
   }
-  Commit("Road piece resized", [&](EditorLevel& l) {
-    if (piece < 0 || piece >= static_cast<int>(l.road.size()) || l.road[piece].kind != RoadPiece::Kind::Straight)
-      return false;
-    // Items further down the road move with it.
-    const RoadLayout before = LayOutRoad(l.road);
-    const float grow = length - l.road[piece].length;
-    const Vec3 dir = before.pieceDirection[static_cast<size_t>(piece)];
-    const Vec3 end = before.pieceStart[static_cast<size_t>(piece)] + dir * l.road[piece].length;
-    for (LevelItemData& item : l.items) {
-      Vec3& p = item.transformSaveData.spawnPoint;
-      if (glm::dot(p - end, dir) >= 0.f || (piece + 1 < static_cast<int>(before.pieceStart.size()) &&
-                                            glm::dot(p - before.pieceStart[static_cast<size_t>(piece) + 1],
-                                                     before.pieceDirection[static_cast<size_t>(piece) + 1]) > 0.f))
-        p += dir * grow;
-    }
-    l.road[piece].length = length;
-    return true;
-  });
+  Commit("Road piece resized", [&](EditorLevel& l) { return RoadEdits::Resize(l, piece, length); });
 }
 
 Vec3 ControllerLevelEditor::DropPoint(int piece) const {
@@ -329,6 +490,187 @@ int ControllerLevelEditor::Place(int levelItemId) {
   selectedItem = placed;
   Changed();
   return selectedItem;
+}
+
+int ControllerLevelEditor::PlaceWeaponPoint(int weaponId) {
+  if (!gunSpawner()) Rebuild();
+  GunSpawner* spawner = gunSpawner();
+  const int count = spawner ? static_cast<int>(spawner->gunPrefabs.size()) : 0;
+  if (weaponId < 0 || weaponId >= count || !Templates::Has(spawner->gunPrefabs[static_cast<size_t>(weaponId)])) {
+    message = "No weapon " + std::to_string(weaponId) + " (weapons are 0 to " + std::to_string(count - 1) + ")";
+    Changed();
+    return -1;
+  }
+  const int placed = Place(LevelItemIds::kFirstGun + weaponId);
+  if (placed >= 0) {
+    message = "Weapon point " + std::to_string(weaponId) + " placed";
+    Changed();
+  }
+  return placed;
+}
+
+GunSpawner* ControllerLevelEditor::gunSpawner() const { return gunSpawner_.Get(); }
+
+void ControllerLevelEditor::MirrorSelected() {
+  if (selectedItem < 0) {
+    message = "Nothing selected";
+    return Changed();
+  }
+  const int item = selectedItem;
+  Commit("Item mirrored", [item](EditorLevel& l) { return RoadEdits::Mirror(l, item); });
+}
+
+void ControllerLevelEditor::SwapSelectedVariant() {
+  if (selectedItem < 0 || selectedItem >= static_cast<int>(level_.items.size())) {
+    message = "Nothing selected";
+    return Changed();
+  }
+  const int item = selectedItem;
+  const int id = level_.items[static_cast<size_t>(item)].levelItemID;
+  // The next kind of the family that has a template.
+  int next = NextVariant(id);
+  while (next >= 0 && next != id) {
+    const LevelItemKind* kind = FindLevelItemKind(next);
+    if (kind && Templates::Has(kind->recipe)) break;
+    next = NextVariant(next);
+  }
+  const LevelItemKind* from = FindLevelItemKind(id);
+  const std::string name = from ? from->name : "Item " + std::to_string(id);
+  if (next < 0 || (next == id && id != LevelItemIds::kArithmeticGate)) {
+    message = name + " has no other kind";
+    return Changed();
+  }
+  const LevelItemKind* to = FindLevelItemKind(next);
+  Commit(id == next ? "Gate panels turned to the next operation" : name + " swapped for " + to->name,
+         [&](EditorLevel& l) {
+           LevelItemData& record = l.items[static_cast<size_t>(item)];
+           if (record.levelItemID == LevelItemIds::kArithmeticGate) {
+             if (!record.doorData || record.doorData->singleDoors.empty()) return false;
+             for (SingleDoor& d : record.doorData->singleDoors)
+               d.doorType = static_cast<DoorType>((static_cast<int>(d.doorType) + 1) % EnumCount(DoorType{}));
+             FixGlyphs(record);
+             return true;
+           }
+           // The new kind starts from its template's settings, where the old one stood.
+           LevelItemData fresh;
+           fresh.levelItemID = next;
+           fresh.transformSaveData = record.transformSaveData;
+           record = std::move(fresh);
+           return true;
+         });
+}
+
+bool ControllerLevelEditor::SetSelectedScale(const std::string& text) {
+  const std::optional<float> value = TextParse::Float(text);
+  if (!value || !std::isfinite(*value)) {
+    message = "\"" + text + "\" is not a scale";
+    Changed();
+    return false;
+  }
+  const float scale = *value;
+  if (!(scale >= kMinScale && scale <= kMaxScale)) {
+    message = "A scale is 0.1 to 10";
+    Changed();
+    return false;
+  }
+  if (selectedItem >= 0 && selectedItem < static_cast<int>(level_.items.size())) {
+    const int item = selectedItem;
+    Commit("Scale " + ShortNumber(scale), [&](EditorLevel& l) {
+      Vec3& s = l.items[static_cast<size_t>(item)].transformSaveData.spawnScale;
+      if (s == Vec3(scale)) return false;
+      s = Vec3(scale);
+      return true;
+    });
+    return true;
+  }
+  const int piece = selectedPiece;
+  if (piece >= 0 && piece < static_cast<int>(level_.road.size()) &&
+      level_.road[piece].kind == RoadPiece::Kind::Straight) {
+    const float length = scale * RoadPiece{}.length;
+    if (!(length >= 4.f && length <= 400.f)) {
+      message = "A road piece is 4 to 400 long";
+      Changed();
+      return false;
+    }
+    Commit("Road piece resized", [&](EditorLevel& l) { return RoadEdits::Resize(l, piece, length); });
+    return true;
+  }
+  message = "Select an item or a straight road piece to scale";
+  Changed();
+  return false;
+}
+
+void ControllerLevelEditor::BeginDrag() {
+  dragging_ = true;
+  dragChanged_ = false;
+  dragPlace_ = -1;
+  dragStart_ = level_;
+  dragWhat_.clear();
+}
+
+void ControllerLevelEditor::DragPreview(const std::string& what, const std::function<bool(EditorLevel&)>& edit) {
+  if (!dragging_) BeginDrag();
+  EditorLevel next = dragStart_;
+  dragChanged_ = edit(next);
+  level_ = dragChanged_ ? std::move(next) : dragStart_;
+  dragWhat_ = what;
+  Rebuild();
+}
+
+void ControllerLevelEditor::DragItemTo(int item, const Vec3& ground) {
+  if (item < 0 || item >= static_cast<int>(level_.items.size())) return;
+  const Vec3 to = GridManager::Snap(ground);
+  if (level_.items[static_cast<size_t>(item)].transformSaveData.spawnPoint == to) return;
+  DragPreview("Item moved", [&](EditorLevel& l) {
+    Vec3& p = l.items[static_cast<size_t>(item)].transformSaveData.spawnPoint;
+    if (p == to) return false;
+    p = to;
+    return true;
+  });
+}
+
+void ControllerLevelEditor::DragPieceTo(int piece, const Vec3& ground) {
+  if (!dragging_) BeginDrag();
+  const int n = static_cast<int>(dragStart_.road.size());
+  if (piece < 0 || piece >= n) return;
+  const int to = FindRoadSpot(dragStart_.road, ground).piece;
+  if (to < 0 || to == dragPlace_) return;
+  dragPlace_ = to;
+  bool layable = true;
+  DragPreview("Road piece " + std::to_string(piece + 1) + " moved to place " + std::to_string(to + 1),
+              [&](EditorLevel& l) {
+                if (to == piece) return false;
+                layable = RoadEdits::Move(l, piece, to);
+                return layable;
+              });
+  selectedPiece = layable ? to : piece;
+  if (!layable) message = "A bend needs a straight piece before it";
+  Changed();
+}
+
+void ControllerLevelEditor::DragPieceEndTo(int piece, const Vec3& ground) {
+  if (!dragging_) BeginDrag();
+  if (piece < 0 || piece >= static_cast<int>(dragStart_.road.size()) ||
+      dragStart_.road[static_cast<size_t>(piece)].kind != RoadPiece::Kind::Straight)
+    return;
+  const RoadLayout layout = LayOutRoad(dragStart_.road);
+  const float along = glm::dot(ground - layout.pieceStart[static_cast<size_t>(piece)],
+                               layout.pieceDirection[static_cast<size_t>(piece)]);
+  const float length = std::clamp(std::round(along), 4.f, 400.f);
+  if (level_.road[static_cast<size_t>(piece)].length == length) return;
+  DragPreview("Road piece resized", [&](EditorLevel& l) { return RoadEdits::Resize(l, piece, length); });
+}
+
+void ControllerLevelEditor::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  dragPlace_ = -1;
+  if (!dragChanged_) return Changed();
+  undo_.push_back(std::move(dragStart_));
+  if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+  redo_.clear();
+  message = dragWhat_;
+  Changed();
 }
 
 void ControllerLevelEditor::Select(int item) {
@@ -462,8 +804,27 @@ void ControllerLevelEditor::Rebuild() {
     marker->transform().SetPosition(anchor);
     marker->AddComponent<WayPointObject>();
   }
+  // Weapon points stand under the level's gun spawner, which holds the weapon templates. It places
+  // nothing itself here: each point shows the weapon the designer chose, as the game will.
+  GameObject* guns = scene.CreateObject("Guns", &parent->transform());
+  auto* spawner = guns->AddComponent<GunSpawner>();
+  spawner->SetEnabled(false);
+  gunSpawner_ = spawner;
+  auto buildItem = [&](const LevelItemData& record) -> GameObject* {
+    const int weapon = record.levelItemID - LevelItemIds::kFirstGun;
+    if (weapon < 0 || weapon >= static_cast<int>(spawner->gunPrefabs.size())) return builder.BuildItem(record);
+    GameObject* point = scene.Instantiate(spawner->gunPrefabs[static_cast<size_t>(weapon)], &guns->transform());
+    if (!point) return nullptr;
+    if (auto* saver = point->GetComponent<ILevelObject>())
+      saver->LoadItem(record);
+    else
+      record.transformSaveData.SetTransform(*point);
+    point->SetName("Gun_" + std::to_string(weapon));
+    spawner->AddSpawnLocation(point->transform());
+    return point;
+  };
   for (LevelItemData& record : level_.items) {
-    GameObject* object = builder.BuildItem(record);
+    GameObject* object = buildItem(record);
     itemObjects_.emplace_back(object);
     // The record as the item's components have it (a new gate takes its template's panels).
     if (TransformSaver* saver = object ? object->GetComponent<TransformSaver>() : nullptr) {

@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICanvas.h"
+#include "platform/ui/UIDragSurface.h"
 #include "ui/UIBuild.h"
 
 namespace hc {
@@ -75,25 +76,54 @@ class EditorInterface : public Component {
   GameObject* properties = nullptr;
   UIText* status = nullptr;
   UIText* levelField = nullptr;
-  bool typingNumber = false;
+  UIText* weaponField = nullptr;
+  // The text fields typed into: the level number, the weapon number, the scale.
+  enum class Typing { None, Level, Weapon, Scale };
+  Typing typing = Typing::None;
+  std::string weaponText = "0";
+  std::string scaleText;
 
   EditorCamera* camera = nullptr;
   GameObject* marker = nullptr;
+  GameObject* handle = nullptr;  // the selected road piece's far end: drag it to resize
+
+  void StartTyping(Typing field) {
+    typing = field;
+    if (field == Typing::Level) files->levelIdInputField.clear();
+    if (field == Typing::Weapon) weaponText.clear();
+    if (field == Typing::Scale) scaleText.clear();
+    Refresh();
+  }
+  int WeaponNumber() const {
+    int n = -1;
+    if (!weaponText.empty() && weaponText.size() <= 3) n = std::stoi(weaponText);
+    return n;
+  }
 
   void Refresh() {
     if (status) status->text = editor->message;
-    // The view follows the selection; with none it frames the road.
+    // The view follows the selection (not while the pointer picks or drags: the ground would move
+    // under it); with none it frames the road.
     const auto& items = editor->level().items;
     const int sel = editor->selectedItem;
+    const bool follow = !pointerHeld_;
+    if (handle) handle->SetActive(false);
     if (sel >= 0 && sel < static_cast<int>(items.size())) {
-      if (camera) camera->wanted = items[static_cast<size_t>(sel)].transformSaveData.spawnPoint;
+      if (camera && follow) camera->wanted = items[static_cast<size_t>(sel)].transformSaveData.spawnPoint;
       if (marker) {
         marker->SetActive(true);
         marker->transform().SetPosition(items[static_cast<size_t>(sel)].transformSaveData.spawnPoint + Vec3(0, 4.f, 0));
       }
     } else {
       if (marker) marker->SetActive(false);
-      if (camera && changedRoad_ != editor->level().road.size()) {
+      Vec3 end;
+      if (handle && PieceEnd(editor->selectedPiece, end)) {
+        handle->SetActive(true);
+        handle->transform().SetPosition(end + Vec3(0.f, 0.6f, 0.f));
+        const Vec3 run = LayOutRoad(editor->level().road).pieceDirection[static_cast<size_t>(editor->selectedPiece)];
+        handle->transform().SetRotation(AngleAxis(glm::degrees(std::atan2(run.x, run.z)), kUp));
+      }
+      if (camera && follow && changedRoad_ != editor->level().road.size()) {
         const RoadLayout layout = LayOutRoad(editor->level().road);
         Vec3 lo = layout.anchors.front(), hi = lo;
         for (const Vec3& a : layout.anchors) {
@@ -105,7 +135,7 @@ class EditorInterface : public Component {
       }
     }
     changedRoad_ = editor->level().road.size();
-    if (levelField) levelField->text = "Level " + files->levelIdInputField + (typingNumber ? "_" : "");
+    ShowFields();
     // Rebuilt after the frame's events: the button that asked may be one of the panel's own.
     propertiesDirty_ = true;
   }
@@ -120,24 +150,7 @@ class EditorInterface : public Component {
     Input& in = Engine::Get().input();
     const bool ctrl = in.GetKey(Key::LeftControl) || in.GetKey(Key::RightControl);
     const bool shift = in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift);
-    if (typingNumber) {
-      bool typed = false;
-      for (int d = 0; d <= 9; ++d)
-        if (in.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + d)) && files->levelIdInputField.size() < 4) {
-          files->levelIdInputField += static_cast<char>('0' + d);
-          typed = true;
-        }
-      if (in.GetKeyDown(Key::Backspace) && !files->levelIdInputField.empty()) {
-        files->levelIdInputField.pop_back();
-        typed = true;
-      }
-      if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Escape)) {
-        typingNumber = false;
-        typed = true;
-      }
-      if (typed && levelField) levelField->text = "Level " + files->levelIdInputField + (typingNumber ? "_" : "");
-      return;
-    }
+    if (typing != Typing::None) return Type(in);
     if (ctrl && in.GetKeyDown(Key::Z)) editor->Undo();
     if (ctrl && in.GetKeyDown(Key::Y)) editor->Redo();
     if (ctrl && in.GetKeyDown(Key::S)) files->Save();
@@ -155,24 +168,135 @@ class EditorInterface : public Component {
       if (in.GetKeyDown(Key::Left)) editor->MoveSelected({-step, 0, 0});
       if (in.GetKeyDown(Key::Right)) editor->MoveSelected({step, 0, 0});
     }
-    if (in.pointerDown()) Pick(in.pointerPosition(), in.screenSize());
+    if (!ctrl && in.GetKeyDown(Key::M)) editor->MirrorSelected();
+    if (!ctrl && in.GetKeyDown(Key::V)) editor->SwapSelectedVariant();
+  }
+
+ public:
+  // The view's pointer (a drag surface under the panels): a press picks, a drag moves what was
+  // picked (an item, a road piece, or the selected piece's end handle), the release ends the edit.
+  void OnViewDown(const PointerEvent& e) {
+    pointerHeld_ = true;
+    drag_ = Drag::None;
+    Vec3 ground;
+    if (!GroundPoint(e.position, e.screenSize, ground)) return;
+    Vec3 end;
+    if (editor->selectedItem < 0 && PieceEnd(editor->selectedPiece, end) &&
+        glm::distance(Vec3(ground.x, 0.f, ground.z), end) < kHandleReach) {
+      drag_ = Drag::Handle;
+      dragIndex_ = editor->selectedPiece;
+      editor->message = "Drag the end to resize road piece " + std::to_string(dragIndex_ + 1);
+      return Refresh();
+    }
+    Pick(ground);
+    if (editor->selectedItem >= 0) {
+      drag_ = Drag::Item;
+      dragIndex_ = editor->selectedItem;
+    } else if (editor->selectedPiece >= 0 && pickedPiece_) {
+      drag_ = Drag::Piece;
+      dragIndex_ = editor->selectedPiece;
+    }
+  }
+  void OnViewDrag(const PointerEvent& e) {
+    Vec3 ground;
+    if (drag_ == Drag::None || !GroundPoint(e.position, e.screenSize, ground)) return;
+    if (!editor->dragging()) editor->BeginDrag();
+    if (drag_ == Drag::Item) editor->DragItemTo(dragIndex_, ground);
+    if (drag_ == Drag::Piece) editor->DragPieceTo(dragIndex_, ground);
+    if (drag_ == Drag::Handle) editor->DragPieceEndTo(dragIndex_, ground);
+  }
+  void OnViewUp(const PointerEvent&) {
+    pointerHeld_ = false;
+    drag_ = Drag::None;
+    if (editor->dragging()) editor->EndDrag();
   }
 
  private:
+  static constexpr float kHandleReach = 2.5f;
+  enum class Drag { None, Item, Piece, Handle };
+  Drag drag_ = Drag::None;
+  int dragIndex_ = -1;
+  bool pointerHeld_ = false;
+  bool pickedPiece_ = false;
   size_t changedRoad_ = static_cast<size_t>(-1);
   bool propertiesDirty_ = true;
-  // A click in the view (not on a panel) selects the nearest item within three units of the
-  // ground point, else the road piece under it.
-  void Pick(const Vec2& screen, const Vec2& size) {
+
+  // The far end of a straight road piece, on the ground.
+  bool PieceEnd(int piece, Vec3& end) const {
+    const auto& road = editor->level().road;
+    if (piece < 0 || piece >= static_cast<int>(road.size()) || road[piece].kind != RoadPiece::Kind::Straight)
+      return false;
+    const RoadLayout layout = LayOutRoad(road);
+    end = layout.pieceStart[static_cast<size_t>(piece)] +
+          layout.pieceDirection[static_cast<size_t>(piece)] * road[static_cast<size_t>(piece)].length;
+    return true;
+  }
+  // Where the pointer meets the ground, outside the panels.
+  static bool GroundPoint(const Vec2& screen, Vec2 size, Vec3& ground) {
+    if (size.x <= 0.f || size.y <= 0.f) size = Engine::Get().input().screenSize();
     const Vec2 f = screen / size;
-    if (f.x < 0.2f || f.x > 0.78f || f.y < 0.12f || f.y > 0.86f) return;  // the panels
+    if (f.x < 0.2f || f.x > 0.78f || f.y < 0.12f || f.y > 0.86f) return false;  // the panels
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam) return false;
     const Ray ray = cam->ScreenPointToRay(screen, size);
-    if (std::abs(ray.direction.y) < 1e-4f) return;
+    if (std::abs(ray.direction.y) < 1e-4f) return false;
     const float t = -ray.origin.y / ray.direction.y;
-    if (t <= 0.f) return;
-    const Vec3 ground = ray.origin + ray.direction * t;
+    if (t <= 0.f) return false;
+    ground = ray.origin + ray.direction * t;
+    return true;
+  }
+
+  void Type(Input& in) {
+    std::string* text = typing == Typing::Level    ? &files->levelIdInputField
+                        : typing == Typing::Weapon ? &weaponText
+                                                   : &scaleText;
+    const size_t room = typing == Typing::Scale ? 8 : typing == Typing::Weapon ? 2 : 4;
+    for (int d = 0; d <= 9; ++d)
+      if (in.GetKeyDown(static_cast<Key>(static_cast<int>(Key::Num0) + d)) && text->size() < room)
+        *text += static_cast<char>('0' + d);
+    if (typing == Typing::Scale && in.GetKeyDown(Key::Period) && text->size() < room &&
+        text->find('.') == std::string::npos)
+      *text += '.';
+    if (in.GetKeyDown(Key::Backspace) && !text->empty()) text->pop_back();
+    if (in.GetKeyDown(Key::Escape)) {
+      typing = Typing::None;
+      if (text == &scaleText) text->clear();
+    }
+    if (in.GetKeyDown(Key::Return)) {
+      const Typing done = typing;
+      typing = Typing::None;
+      if (done == Typing::Scale) {
+        editor->SetSelectedScale(scaleText);
+        scaleText.clear();
+      }
+    }
+    ShowFields();
+  }
+  void ShowFields() {
+    if (levelField) levelField->text = "Level " + files->levelIdInputField + (typing == Typing::Level ? "_" : "");
+    if (weaponField) weaponField->text = "Weapon " + weaponText + (typing == Typing::Weapon ? "_" : "");
+    if (scaleField_) {
+      std::string shown = scaleText;
+      if (typing != Typing::Scale) shown = CurrentScale();
+      scaleField_->text = "Scale " + shown + (typing == Typing::Scale ? "_" : "");
+    }
+  }
+  std::string CurrentScale() const {
+    const int sel = editor->selectedItem;
+    if (sel >= 0 && sel < static_cast<int>(editor->level().items.size()))
+      return ShortestNumberText(editor->level().items[static_cast<size_t>(sel)].transformSaveData.spawnScale.x);
+    const int piece = editor->selectedPiece;
+    if (piece >= 0 && piece < static_cast<int>(editor->level().road.size()) &&
+        editor->level().road[piece].kind == RoadPiece::Kind::Straight)
+      return ShortestNumberText(editor->level().road[piece].length / RoadPiece{}.length);
+    return "";
+  }
+  UIText* scaleField_ = nullptr;
+
+  // A click in the view selects the nearest item within three units of the ground point, else the
+  // road piece under it.
+  void Pick(const Vec3& ground) {
+    pickedPiece_ = false;
     int best = -1;
     float bestDistance = 3.f;
     const auto& items = editor->level().items;
@@ -193,7 +317,8 @@ class EditorInterface : public Component {
           editor->level().road[i].kind == RoadPiece::Kind::Straight ? editor->level().road[i].length : 10.f;
       if (along >= 0.f && along <= len && std::abs(glm::length(rel - layout.pieceDirection[i] * along)) < 7.f) {
         editor->selectedPiece = static_cast<int>(i);
-        editor->message = "Road piece " + std::to_string(i + 1) + " selected";
+        editor->message = "Road piece " + std::to_string(i + 1) + " selected: drag it to move it, or its end to resize";
+        pickedPiece_ = true;
         editor->Select(-1);
         return;
       }
@@ -204,8 +329,18 @@ class EditorInterface : public Component {
   void BuildProperties() {
     Scene& scene = Engine::Get().scene();
     if (properties) scene.DestroyImmediate(properties);
+    scaleField_ = nullptr;
     properties = Placed(scene, "EditorProperties", *canvas, kTopRight, {-140.f, -330.f}, {270.f, 560.f});
     Panel(*properties, kInk, 16.f, kInkRim, 2.f);
+    // The typed scale: an item's, or a straight road piece's length in road lengths.
+    auto scaleField = [&](float y) {
+      UIButton* b =
+          Button(scene, "EditorScaleField", *properties, {0.5f, 1.f}, {0.f, y}, {236.f, 28.f}, "", kPlate, 15.f);
+      b->cornerRadius = 8.f;
+      b->onClick.Subscribe([this] { StartTyping(Typing::Scale); });
+      scaleField_ = Text(*Filled(scene, "EditorScaleText", b->gameObject()), "", 15.f);
+      ShowFields();
+    };
     const int sel = editor->selectedItem;
     if (sel < 0 || sel >= static_cast<int>(editor->level().items.size())) {
       const int piece = editor->selectedPiece;
@@ -222,6 +357,7 @@ class EditorInterface : public Component {
                                 "+ 10", kBlue, kSmall);
           longer->onClick.Subscribe(
               [this, piece] { editor->ResizePanel(piece, editor->level().road[piece].length + 10.f); });
+          scaleField(-152.f);
         } else {
           text += "\nbend";
         }
@@ -235,7 +371,16 @@ class EditorInterface : public Component {
            ItemName(item.levelItemID) + " (" + std::to_string(item.levelItemID) + ")", 19.f, kGold);
     TextAt(scene, "EditorItemPlace", *properties, {0.5f, 1.f}, {0.f, -52.f}, {250.f, 24.f},
            "at " + ShortestNumberText(p.x) + ", " + ShortestNumberText(p.z), kSmall, kMuted);
-    float y = -84.f;
+    auto* mirror =
+        Button(scene, "EditorMirror", *properties, {0.5f, 1.f}, {-60.f, -82.f}, {112.f, 28.f}, "Mirror", kBlue, 15.f);
+    mirror->cornerRadius = 8.f;
+    mirror->onClick.Subscribe([this] { editor->MirrorSelected(); });
+    auto* variant = Button(scene, "EditorVariant", *properties, {0.5f, 1.f}, {60.f, -82.f}, {112.f, 28.f}, "Other kind",
+                           kBlue, 15.f);
+    variant->cornerRadius = 8.f;
+    variant->onClick.Subscribe([this] { editor->SwapSelectedVariant(); });
+    scaleField(-114.f);
+    float y = -146.f;
     for (const EditableField& f : EditableFields(item)) {
       if (y < -540.f) break;
       std::string shown = ShortestNumberText(static_cast<float>(f.value));
@@ -290,6 +435,14 @@ void BuildEditorScene(Scene& scene) {
   ui->files = files;
   ui->canvas = canvasGo;
 
+  // The view under the panels: picking and dragging on the road.
+  GameObject* view = Filled(scene, "EditorView", *canvasGo);
+  auto* surface = view->AddComponent<UIDragSurface>();
+  surface->threshold = 6.f;
+  surface->onPointerDown.Subscribe([ui](const PointerEvent& e) { ui->OnViewDown(e); });
+  surface->onDrag.Subscribe([ui](const PointerEvent& e) { ui->OnViewDrag(e); });
+  surface->onPointerUp.Subscribe([ui](const PointerEvent& e) { ui->OnViewUp(e); });
+
   // Road pieces, along the top.
   GameObject* top = Placed(scene, "EditorRoadBar", *canvasGo, {0.5f, 1.f}, {0.f, -34.f}, {720.f, 56.f});
   Panel(*top, kInk, 14.f, kInkRim, 2.f);
@@ -322,16 +475,20 @@ void BuildEditorScene(Scene& scene) {
     })->fontSize = 13.f;
     ++row;
   }
+  // Weapon points: the weapon's number (typed), then the point.
+  const float weaponY = -48.f - static_cast<float>((row + 1) / 2) * 27.f - 8.f;
+  UIButton* weaponNumber = Tool(scene, *left, "EditorWeaponField", {0.f, 1.f}, {58.f, weaponY}, {104.f, 28.f}, "",
+                                kPlate, [ui] { ui->StartTyping(EditorInterface::Typing::Weapon); });
+  ui->weaponField = Text(*Filled(scene, "EditorWeaponText", weaponNumber->gameObject()), "", 14.f);
+  Tool(scene, *left, "EditorWeaponPoint", {0.f, 1.f}, {166.f, weaponY}, {104.f, 28.f}, "Weapon point", kOrange,
+       [ui, editor] { editor->PlaceWeaponPoint(ui->WeaponNumber()); })
+      ->fontSize = 13.f;
 
   // Files and edits, along the bottom.
   GameObject* bottom = Placed(scene, "EditorFileBar", *canvasGo, {0.5f, 0.f}, {110.f, 36.f}, {1010.f, 60.f});
   Panel(*bottom, kInk, 14.f, kInkRim, 2.f);
-  UIButton* number =
-      Tool(scene, *bottom, "EditorLevelField", {0.f, 0.5f}, {80.f, 0.f}, {140.f, 42.f}, "", kPlate, [ui, files] {
-        ui->typingNumber = true;
-        files->levelIdInputField.clear();
-        ui->Refresh();
-      });
+  UIButton* number = Tool(scene, *bottom, "EditorLevelField", {0.f, 0.5f}, {80.f, 0.f}, {140.f, 42.f}, "", kPlate,
+                          [ui] { ui->StartTyping(EditorInterface::Typing::Level); });
   ui->levelField = Text(*Filled(scene, "EditorLevelText", number->gameObject()), "", kSmall);
   Tool(scene, *bottom, "EditorSave", {0.f, 0.5f}, {206.f, 0.f}, {96.f, 42.f}, "Save", kGreen,
        [files] { files->Save(); });
@@ -356,6 +513,11 @@ void BuildEditorScene(Scene& scene) {
   ui->marker->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorSelection", kGold))->meshScale =
       Vec3(0.35f, 5.f, 0.35f);
   ui->marker->SetActive(false);
+  // The selected road piece's end handle.
+  ui->handle = scene.CreateObject("EditorHandle");
+  ui->handle->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorHandle", kOrange))->meshScale =
+      Vec3(12.f, 0.5f, 1.2f);
+  ui->handle->SetActive(false);
   editor->onChanged = [ui] { ui->Refresh(); };
 
   // The level being edited comes back after a try-out.

@@ -75,6 +75,7 @@ enum class Key : uint8_t {
   F10,
   F11,
   F12,
+  Period,  // typing decimals (the level editor's fields)
   Count
 };
 

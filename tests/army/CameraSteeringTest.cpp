@@ -217,5 +217,48 @@ TEST_F(ArmyTest, SwervePair) {
   EXPECT_FALSE(move->canMove);
 }
 
+// The swerve pair sums the pointer's movement between physics steps: the same 160 px drag moves the
+// crowd as far at 30, 60, 144 and 333 frames a second (taking only the last frame's movement lost
+// the frames that ran no step and counted twice those that ran two). With the gain set to one
+// screen width (1280 px) per physics step, it steers exactly as the touch panel does.
+TEST_F(ArmyTest, SwerveDragSameOffsetAtAnyFrameRate) {
+  remote.isScalingSystem = false;
+  MakeCrowd(1);
+  GameObject* go = engine.scene().CreateObject("Swerve");
+  go->AddComponent<SwerveInputSystem>();
+  auto* move = go->AddComponent<SwerveMovement>();
+  move->swerveSpeed = 1.f / (engine.time().fixedDeltaTime() * 1280.f);
+  move->canMove = true;
+  Input& in = engine.input();
+  const float expected = 160.f / 1280.f * CrowdRules::kSteerGainX * CrowdRules::kSteerFrameTime;
+  for (const int fps : {30, 60, 144, 333}) {
+    SCOPED_TRACE(fps);
+    crowd->transform().SetLocalPosition(Vec3(0.f));
+    const int frames = fps / 2;
+    in.PointerDown({500.f, 300.f});
+    engine.Step(1.f / fps);
+    for (int f = 1; f <= frames; ++f) {
+      in.PointerMove({500.f + 160.f * f / frames, 300.f});
+      engine.Step(1.f / fps);
+    }
+    in.PointerUp({660.f, 300.f});
+    engine.Step(1.f / fps);
+    engine.Step(0.05f);  // the steps after the release take what the last frames moved
+    EXPECT_NEAR(crowd->transform().localPosition().x, expected, 1e-3f);
+  }
+  // Movement while steering is off does not jump in when it comes on.
+  crowd->transform().SetLocalPosition(Vec3(0.f));
+  move->canMove = false;
+  in.PointerDown({500.f, 300.f});
+  engine.Step(1 / 60.f);
+  in.PointerMove({660.f, 300.f});
+  engine.Step(1 / 60.f);
+  engine.Step(0.05f);
+  move->canMove = true;
+  engine.Step(0.05f);
+  EXPECT_EQ(crowd->transform().localPosition().x, 0.f);
+  in.PointerUp({660.f, 300.f});
+}
+
 }  // namespace
 }  // namespace hc::test

@@ -18,16 +18,28 @@ for f in try play; do
   [ "$(field "$work/$f.json" levelId)" = 200 ] || { echo "$f: played level $(field "$work/$f.json" levelId), not 200"; exit 1; }
   [ "$(field "$work/$f.json" result)" != running ] || { echo "$f: the run did not end"; exit 1; }
 done
-# Road, gate, hammer, spawner and finish: the same four items (the road is not an item) both times.
-[ "$(field "$work/try.json" itemsBuilt)" = 4 ] || { echo "try-out built $(field "$work/try.json" itemsBuilt) items"; exit 1; }
-[ "$(field "$work/play.json" itemsBuilt)" = 4 ] || { echo "game built $(field "$work/play.json" itemsBuilt) items"; exit 1; }
+# Weapon point, gate, hammer, spawner and finish: the same five items (the road is not an item)
+# both times, and both runs picked up weapon 3 on the first piece.
+for f in try play; do
+  [ "$(field "$work/$f.json" itemsBuilt)" = 5 ] || { echo "$f built $(field "$work/$f.json" itemsBuilt) items"; exit 1; }
+  [ "$(field "$work/$f.json" crowdWeapon)" = 3 ] || { echo "$f: the crowd carries weapon $(field "$work/$f.json" crowdWeapon), not 3"; exit 1; }
+done
 python3 - "$work/levels/Level 200.json" <<'PY'
 import json, sys
 level = json.load(open(sys.argv[1]))
-ids = [i["levelItemID"] for i in level["levelItemDatas"]]
-assert ids == [14, 39, 10, 53], ids
-left = level["levelItemDatas"][0]["doorData"]["singleDoors"][0]
+items = level["levelItemDatas"]
+ids = [i["levelItemID"] for i in items]
+# The weapon point is captured under the level's gun spawner, ahead of the other items.
+assert ids == [19, 14, 39, 10, 53], ids
+assert items[0]["transformSaveData"]["spawnPoint"]["z"] < 39.99, items[0]
+left = items[1]["doorData"]["singleDoors"][0]
 assert (left["doorType"], left["doorValue"], left["operatorString"]) == (2, 3.0, "x"), left
-assert len(level["pathPointsData"]["points"]) == 4
+# The hammer, moved three cells to the left of the last run (+Z on a +X run), then mirrored to as
+# far right of the road's middle.
+points = level["pathPointsData"]["points"]
+assert len(points) == 4
+middle = points[2]["z"]
+hammer = items[2]["transformSaveData"]["spawnPoint"]
+assert abs((middle - hammer["z"]) - 3) < 0.05, (hammer, middle)
 PY
 echo "level 200 composed, tried and played"

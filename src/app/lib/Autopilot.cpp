@@ -11,6 +11,8 @@
 #include "obstacles/PlatformButton.h"
 #include "obstacles/RotateObject.h"
 #include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIEventRouter.h"
 
@@ -246,17 +248,24 @@ void Autopilot::Play(Scene& scene, UIEventRouter& router, float deltaTime) {
   // Keep the finger on the screen: start again from the middle before it would leave it.
   const float next = pointer_.x + pixels;
   if (held_ && (next < screen.x * 0.1f || next > screen.x * 0.9f)) Release(router);
+  // The finger touches the screen as a whole: the widgets under it and the pointer the game reads
+  // itself (the editor's try-out steers from that).
+  Input& input = Engine::Get().input();
+  input.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
   if (!held_) {
     pointer_ = Vec2(screen.x * 0.5f, screen.y * 0.4f);
+    input.PointerDown(pointer_);
     router.PointerDown(pointer_, 0);
     held_ = true;
   }
   pointer_.x += pixels;
+  input.PointerMove(pointer_);
   router.PointerMove(pointer_, 0);
 }
 
 void Autopilot::Release(UIEventRouter& router) {
   if (!held_) return;
+  Engine::Get().input().PointerUp(pointer_);
   router.PointerUp(pointer_, 0);
   held_ = false;
 }

@@ -79,6 +79,8 @@ void ReportRun(RunReport& r) {
   r.extra["spawners"] = level.spawners;
   r.extra["finishReached"] = CharacterParent::FinishReached();
   r.extra["arrivedCount"] = CharacterParent::ArrivedCount();
+  // The weapon the crowd carries now (a pick-up on the road switches it).
+  if (const CharacterParent* crowd = CharacterParent::instance.Get()) r.extra["crowdWeapon"] = crowd->activeGunIndex;
   // Soldiers that reached the finish and fell in its fight.
   r.extra["soldiersLostAtFinish"] =
       CharacterParent::FinishReached() ? std::max(0, CharacterParent::ArrivedCount() - r.headCount) : 0;

@@ -27,7 +27,7 @@ const char* const kKeyNames[] = {"Unknown",   "A",         "B",          "C",   
                                  "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl",
                                  "LeftAlt",   "F1",        "F2",         "F3",          "F4",
                                  "F5",        "F6",        "F7",         "F8",          "F9",
-                                 "F10",       "F11",       "F12"};
+                                 "F10",       "F11",       "F12",        "Period"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 }  // namespace
@@ -139,6 +139,9 @@ bool ScriptPlayer::Start(const ScriptStep& step, Scene& scene, UIEventRouter& ro
       drag_ = step;
       dragging_ = true;
       dragElapsed_ = 0;
+      // A finger on the screen: the widgets under it and the pointer the game reads itself (the
+      // editor's try-out steers from that).
+      input.PointerDown(Screen(router, step.drag[0], step.drag[1]));
       router.PointerDown(Screen(router, step.drag[0], step.drag[1]), kScriptPointer);
       return true;
     case ScriptStep::Kind::Key:
@@ -162,8 +165,10 @@ bool ScriptPlayer::Update(Scene& scene, UIEventRouter& router, Input& input, flo
     const float k = drag_.duration > 0 ? static_cast<float>(std::min(1.0, dragElapsed_ / drag_.duration)) : 1.f;
     const Vec2 p = Screen(router, drag_.drag[0] + (drag_.drag[2] - drag_.drag[0]) * k,
                           drag_.drag[1] + (drag_.drag[3] - drag_.drag[1]) * k);
+    input.PointerMove(p);
     router.PointerMove(p, kScriptPointer);
     if (k >= 1.f) {
+      input.PointerUp(p);
       router.PointerUp(p, kScriptPointer);
       dragging_ = false;
     }

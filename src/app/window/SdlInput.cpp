@@ -42,6 +42,9 @@ Key KeyFromScancode(SDL_Scancode sc) {
       return Key::RightControl;
     case SDL_SCANCODE_LALT:
       return Key::LeftAlt;
+    case SDL_SCANCODE_PERIOD:
+    case SDL_SCANCODE_KP_PERIOD:
+      return Key::Period;
     default:
       return Key::Unknown;
   }
