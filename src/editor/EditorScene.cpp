@@ -63,6 +63,8 @@ class EditorCamera : public Component {
 };
 
 std::string ItemName(int id) {
+  if (id >= LevelItemIds::kFirstGun && id < LevelItemIds::kFirstGun + LevelItemIds::kGunCount)
+    return "Weapon point " + std::to_string(id - LevelItemIds::kFirstGun);
   const LevelItemKind* k = FindLevelItemKind(id);
   return k ? k->name : "Item " + std::to_string(id);
 }
@@ -123,7 +125,10 @@ class EditorInterface : public Component {
         const Vec3 run = LayOutRoad(editor->level().road).pieceDirection[static_cast<size_t>(editor->selectedPiece)];
         handle->transform().SetRotation(AngleAxis(glm::degrees(std::atan2(run.x, run.z)), kUp));
       }
-      if (camera && follow && changedRoad_ != editor->level().road.size()) {
+      // Framed again when the road changes and when the selection is let go (once the pointer is up).
+      const bool deselected = wasItemSelected_ || frameLater_;
+      frameLater_ = deselected && !follow;
+      if (camera && follow && (changedRoad_ != editor->level().road.size() || deselected)) {
         const RoadLayout layout = LayOutRoad(editor->level().road);
         Vec3 lo = layout.anchors.front(), hi = lo;
         for (const Vec3& a : layout.anchors) {
@@ -135,6 +140,7 @@ class EditorInterface : public Component {
       }
     }
     changedRoad_ = editor->level().road.size();
+    wasItemSelected_ = sel >= 0 && sel < static_cast<int>(items.size());
     ShowFields();
     // Rebuilt after the frame's events: the button that asked may be one of the panel's own.
     propertiesDirty_ = true;
@@ -208,7 +214,10 @@ class EditorInterface : public Component {
   void OnViewUp(const PointerEvent&) {
     pointerHeld_ = false;
     drag_ = Drag::None;
-    if (editor->dragging()) editor->EndDrag();
+    if (editor->dragging())
+      editor->EndDrag();
+    else if (frameLater_)
+      Refresh();
   }
 
  private:
@@ -218,6 +227,7 @@ class EditorInterface : public Component {
   int dragIndex_ = -1;
   bool pointerHeld_ = false;
   bool pickedPiece_ = false;
+  bool wasItemSelected_ = false, frameLater_ = false;
   size_t changedRoad_ = static_cast<size_t>(-1);
   bool propertiesDirty_ = true;
 
