@@ -17,14 +17,33 @@ void CurrencyConverter::ReadRemotes(const RemoteSettings& remote) {
 
 void CurrencyConverter::OnBuildingLevel(int level) { inputOn = level > 0; }
 
-int CurrencyConverter::OnDroppingCurrency(double now, IdleCarrier& carrier) {
+namespace {
+
+int Owed(const Preferences& prefs) { return std::max(0, prefs.GetInt(CurrencyConverter::kOwedKey, 0)); }
+
+}  // namespace
+
+int CurrencyConverter::OnDroppingCurrency(double now, IdleCarrier& carrier, Preferences* prefs) {
   if (!inputOn || now < waitTime) return 0;
   waitTime = now + waiter;
-  if (!carrier.TakeItem(0)) return 0;
-  ++itemsTaken;
   const int tags = static_cast<int>(convertRatio);
+  const int owed = prefs ? Owed(*prefs) : 0;
+  if (prefs) prefs->SetInt(kOwedKey, owed + tags);
+  if (!carrier.TakeItem(0)) {
+    if (prefs) prefs->SetInt(kOwedKey, owed);
+    return 0;
+  }
+  ++itemsTaken;
   EarnTag(tags);
   return tags;
+}
+
+int CurrencyConverter::PayOwed(Preferences& prefs) {
+  const int owed = Owed(prefs);
+  prefs.SetInt(kOwedKey, 0);
+  if (owed == 0) return 0;
+  prefs.SetInt(PrefConstants::GoldCounter, std::max(0, prefs.GetInt(PrefConstants::GoldCounter, 0)) + owed);
+  return owed;
 }
 
 void CurrencyConverter::EarnTag(int amount) {
@@ -43,7 +62,9 @@ void CurrencyConverter::Advance(float dt, Preferences& prefs) {
   }
   if (landed == 0) return;
   flights_.erase(std::remove_if(flights_.begin(), flights_.end(), [](float l) { return l <= 0.f; }), flights_.end());
+  // Paid, and no longer owed, in one change.
   prefs.SetInt(PrefConstants::GoldCounter, std::max(0, prefs.GetInt(PrefConstants::GoldCounter, 0)) + landed);
+  prefs.SetInt(kOwedKey, std::max(0, Owed(prefs) - landed));
   earndedTotal += landed;
   for (int i = 0; i < landed; ++i) OnTagCurrencyEarned.Raise(1);
 }

@@ -1,9 +1,12 @@
 #include "idle/IdleEconomyController.h"
 
+#include <string>
+
 #include "core/RemoteConfigManager.h"
 #include "idle/IdleCarrier.h"
 #include "idle/IdleUpgradePanel.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 
 namespace hc {
@@ -23,6 +26,10 @@ void IdleEconomyController::Awake() {
 void IdleEconomyController::Start() {
   Preferences& prefs = Engine::Get().prefs();
   generator.Restore(prefs);
+  if (const int owed = CurrencyConverter::PayOwed(prefs); owed > 0) {
+    prefs.Save();
+    Log::Info("Idle base: " + std::to_string(owed) + " tags were in the air when the game stopped; paid now");
+  }
   breeder.Start(prefs, assembly);
   started_ = true;
 }
@@ -74,7 +81,7 @@ void IdleEconomyController::Update() {
   if (breeder.stickmenSent + breeder.bossesSent != sentBefore) assembly.SetCharacterCounts(engine.prefs());
   if (!carrier) return;
   if (avatarAtGenerator) generator.OnPlayerCollect(now, *carrier);
-  if (avatarAtBank) converter.OnDroppingCurrency(now, *carrier);
+  if (avatarAtBank) converter.OnDroppingCurrency(now, *carrier, &engine.prefs());
 }
 
 }  // namespace hc

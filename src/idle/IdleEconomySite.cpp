@@ -45,7 +45,7 @@ IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at,
   go->AddComponent<BoxCollider>(Vec3(0.f, 4.f, 0.f), Vec3(12.f, 8.f, 12.f), true);
   Part(*go, name + "Mark", MeshNames::kBox, color, Vec3(0.f, 0.06f, 0.f), Vec3(11.f, 0.06f, 11.f));
   GameObject* sign = root.scene().CreateObject(name + "Label", &go->transform());
-  sign->transform().SetLocalPosition(Vec3(0.f, 3.f, 7.f));
+  sign->transform().SetLocalPosition(Vec3(0.f, 3.f, -7.f));  // in front, clear of what stands behind
   sign->AddComponent<WorldLabel>(label, 16.f);
   auto* z = go->AddComponent<IdleEconomyZone>();
   z->kind = kind;
@@ -113,20 +113,25 @@ void BuildStand(GameObject& root, const StandRecipe& r) {
   Scene& scene = root.scene();
   GameObject* go = scene.CreateObject(r.name, &root.transform());
   go->transform().SetLocalPosition(r.at);
-  auto* trigger = go->AddComponent<BoxCollider>(Vec3(0.f, 4.f, 0.f), Vec3(8.f, 8.f, 8.f), true);
-  // The seller behind its counter, and the stand's patch; shown once the building stands.
+  auto* trigger = go->AddComponent<BoxCollider>(Vec3(0.f, 4.f, 0.f), Vec3(10.f, 8.f, 10.f), true);
+  // The seller behind its counter under an awning, on the stand's patch; shown once the building
+  // stands.
   GameObject* npc = scene.CreateObject(std::string(r.name) + "Seller", &go->transform());
   Part(*npc, "StandPatch", MeshNames::kCylinder, Color::FromBytes(250, 240, 200), Vec3(0.f, 0.05f, 0.f),
-       Vec3(8.f, 0.05f, 8.f));
-  Part(*npc, "StandCounter", MeshNames::kBox, r.color, Vec3(0.f, 1.2f, 3.2f), Vec3(7.f, 2.4f, 1.6f));
-  Part(*npc, "StandAwning", MeshNames::kBox, Color::FromBytes(250, 250, 250), Vec3(0.f, 6.6f, 4.2f),
-       Vec3(8.f, 0.4f, 3.f));
+       Vec3(10.f, 0.05f, 10.f));
+  Part(*npc, "StandCounter", MeshNames::kBox, r.color, Vec3(0.f, 1.5f, 4.f), Vec3(9.f, 3.f, 2.f));
+  for (int side = -1; side <= 1; side += 2)
+    Part(*npc, "StandPole", MeshNames::kBox, Color::FromBytes(110, 76, 50), Vec3(side * 4.2f, 4.5f, 5.4f),
+         Vec3(0.5f, 9.f, 0.5f));
+  Part(*npc, "StandAwning", MeshNames::kBox, Color::FromBytes(250, 250, 250), Vec3(0.f, 9.2f, 4.8f),
+       Vec3(10.f, 0.6f, 4.f));
+  Part(*npc, "StandAwningStripe", MeshNames::kBox, r.color, Vec3(0.f, 9.3f, 3.f), Vec3(10.2f, 0.6f, 1.f));
   GameObject* seller = Part(*npc, "StandSeller", GameMeshes::kStickFigure, Color::FromBytes(240, 170, 40),
-                            Vec3(0.f, 0.f, 4.6f), Vec3(3.6f));
+                            Vec3(0.f, 0.f, 6.f), Vec3(4.5f));
   seller->transform().SetLocalEulerAngles(Vec3(0.f, 180.f, 0.f));
   GameObject* sign = scene.CreateObject(std::string(r.name) + "Label", &npc->transform());
-  sign->transform().SetLocalPosition(Vec3(0.f, 9.f, 4.f));
-  sign->AddComponent<WorldLabel>(r.title, 16.f);
+  sign->transform().SetLocalPosition(Vec3(0.f, 11.f, 4.f));
+  sign->AddComponent<WorldLabel>(r.title, 18.f);
   auto* stand = go->AddComponent<NPCController>();
   stand->upgradeData = StandData(r);
   stand->npcCollider = trigger;
@@ -229,11 +234,13 @@ void BuildIdleEconomy(GameObject& root) {
   g.neededUpgradeForNextFloor = 1;
   GameObject* grid = scene.CreateObject("CurrencyGrid", &root.transform());
   grid->transform().SetLocalPosition(kGridAt);
+  // A stone plinth, and gold bars stacked on it layer by layer.
+  Part(*grid, "GridPlinth", MeshNames::kBox, Color::FromBytes(150, 146, 140), Vec3(0.f, 0.2f, 0.f),
+       Vec3(10.5f, 0.4f, 10.5f));
   for (int layer = 0; layer < g.maxUpLimit; ++layer)
     for (int i = 0; i < g.gridWidth * g.gridHeight; ++i) {
-      GameObject* item =
-          Part(*grid, "GridItem", MeshNames::kCylinder, kGridGold,
-               Vec3((i % 3 - 1) * 2.6f, 0.4f + layer * 0.8f, (i / 3 - 1) * 2.6f), Vec3(2.2f, 0.35f, 2.2f));
+      GameObject* item = Part(*grid, "GridItem", MeshNames::kBox, kGridGold,
+                              Vec3((i % 3 - 1) * 3.2f, 0.9f + layer * 1.1f, (i / 3 - 1) * 3.2f), Vec3(2.8f, 1.f, 2.8f));
       item->SetActive(false);
       site->gridItems.push_back(Ref<GameObject>(item));
     }

@@ -4,7 +4,7 @@
 // the ground and the bridge, and the title given when it is passed. The two numbers are replaced by
 // the remote phase lists when the remote store sets them.
 //
-//   {"mapIndex": 0, "neededUpgradeLevel": 3, "neededGameLevel": 5,
+//   {"mapIndex": 0, "neededUpgradeLevel": 3, "neededGameLevel": 1,
 //    "groundColor": [118, 186, 92], "bridgeColor": [150, 108, 70], "promoteString": "Sergeant"}
 
 #include <string>

@@ -62,5 +62,39 @@ TEST(CurrencyConverter, TheRatioComesFromRemoteSettingsAndTagsLeaveOneTenthApart
   EXPECT_EQ(bank.earndedTotal, 3);
 }
 
+// The game stopped after the bank took an item and before its tags landed: the tags are owed and
+// paid on the next start, once; tags that landed are not owed any more.
+TEST(CurrencyConverter, TagsInTheAirWhenTheGameStopsArePaidOnTheNextStartOnce) {
+  struct Case {
+    float landSeconds;  // game time the tags get before the stop
+    int paidBeforeStop;
+  };
+  for (const Case c : {Case{0.f, 0}, Case{0.55f, 1}, Case{1.f, 2}}) {
+    SCOPED_TRACE(c.landSeconds);
+    Preferences prefs;
+    prefs.SetInt("GoldCounter", 10);
+    CurrencyConverter bank;
+    bank.convertRatio = 2.f;
+    bank.OnBuildingLevel(1);
+    CountingCarrier carrier;
+    carrier.items[0] = 1;
+    ASSERT_EQ(bank.OnDroppingCurrency(5.0, carrier, &prefs), 2);
+    EXPECT_EQ(prefs.GetInt(CurrencyConverter::kOwedKey), 2) << "owed as the item leaves the stack";
+    bank.Advance(c.landSeconds, prefs);
+    EXPECT_EQ(prefs.GetInt("GoldCounter"), 10 + c.paidBeforeStop);
+    // The next start.
+    EXPECT_EQ(CurrencyConverter::PayOwed(prefs), 2 - c.paidBeforeStop);
+    EXPECT_EQ(prefs.GetInt("GoldCounter"), 12) << "the item's worth, neither lost nor paid twice";
+    EXPECT_EQ(CurrencyConverter::PayOwed(prefs), 0);
+  }
+  // Nothing to take: nothing owed.
+  Preferences prefs;
+  CurrencyConverter bank;
+  bank.OnBuildingLevel(1);
+  CountingCarrier empty;
+  EXPECT_EQ(bank.OnDroppingCurrency(5.0, empty, &prefs), 0);
+  EXPECT_EQ(prefs.GetInt(CurrencyConverter::kOwedKey), 0);
+}
+
 }  // namespace
 }  // namespace hc::test
