@@ -211,7 +211,9 @@ void BuildColorWheel(Scene& scene, GameObject& canvas) {
   auto* colorPanel = panel->AddComponent<ColorPanel>();
   wheel->colorChangePanel = panel;
   wheel->colorPanel = colorPanel;
-  TextAt(scene, "Title", *panel, kTop, {0.f, -44.f}, {600.f, 60.f}, "COLORS", kTitle);
+  // Beside the close button, as the shop's title is: the level banner holds the top's middle.
+  UIText* title = TextAt(scene, "Title", *panel, kTopLeft, {230.f, -48.f}, {200.f, 60.f}, "COLORS", kTitle);
+  title->align = TextAlign::Left;
   const char* titles[2] = {"TROOPS", "ENEMIES"};
   GameObject* rings[2];
   for (int side = 0; side < 2; ++side) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/UICanvas.h"
 #include "platform/ui/UIText.h"
 #include "shop/ShopFixture.h"
 #include "shop/UIPanelStart.h"
@@ -194,6 +195,50 @@ TEST(ColorWheel, TheReminderOpensTheOfferOnceAtItsLevelWhenAnAdvertisementIsRead
   s.wheel().ShowColorFeatureReminder();  // the same level again: no second reminder
   s.engine.RunSeconds(UIColorWheelPanel::kReminderSettleSeconds + 0.5);
   EXPECT_EQ(s.ui().CurrentScreen(), "main");
+}
+
+bool Under(const GameObject& go, const std::string& root) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (t->gameObject().name() == root) return true;
+  return false;
+}
+
+bool Overlap(const UIRect& a, const UIRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The shop's and the colour screen's words never lie over the words still showing from the main
+// interface (the level banner, the money), on a large screen and a small one.
+TEST(ShopScreens, TheirTextsLeaveTheTopBarsTextsClear) {
+  const struct {
+    const char* screen;
+    const char* root;
+    std::function<void(ShopSession&)> open;
+  } cases[] = {
+      {"colorWheel", "ColorWheel", [](ShopSession& s) { OpenColorScreen(s); }},
+      {"shop", "PanelShop", [](ShopSession& s) { s.Tap("ShopButton"); }},
+  };
+  for (const auto& c : cases) {
+    ShopSession s(kCheapColors);
+    NoReminder(s);
+    s.Start(2);
+    c.open(s);
+    s.engine.RunSeconds(1.5);  // the tabs and cards settled
+    ASSERT_EQ(s.ui().CurrentScreen(), c.screen);
+    for (const Vec2 size : {Vec2(1280.f, 720.f), Vec2(640.f, 360.f)}) {
+      std::vector<std::pair<const UIText*, UIRect>> own, others;
+      for (const UILayoutItem& item : LayoutUI(s.engine.scene(), size)) {
+        const auto* text = dynamic_cast<const UIText*>(item.element);
+        if (!text || text->text.empty()) continue;
+        (Under(text->gameObject(), c.root) ? own : others).emplace_back(text, item.rect);
+      }
+      ASSERT_FALSE(own.empty()) << c.screen;
+      for (const auto& [a, ra] : own)
+        for (const auto& [b, rb] : others)
+          EXPECT_FALSE(Overlap(ra, rb)) << c.screen << " at " << size.x << "x" << size.y << ": \"" << a->text
+                                        << "\" lies over \"" << b->text << "\"";
+    }
+  }
 }
 
 TEST(ColorWheel, ChosenColoursAreAppliedAgainAfterARestart) {
