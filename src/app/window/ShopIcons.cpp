@@ -202,7 +202,8 @@ bool DrawShopIcon(ImDrawList* dl, const std::string& icon, ImVec2 a, ImVec2 b, I
   }
   if (icon == "Check") {
     const ImVec2 pts[] = {At(c, r, -0.55f, 0.f), At(c, r, -0.15f, 0.4f), At(c, r, 0.6f, -0.45f)};
-    dl->AddPolyline(pts, 3, IM_COL32(0, 0, 0, 90), 0, r * 0.3f);
+    // A dark rim, so the white check reads on the palest swatch too.
+    dl->AddPolyline(pts, 3, IM_COL32(20, 24, 40, 230), 0, r * 0.44f);
     dl->AddPolyline(pts, 3, col, 0, r * 0.2f);
     return true;
   }
