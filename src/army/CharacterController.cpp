@@ -184,6 +184,11 @@ void CharacterController::StopFireSystem() {
   StopRoutine(fireSystemCor);
 }
 
+void CharacterController::ReserveRoutines(FrameReservation& frames, size_t count) {
+  frames.Add(FireRoutine(), count);
+  frames.Add(LeaveRoutine(), count / 4 + 1);  // a shrinking gate sends part of the crowd away
+}
+
 Routine CharacterController::FireRoutine() {
   isFireSystem = true;
   if (Animator* a = charAC.Get()) a->speed = 1.f;

@@ -64,6 +64,9 @@ class CharacterController : public Component {
   // goes back to the pool a moment later. The crowd has already taken it off its lists.
   void LeaveCrowd(const Vec3& backDirection);
 
+  // Counts the routine frames `count` soldiers start (the pool keeper makes them ahead).
+  void ReserveRoutines(FrameReservation& frames, size_t count);
+
   // ---- Called by others.
   void Die();
   void Fall();

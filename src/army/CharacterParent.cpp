@@ -84,12 +84,16 @@ void CharacterParent::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
+int CharacterParent::StartingCount() const {
+  const ArmyRemote remote = ArmyLinks::Get().remote();
+  return remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1)
+                                     : Prefs().GetInt(kStartCountKey, 1);
+}
+
 void CharacterParent::Start() {
   const ArmyRemote remote = ArmyLinks::Get().remote();
   isScalingSystemRemoteEnabled = remote.isScalingSystem;
-  const int n = remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1)
-                                            : Prefs().GetInt(kStartCountKey, 1);
-  CharacterSpawner(n, true);
+  CharacterSpawner(StartingCount(), true);
   BossCharacterSpawn();
   if (isScalingSystemRemoteEnabled) checkDistanceCor = StartRoutine(DistanceScaling());
 }
@@ -272,9 +276,35 @@ void CharacterParent::RemoveSoldiers(int amount) {
   ReCalculateEdges();
 }
 
+void CharacterParent::MakeSpareBosses(int count) {
+  count = std::min(count, CrowdRules::kMaxCrowd);
+  Scene& scene = gameObject().scene();
+  while (static_cast<int>(spareBosses_.size()) < count) {
+    GameObject* go = scene.Instantiate(bossCharacter);
+    if (!go) break;  // the scene named the missing template
+    go->SetActive(false);
+    spareBosses_.emplace_back(go);
+  }
+  // Every boss may join bossCharList and charList.
+  bossCharList.reserve(bossCharList.size() + spareBosses_.size());
+}
+
 CharacterController* CharacterParent::AddBoss(int armourLevel, bool run) {
   if (TakeRoom(1, "new bosses") < 1) return nullptr;
-  GameObject* go = gameObject().scene().Instantiate(bossCharacter, Collector());
+  GameObject* go = nullptr;
+  while (!go && !spareBosses_.empty()) {
+    go = spareBosses_.back().Get();
+    spareBosses_.pop_back();
+    if (go && go->isDestroying()) go = nullptr;
+  }
+  if (go) {
+    // As a new one is built under the collector.
+    go->transform().SetParent(Collector(), false);
+    go->transform().SetLocalPosition(Vec3(0.f));
+    go->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  } else {
+    go = gameObject().scene().Instantiate(bossCharacter, Collector());
+  }
   if (!go) return nullptr;
   CharacterController* boss = go->GetComponent<CharacterController>();
   if (!boss) {

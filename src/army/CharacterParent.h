@@ -112,7 +112,16 @@ class CharacterParent : public Component, public IArmy {
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
 
+ public:
+  // Makes bosses ahead (behind the loading screen, for the level's merge gates) until `count` wait
+  // unused; a boss joining the crowd takes one of them before a new one is built.
+  void MakeSpareBosses(int count);
+  int spareBossCount() const { return static_cast<int>(spareBosses_.size()); }
+  // The head-count the crowd starts the level with (the idle base's count when its level end is on).
+  int StartingCount() const;
+
  private:
+  std::vector<Ref<GameObject>> spareBosses_;
   void SpawnSoldiers(int amount, bool fromUpgrade);
   void RemoveSoldiers(int amount);
   CharacterController* AddBoss(int armourLevel, bool run);

@@ -35,6 +35,14 @@ void ControllerMergingGate::Awake() {
   ShowCounter(0);
 }
 
+void ControllerMergingGate::Start() {
+  if (removed_ || mergeGateThreshold <= 0) return;
+  CharacterParent* crowd = CharacterParent::instance.Get();
+  if (!crowd) return;
+  const int bosses = CrowdRules::MergeBossCount(std::min(crowd->StartingCount(), CrowdRules::kMaxCrowd), mergeGateThreshold);
+  if (bosses > 0) crowd->MakeSpareBosses(crowd->spareBossCount() + bosses);
+}
+
 void ControllerMergingGate::OnEnable() {
   if (removed_ || !isFullGate) return;
   if (GameObject* button = activateButton.Get()) {

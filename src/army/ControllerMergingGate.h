@@ -33,6 +33,8 @@ class ControllerMergingGate : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Has the crowd make the bosses this gate can give a crowd of its starting size ahead.
+  void Start() override;
 
  private:
   bool removed_ = false;

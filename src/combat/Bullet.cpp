@@ -72,6 +72,11 @@ void Bullet::OnEnable() {
   }
 }
 
+void Bullet::ReserveRoutines(FrameReservation& frames, size_t count) {
+  frames.Add(PoolRoutine(0.f), count);
+  frames.Add(AxeComebackRoutine(), count / 8 + 1);  // one axe a soldier who carries one
+}
+
 Routine Bullet::PoolRoutine(float seconds) {
   co_await Wait(seconds);
   if (!isPooled) HandBack();

@@ -64,6 +64,10 @@ class Bullet : public Component {
   // someone else in the same physics step) returns 0 so it hurts no one more.
   static float Hit(GameObject& hitter, GameObject& enemy);
 
+  // Counts the routine frames `count` bullets in flight at once start (the pool keeper makes them
+  // ahead, behind the loading screen).
+  void ReserveRoutines(FrameReservation& frames, size_t count);
+
   // ---- State, for the enemies and tests.
   bool isHandedBack() const { return isPooled; }
   bool isReturning() const { return isComebackSystem; }

@@ -35,6 +35,10 @@ class FreeList {
     head_ = count_ = 0;
   }
   size_t capacity() const { return items_.size(); }
+  // Room for `n` entries, taken now.
+  void Reserve(size_t n) {
+    while (items_.size() < n) Grow();
+  }
 
  private:
   void Grow() {

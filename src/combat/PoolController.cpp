@@ -1,6 +1,7 @@
 #include "combat/PoolController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "army/ArmyLinks.h"
 #include "army/CharacterController.h"
@@ -15,6 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
 #include "platform/render/TrailRenderer.h"
@@ -128,19 +131,92 @@ void PoolController::ChooseTemplates() {
 }
 
 void PoolController::Start() {
-  if (Engine::Exists())
+  if (Engine::Exists()) {
     FillCharacters(CharactersToFill(), Engine::Get().prefs().GetInt(PrefConstants::SelectedCharacterItem, 0));
+    const float crowd = static_cast<float>(std::min(StartingCrowd(), CrowdRules::kMaxCrowd));
+    FillBullets(static_cast<int>(std::ceil(crowd * std::max(prefillBulletsPerSoldier, 0.f))));
+    FillExplosions(static_cast<int>(std::ceil(crowd * std::max(prefillExplosionsPerSoldier, 0.f))));
+    ReserveRoutines();
+  }
   OnPoolFilled.Raise();
 }
 
-int PoolController::CharactersToFill() const {
+void PoolController::ReserveRoutines() {
+  FrameReservation frames;
+  // Every soldier ever out may come back to the free list at once.
+  characterPool.Reserve(2 * static_cast<size_t>(CrowdRules::kMaxCrowd));
+  if (!characterPool.empty())
+    if (GameObject* go = characterPool.front().Get())
+      if (CharacterController* c = go->GetComponent<CharacterController>())
+        c->ReserveRoutines(frames, characterPool.size());
+  if (!bulletPool.empty())
+    if (GameObject* base = bulletPool.front().Get())
+      if (Bullet* b = base->GetComponentInChildren<Bullet>(true)) b->ReserveRoutines(frames, bulletPool.size());
+  const size_t routines = frames.total();
+  frames.Commit();
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routines + 1024);
+  // A soldier's weapon swap, a thrown weapon's release and the shrink of one leaving the crowd.
+  Engine::Get().tweens().Reserve(2 * characterPool.size() + 256);
+}
+
+int PoolController::StartingCrowd() const {
   if (!Engine::Exists()) return 0;
   const Preferences& prefs = Engine::Get().prefs();
   const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   const bool idle = remote && remote->isIdleLevelEndActive;
   const int start =
       idle ? prefs.GetInt(PrefConstants::StickmanStartCount, 1) : prefs.GetInt(PrefConstants::UpgradeLevel(0), 1);
-  return std::clamp(std::max(prefillCharacters, 3 * std::max(start, 0)), 0, CrowdRules::kMaxCrowd);
+  return std::max(start, 0);
+}
+
+int PoolController::CharactersToFill() const {
+  if (!Engine::Exists()) return 0;
+  return std::clamp(std::max(prefillCharacters, 3 * StartingCrowd()), 0, CrowdRules::kMaxCrowd);
+}
+
+void PoolController::FillBullets(int count) {
+  Scene& scene = gameObject().scene();
+  Transform& parent = Container(bulletContainer, "BulletContainer")->transform();
+  while (static_cast<int>(bulletPool.size()) < count) {
+    GameObject* base = scene.Instantiate(bulletBasePrefab, &parent);
+    if (!base || !base->GetComponent<BulletBaseController>()) {
+      if (base) scene.DestroyImmediate(base);
+      break;  // GetBullet names the broken template when a shot asks for it
+    }
+    ++bulletBasesMade_;
+    bulletPool.PushBack(Ref<GameObject>(base));
+  }
+}
+
+void PoolController::FillExplosions(int count) {
+  Scene& scene = gameObject().scene();
+  Transform& parent = Container(bulletExplosionContainer, "BulletExplosionContainer")->transform();
+  while (static_cast<int>(bulletExplosionPool.size()) < count) {
+    GameObject* base = scene.Instantiate(explosionParticleBasePrefab, &parent);
+    if (!base || !base->GetComponent<BulletExplosionBaseController>()) {
+      if (base) scene.DestroyImmediate(base);
+      break;
+    }
+    ++explosionBasesMade_;
+    bulletExplosionPool.PushBack(Ref<GameObject>(base));
+  }
+}
+
+GameObject* PoolController::FillEnemies(int zombieType, int count, int room, const Vec3& position) {
+  if (zombieType < 0 || zombieType >= static_cast<int>(enemyPrefabs.size())) return nullptr;
+  std::vector<Ref<GameObject>>& list = zombiePool[zombieType];
+  list.reserve(static_cast<size_t>(std::max({count, room, 0})));
+  Scene& scene = gameObject().scene();
+  Transform& parent = Container(enemyContainer, "EnemyContainer")->transform();
+  while (static_cast<int>(list.size()) < count) {
+    GameObject* made = scene.Instantiate(enemyPrefabs[static_cast<size_t>(zombieType)], position, Quat(1, 0, 0, 0), &parent);
+    if (!made) break;  // the scene logged the missing template
+    made->SetActive(false);
+    list.emplace_back(made);
+  }
+  for (const Ref<GameObject>& r : list)
+    if (GameObject* go = r.Get(); Usable(go)) return go;
+  return nullptr;
 }
 
 void PoolController::FillCharacters(int count, int selectedCharIndex) {

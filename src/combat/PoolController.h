@@ -13,6 +13,13 @@
 // processor of 2199 MHz or less), and the plain, optimised-figure, rigid-body-optimised or combined
 // soldier and enemy families from "optimized_stickman_active" and "rigidbody_optimization_active".
 //
+// Bullet and explosion bases are made ahead on the same first frame, for `prefillBulletsPerSoldier`
+// bullets and `prefillExplosionsPerSoldier` effects a soldier of the starting crowd, and the enemy
+// side fills the enemy kinds its level releases (FillEnemies) once the level is built; with them the
+// routine frames those objects start are made, so the fight's peak takes everything from the pools
+// instead of the heap. What the pools hold is bounded by the level and the starting crowd; the
+// scene's next load starts from empty pools.
+//
 // Free lists (`characterPool`, `bulletPool`, `bulletExplosionPool`) hold only free objects, oldest
 // first. An enemy kind list (`zombiePool`) keeps every enemy ever made for its kind; an entry is
 // free while its object is inactive.
@@ -44,6 +51,10 @@ class PoolController : public Component {
   FreeList<Ref<GameObject>> characterPool;
   // Free soldiers made ahead at least (authored).
   int prefillCharacters = 300;
+  // Bullets in flight and explosion effects shown at once, a soldier of the starting crowd, made
+  // ahead (authored). The peak fight's finish, every soldier firing, had 4.3 bullets a soldier out.
+  float prefillBulletsPerSoldier = 5.f;
+  float prefillExplosionsPerSoldier = 0.25f;
   // Boss soldiers put themselves here when they die; nothing hands them out again.
   std::vector<Ref<GameObject>> bossCharacterPool;
 
@@ -112,6 +123,17 @@ class PoolController : public Component {
   // A patch that has burnt out; it is deactivated.
   void AddLavaGroundPool(GameObject& patch, const std::string& prefab);
 
+  // Makes free bullet (explosion) bases until the free list holds `count`.
+  void FillBullets(int count);
+  void FillExplosions(int count);
+  // Makes inactive enemies of `zombieType` at `position` until its kind list holds `count`, and
+  // gives the list room for `room` entries. Returns one of the kind's enemies (null when none).
+  GameObject* FillEnemies(int zombieType, int count, int room, const Vec3& position);
+  // Set once the enemy side has filled this scene's enemy kinds.
+  bool enemiesFilled = false;
+  // The starting crowd the pools are sized from (the idle base's count when its level end is on).
+  int StartingCrowd() const;
+
   // Makes free soldiers of look `selectedCharIndex` until the free list holds `count`.
   void FillCharacters(int count, int selectedCharIndex);
   // The free soldiers the run will want: three times the starting crowd or prefillCharacters,
@@ -132,6 +154,8 @@ class PoolController : public Component {
 
  private:
   void ChooseTemplates();
+  // Makes the routine frames the soldiers and bullets made ahead start, and room in the scheduler.
+  void ReserveRoutines();
   GameObject* Container(Ref<GameObject>& slot, const char* name);
   int ClampBulletType(int bulletType, const char* what);
 

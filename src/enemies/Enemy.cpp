@@ -290,6 +290,17 @@ void Enemy::SuicideDeath() {
   gameObject().scene().Destroy(&gameObject(), 1.5f);
 }
 
+void Enemy::ReserveRoutines(FrameReservation& frames, size_t count) {
+  frames.Add(StuckCheck(), count);
+  frames.Add(ReturnToPool(), count);
+  frames.Add(LateralCorrection(), count);
+  frames.Add(HoldTheFinish(), count);
+  frames.Add(NinjaDash(), count / 4 + 1);
+  frames.Add(VacuumPath(VacuumPoints()), count / 2 + 1);
+  frames.Add(PitDrop(), count / 4 + 1);
+  frames.Add(BridgeDrop(), count / 4 + 1);
+}
+
 Routine Enemy::ReturnToPool() {
   isPooled = true;
   co_await Wait(kPoolDelay);

@@ -108,6 +108,9 @@ class Enemy : public Component {
   // The enemy on `go` or one of its parents, or null.
   static Enemy* Of(GameObject& go);
 
+  // Counts the routine frames `count` enemies out at once start (made ahead with the pools).
+  void ReserveRoutines(FrameReservation& frames, size_t count);
+
   // Seconds an enemy waits after death before it shrinks, and the shrink.
   static constexpr float kPoolDelay = 0.5f;
   static constexpr float kShrinkSeconds = 0.3f;

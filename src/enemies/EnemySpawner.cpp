@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/LevelController.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyGroupSpawner.h"
 #include "enemies/EnemyLinks.h"
 #include "level/GameLevelManager.h"
 #include "level/PathFollower.h"
@@ -16,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 
 namespace hc {
 namespace {
@@ -48,6 +50,72 @@ void EnemySpawner::Awake() {
 }
 
 void EnemySpawner::OnEnable() { instance = this; }
+
+void EnemySpawner::Start() { FillPoolsForLevel(); }
+
+std::array<int, 6> EnemySpawner::EnemiesToFill(const std::vector<const EnemySpawner*>& spawners, int soldiers) {
+  constexpr int kKinds = 6;
+  std::array<float, kKinds> most{};
+  for (const EnemySpawner* s : spawners) {
+    if (!s) continue;
+    const EnemyRules::ReleasePlan plan = EnemyRules::ReleaseCapAndWait(soldiers, s->maxEnemyCount, s->enemySpawnRate);
+    // The dead stay out a moment (the pool delay and the shrink) while the stream goes on, one
+    // release a frame at most.
+    const float wait = std::max(plan.wait, 1.f / 60.f);
+    const float dying = std::ceil((Enemy::kPoolDelay + Enemy::kShrinkSeconds) / wait);
+    const float out = static_cast<float>(plan.cap) + std::min(dying, static_cast<float>(plan.cap));
+    // Each kind's share of the draws, over the kind scale in steps of a quarter.
+    const EnemyRules::KindThresholds t{s->bigEnemyPercent, s->bossPercent, s->bomberPercent, s->ninjaPercent};
+    std::array<int, kKinds> hits{};
+    constexpr int kSteps = static_cast<int>(EnemyRules::kKindScale) * 4;
+    for (int i = 0; i < kSteps; ++i) {
+      const int k = static_cast<int>(EnemyRules::WaveKind((static_cast<float>(i) + 0.5f) / 4.f, t));
+      if (k >= 0 && k < kKinds) ++hits[static_cast<size_t>(k)];
+    }
+    for (size_t k = 0; k < kKinds; ++k)
+      most[k] = std::max(most[k], out * static_cast<float>(hits[k]) / static_cast<float>(kSteps));
+  }
+  std::array<int, kKinds> fill{};
+  // A random stream runs above its share for a while: half again, and a few more.
+  for (size_t k = 0; k < kKinds; ++k)
+    if (most[k] > 0.f) fill[k] = static_cast<int>(std::ceil(most[k] * 1.5f)) + 4;
+  return fill;
+}
+
+void EnemySpawner::FillPoolsForLevel() {
+  PoolController* pool = PoolController::instance.Get();
+  const LevelController* lc = LevelController::instance.Get();
+  if (!pool || !lc || pool->enemiesFilled || !Engine::Exists()) return;
+  pool->enemiesFilled = true;
+  std::vector<const EnemySpawner*> spawners;
+  Vec3 where(0.f);
+  for (const Ref<GameObject>& r : lc->enemySpawners)
+    if (const GameObject* go = r.Get())
+      if (const EnemySpawner* s = go->GetComponent<EnemySpawner>()) {
+        if (spawners.empty()) where = go->transform().position();
+        spawners.push_back(s);
+      }
+  int packs = 0;
+  for (const EnemyGroupSpawner* g : Engine::Get().scene().FindObjectsOfType<EnemyGroupSpawner>(true))
+    packs += std::max(g->maxEnemyCount, 0);
+  const std::array<int, 6> fill = EnemiesToFill(spawners, pool->StartingCrowd());
+  Enemy* sample = nullptr;
+  size_t total = static_cast<size_t>(packs);
+  for (size_t k = 0; k < fill.size(); ++k) {
+    if (fill[k] == 0) continue;
+    GameObject* go = pool->FillEnemies(static_cast<int>(k), fill[k], fill[k] + packs, where);
+    if (!sample && go) sample = go->GetComponent<Enemy>();
+    total += static_cast<size_t>(fill[k]);
+  }
+  if (!sample) return;
+  FrameReservation frames;
+  sample->ReserveRoutines(frames, total);
+  const size_t routines = frames.total();
+  frames.Commit();
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routines + 4096);
+  // An enemy's scale-in, hit flashes and death tweens.
+  Engine::Get().tweens().Reserve(Engine::Get().tweens().PoolSize() + 4 * total);
+}
 
 void EnemySpawner::Update() {
   if (!isMove) return;

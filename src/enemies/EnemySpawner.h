@@ -14,6 +14,7 @@
 // level is won.
 
 #include <string>
+#include <array>
 #include <vector>
 
 #include "core/SessionHooks.h"
@@ -101,7 +102,19 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
  protected:
   void Awake() override;
   void OnEnable() override;
+  // The level's first spawner fills the pool keeper's enemy kinds (FillPoolsForLevel).
+  void Start() override;
   void Update() override;
+
+ public:
+  // Makes the enemies the level will have out at once ahead, behind the loading screen, once per
+  // scene: for each kind, what the level's spawners let out at once for the starting crowd (the
+  // release cap and those still shown dying), with a margin, and room in the kind lists for the
+  // group packs' enemies, which join them when they die; and their routine frames.
+  static void FillPoolsForLevel();
+  // Enemies of each kind FillPoolsForLevel makes for spawners `spawners` and a starting crowd of
+  // `soldiers` (indexed by EnemyType).
+  static std::array<int, 6> EnemiesToFill(const std::vector<const EnemySpawner*>& spawners, int soldiers);
 
  private:
   Routine SpawnSystem();

@@ -39,6 +39,8 @@ class Object {
   static bool IsAlive(uint32_t slot, uint32_t generation) {
     return slot != 0 && slot < generationCount_ && generations_[slot] == generation;
   }
+  // Slots handed out so far (live or free).
+  static size_t slotCount() { return generationCount_; }
   // Fetches ahead what IsAlive reads for the slot.
   static void PrefetchSlot(uint32_t slot) {
     if (slot < generationCount_) __builtin_prefetch(generations_ + slot);

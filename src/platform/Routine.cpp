@@ -19,6 +19,7 @@ constexpr size_t kClasses = 64;
 
 struct FramePool {
   std::array<std::vector<void*>, kClasses> free;
+  std::array<size_t, kClasses> made{};  // frames of each class ever made
   ~FramePool() {
     for (auto& list : free)
       for (void* p : list) ::operator delete(p);
@@ -31,11 +32,23 @@ FramePool& framePool() {
 }
 
 RoutineScheduler* gCurrent = nullptr;
+thread_local uint32_t tLastFrameBytes = 0;
+
+void* MakeFrame(size_t c) {
+  FramePool& pool = framePool();
+  ++pool.made[c];
+  // Room for every frame of the class to come back without the list growing then.
+  if (pool.free[c].capacity() < pool.made[c]) pool.free[c].reserve(2 * pool.made[c]);
+  return ::operator new(c * kClass);
+}
 
 }  // namespace
 
+uint32_t Routine::LastFrameBytes() { return tLastFrameBytes; }
+
 void* Routine::promise_type::operator new(std::size_t size) {
   const size_t c = (size + kClass - 1) / kClass;
+  tLastFrameBytes = static_cast<uint32_t>(c * kClass);
   if (c >= kClasses) return ::operator new(size);
   auto& list = framePool().free[c];
   if (!list.empty()) {
@@ -43,7 +56,44 @@ void* Routine::promise_type::operator new(std::size_t size) {
     list.pop_back();
     return p;
   }
-  return ::operator new(c* kClass);
+  return MakeFrame(c);
+}
+
+void Routine::ReserveFrames(size_t frameBytes, size_t count) {
+  const size_t c = (frameBytes + kClass - 1) / kClass;
+  if (c == 0 || c >= kClasses) return;
+  FramePool& pool = framePool();
+  while (pool.free[c].size() < count) {
+    void* p = MakeFrame(c);
+    pool.free[c].push_back(p);
+  }
+}
+
+void FrameReservation::Add(const Routine& sample, size_t count) {
+  const size_t bytes = sample.frameBytes();
+  if (bytes == 0 || count == 0) return;
+  for (auto& [b, n] : wanted_)
+    if (b == bytes) {
+      n += count;
+      return;
+    }
+  wanted_.emplace_back(bytes, count);
+}
+
+void FrameReservation::Commit() {
+  for (const auto& [bytes, count] : wanted_) Routine::ReserveFrames(bytes, count);
+  wanted_.clear();
+}
+
+size_t FrameReservation::total() const {
+  size_t n = 0;
+  for (const auto& w : wanted_) n += w.second;
+  return n;
+}
+
+size_t Routine::FreeFrames(size_t frameBytes) {
+  const size_t c = (frameBytes + kClass - 1) / kClass;
+  return c < kClasses ? framePool().free[c].size() : 0;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
@@ -106,6 +156,18 @@ RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
 RoutineScheduler::~RoutineScheduler() {
   StopAll();
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+void RoutineScheduler::Reserve(size_t more) {
+  reserved_ += more;
+  const size_t routines = reserved_;
+  entries_.reserve(routines + 1);
+  free_.reserve(routines);
+  // Out-of-date timer records are swept once they pass twice the timed waits and 1,024.
+  timers_.reserve(2 * routines + 1025);
+  polled_.reserve(routines);
+  due_.reserve(routines);
+  held_.reserve(routines);
 }
 
 RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }

@@ -32,6 +32,7 @@ class Routine {
  public:
   struct promise_type {
     uint32_t slot = 0;  // scheduler entry this coroutine runs in
+    uint32_t frameBytes = LastFrameBytes();  // the frame was allocated just before the promise is made
     std::coroutine_handle<> continuation;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -65,6 +66,18 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
 
   bool valid() const { return static_cast<bool>(handle_); }
+  // The bytes of this routine's frame (its size class), 0 for an empty routine.
+  size_t frameBytes() const { return handle_ ? handle_.promise().frameBytes : 0; }
+
+  // Makes frames ahead: afterwards at least `count` frames of `frameBytes` wait free, and returning
+  // every frame of that size made so far never grows the free list. A pool keeper calls it behind
+  // the loading screen with the frame size of the routine its objects start (frameBytes() of a
+  // routine made and dropped unstarted), so that the fight's peak starts them from free frames.
+  static void ReserveFrames(size_t frameBytes, size_t count);
+  // Free frames of `frameBytes` waiting to be reused.
+  static size_t FreeFrames(size_t frameBytes);
+  // The bytes of the frame allocated last on this thread.
+  static uint32_t LastFrameBytes();
   Handle Release() { return std::exchange(handle_, {}); }
 
   // Awaiting a routine runs it as a nested step of the awaiting one.
@@ -99,6 +112,24 @@ class RoutineHandle {
   uint32_t generation_ = 0;
 };
 
+// Frames made ahead for routines that objects will start later: count how many of each routine
+// may run at once, then make them. Frames of one size class add up, whichever routine they are for.
+//
+//   FrameReservation r;
+//   r.Add(bullet.PoolRoutine(0.f), bullets);   // made, never started, dropped again
+//   r.Commit();
+class FrameReservation {
+ public:
+  void Add(const Routine& sample, size_t count);
+  // Makes what was counted, beyond the frames already free.
+  void Commit();
+  // Frames counted so far, of every size.
+  size_t total() const;
+
+ private:
+  std::vector<std::pair<size_t, size_t>> wanted_;  // frame bytes, count
+};
+
 enum class WaitKind : uint8_t { None, Seconds, RealSeconds, Frame, FixedStep, Condition };
 
 class RoutineScheduler {
@@ -122,6 +153,9 @@ class RoutineScheduler {
   void ResumeFramePass();
   void ResumeFixedPass();
   size_t runningCount() const { return running_; }
+  // Room for `routines` more running at once (on top of earlier calls), taken now, so that starting
+  // and ending them does not grow the scheduler's lists.
+  void Reserve(size_t routines);
   // Timer records held, current or out of date (bounded by a few times the timed waits).
   size_t timerRecordCount() const { return timers_.size(); }
   void StopAll();
@@ -186,6 +220,7 @@ class RoutineScheduler {
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
   size_t running_ = 0;
+  size_t reserved_ = 0;  // routines the lists have room for (Reserve)
   int fixedWaiters_ = 0;        // entries waiting for the next fixed step
   ptrdiff_t timedWaiters_ = 0;  // entries waiting scaled seconds
   // Game-time waits: a min-heap by end time. The frame's other waits (next frame, conditions,

@@ -192,6 +192,9 @@ class TweenManager {
   int ActiveCount() const;
   // Pooled tween objects, live or free (for the benchmark and leak checks).
   size_t PoolSize() const { return chunks_.size() * kChunkSize; }
+  // Makes tween objects ahead until `tweens` are free (a pool keeper's fill behind the loading
+  // screen), with room for every object made to be live at once.
+  void Reserve(size_t tweens);
 
   // Internals used by the handles and the Tween:: helpers.
   TweenData* Resolve(uint32_t index, uint32_t serial) const;
@@ -206,6 +209,7 @@ class TweenManager {
  private:
   static constexpr size_t kChunkSize = 256;
   TweenData& At(uint32_t index) const;
+  void AddChunk();
   void Advance(TweenData& d, double dt);
   void Render(TweenData& d, double time);
   void RenderTween(TweenData& d, double time);

@@ -198,17 +198,26 @@ TweenData* TweenManager::Resolve(uint32_t index, uint32_t serial) const {
   return (d.serial == serial && d.alive) ? &d : nullptr;
 }
 
+void TweenManager::AddChunk() {
+  const auto base = static_cast<uint32_t>(PoolSize());
+  chunks_.push_back(std::make_unique<TweenData[]>(kChunkSize));
+  free_.reserve(PoolSize());
+  roots_.reserve(PoolSize());
+  // The free list is taken from its back: the new chunk goes under what is already free, lowest
+  // index nearest the top, so the order of hand-outs is the same whether it was made ahead or not.
+  for (uint32_t i = 0; i < kChunkSize; ++i) chunks_.back()[i].index = base + i;
+  free_.insert(free_.begin(), kChunkSize, 0);
+  for (uint32_t i = 0; i < kChunkSize; ++i) free_[i] = base + (kChunkSize - 1 - i);
+}
+
+void TweenManager::Reserve(size_t tweens) {
+  while (free_.size() < tweens) AddChunk();
+  // Every object made so far may be a tween's target.
+  if (firstOfTarget_.size() < Object::slotCount() + 1024) firstOfTarget_.resize(Object::slotCount() + 1024, kNoTween);
+}
+
 TweenData& TweenManager::Create() {
-  if (free_.empty()) {
-    const auto base = static_cast<uint32_t>(PoolSize());
-    chunks_.push_back(std::make_unique<TweenData[]>(kChunkSize));
-    free_.reserve(PoolSize());
-    roots_.reserve(PoolSize());
-    for (uint32_t i = kChunkSize; i-- > 0;) {
-      chunks_.back()[i].index = base + i;
-      free_.push_back(base + i);
-    }
-  }
+  if (free_.empty()) AddChunk();
   const uint32_t index = free_.back();
   free_.pop_back();
   TweenData& d = At(index);

@@ -11,4 +11,8 @@ namespace hc::app {
 // which is not counted.
 long long HeapAllocationCount();
 
+// While on, each counted allocation writes its call stack to stderr (the peak benchmark turns it on
+// for its measured frames when HC_TRACE_ALLOCATIONS is set). Off by default.
+void TraceHeapAllocations(bool on);
+
 }  // namespace hc::app

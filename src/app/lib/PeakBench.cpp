@@ -121,6 +121,9 @@ int RunPeak(const AppOptions& o) {
 
   const int frames = o.frames >= 0 ? o.frames : 60 * 60;  // 60 game seconds
   const int steadyFrom = std::min(frames, 5 * 60);
+  // HC_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in the measured frames to
+  // stderr, to find where they come from.
+  const bool trace = std::getenv("HC_TRACE_ALLOCATIONS") != nullptr;
   std::vector<double> ms, steadyMs;
   std::vector<long long> allocs;
   ms.reserve(static_cast<size_t>(frames));
@@ -133,6 +136,10 @@ int RunPeak(const AppOptions& o) {
       engine->ResetProfile();
       engine->SetProfiling(true);  // where the steady frames' time goes, pass by pass
     }
+    if (trace && f >= steadyFrom) {
+      std::fprintf(stderr, "== frame %d\n", f);
+      TraceHeapAllocations(true);
+    }
     const long long a0 = HeapAllocationCount();
     const auto t0 = Clock::now();
     // The crowd's own spawner holds the head-count at its size (the correction is part of the
@@ -141,6 +148,7 @@ int RunPeak(const AppOptions& o) {
     engine->Step(kFrame);
     const auto t1 = Clock::now();
     const long long a1 = HeapAllocationCount();
+    TraceHeapAllocations(false);
     ms.push_back(Ms(t1 - t0));
     if (f >= steadyFrom) {
       allocs.push_back(a1 - a0);
