@@ -39,7 +39,8 @@ void ControllerMergingGate::Start() {
   if (removed_ || mergeGateThreshold <= 0) return;
   CharacterParent* crowd = CharacterParent::instance.Get();
   if (!crowd) return;
-  const int bosses = CrowdRules::MergeBossCount(std::min(crowd->StartingCount(), CrowdRules::kMaxCrowd), mergeGateThreshold);
+  const int bosses =
+      CrowdRules::MergeBossCount(std::min(crowd->StartingCount(), CrowdRules::kMaxCrowd), mergeGateThreshold);
   if (bosses > 0) crowd->MakeSpareBosses(crowd->spareBossCount() + bosses);
 }
 

@@ -16,10 +16,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "platform/Routine.h"
-#include "platform/Tween.h"
 #include "platform/RemoteSettings.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace hc {
@@ -143,8 +143,9 @@ void PoolController::Start() {
 
 void PoolController::ReserveRoutines() {
   FrameReservation frames;
-  // Every soldier ever out may come back to the free list at once.
+  // Every soldier ever out may come back to the free list at once; bosses list themselves as they die.
   characterPool.Reserve(2 * static_cast<size_t>(CrowdRules::kMaxCrowd));
+  bossCharacterPool.reserve(1024);
   if (!characterPool.empty())
     if (GameObject* go = characterPool.front().Get())
       if (CharacterController* c = go->GetComponent<CharacterController>())
@@ -154,9 +155,15 @@ void PoolController::ReserveRoutines() {
       if (Bullet* b = base->GetComponentInChildren<Bullet>(true)) b->ReserveRoutines(frames, bulletPool.size());
   const size_t routines = frames.total();
   frames.Commit();
-  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routines + 1024);
   // A soldier's weapon swap, a thrown weapon's release and the shrink of one leaving the crowd.
-  Engine::Get().tweens().Reserve(2 * characterPool.size() + 256);
+  ReserveRoom(routines + 1024, 2 * characterPool.size() + 256);
+}
+
+void PoolController::ReserveRoom(size_t routines, size_t tweens) {
+  routineRoom_ += routines;
+  tweenRoom_ += tweens;
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routineRoom_);
+  if (Engine::Exists()) Engine::Get().tweens().Reserve(tweenRoom_);
 }
 
 int PoolController::StartingCrowd() const {
@@ -175,6 +182,7 @@ int PoolController::CharactersToFill() const {
 }
 
 void PoolController::FillBullets(int count) {
+  if (static_cast<int>(bulletPool.size()) >= count) return;
   Scene& scene = gameObject().scene();
   Transform& parent = Container(bulletContainer, "BulletContainer")->transform();
   while (static_cast<int>(bulletPool.size()) < count) {
@@ -189,6 +197,7 @@ void PoolController::FillBullets(int count) {
 }
 
 void PoolController::FillExplosions(int count) {
+  if (static_cast<int>(bulletExplosionPool.size()) >= count) return;
   Scene& scene = gameObject().scene();
   Transform& parent = Container(bulletExplosionContainer, "BulletExplosionContainer")->transform();
   while (static_cast<int>(bulletExplosionPool.size()) < count) {
@@ -209,7 +218,8 @@ GameObject* PoolController::FillEnemies(int zombieType, int count, int room, con
   Scene& scene = gameObject().scene();
   Transform& parent = Container(enemyContainer, "EnemyContainer")->transform();
   while (static_cast<int>(list.size()) < count) {
-    GameObject* made = scene.Instantiate(enemyPrefabs[static_cast<size_t>(zombieType)], position, Quat(1, 0, 0, 0), &parent);
+    GameObject* made =
+        scene.Instantiate(enemyPrefabs[static_cast<size_t>(zombieType)], position, Quat(1, 0, 0, 0), &parent);
     if (!made) break;  // the scene logged the missing template
     made->SetActive(false);
     list.emplace_back(made);

@@ -131,6 +131,9 @@ class PoolController : public Component {
   GameObject* FillEnemies(int zombieType, int count, int room, const Vec3& position);
   // Set once the enemy side has filled this scene's enemy kinds.
   bool enemiesFilled = false;
+  // Room for `routines` more routines and `tweens` more tweens at once in the engine's lists, on top
+  // of what this scene's pools asked for before (the lists are the engine's and outlive the scene).
+  void ReserveRoom(size_t routines, size_t tweens);
   // The starting crowd the pools are sized from (the idle base's count when its level end is on).
   int StartingCrowd() const;
 
@@ -159,6 +162,8 @@ class PoolController : public Component {
   GameObject* Container(Ref<GameObject>& slot, const char* name);
   int ClampBulletType(int bulletType, const char* what);
 
+  size_t routineRoom_ = 0;
+  size_t tweenRoom_ = 0;
   int bulletBasesMade_ = 0;
   int explosionBasesMade_ = 0;
   bool warnedBullet_ = false;

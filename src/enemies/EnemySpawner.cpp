@@ -112,9 +112,8 @@ void EnemySpawner::FillPoolsForLevel() {
   sample->ReserveRoutines(frames, total);
   const size_t routines = frames.total();
   frames.Commit();
-  if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routines + 4096);
   // An enemy's scale-in, hit flashes and death tweens.
-  Engine::Get().tweens().Reserve(Engine::Get().tweens().PoolSize() + 4 * total);
+  pool->ReserveRoom(routines + 1024, 4 * total);
 }
 
 void EnemySpawner::Update() {

@@ -13,8 +13,8 @@
 // living enemy the level counts: when it becomes empty while the army stands at the finish, the
 // level is won.
 
-#include <string>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/SessionHooks.h"

@@ -39,7 +39,7 @@ void* MakeFrame(size_t c) {
   ++pool.made[c];
   // Room for every frame of the class to come back without the list growing then.
   if (pool.free[c].capacity() < pool.made[c]) pool.free[c].reserve(2 * pool.made[c]);
-  return ::operator new(c * kClass);
+  return ::operator new(c* kClass);
 }
 
 }  // namespace
@@ -158,9 +158,7 @@ RoutineScheduler::~RoutineScheduler() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-void RoutineScheduler::Reserve(size_t more) {
-  reserved_ += more;
-  const size_t routines = reserved_;
+void RoutineScheduler::Reserve(size_t routines) {
   entries_.reserve(routines + 1);
   free_.reserve(routines);
   // Out-of-date timer records are swept once they pass twice the timed waits and 1,024.

@@ -31,7 +31,7 @@ class RoutineScheduler;
 class Routine {
  public:
   struct promise_type {
-    uint32_t slot = 0;  // scheduler entry this coroutine runs in
+    uint32_t slot = 0;                       // scheduler entry this coroutine runs in
     uint32_t frameBytes = LastFrameBytes();  // the frame was allocated just before the promise is made
     std::coroutine_handle<> continuation;
 
@@ -153,8 +153,8 @@ class RoutineScheduler {
   void ResumeFramePass();
   void ResumeFixedPass();
   size_t runningCount() const { return running_; }
-  // Room for `routines` more running at once (on top of earlier calls), taken now, so that starting
-  // and ending them does not grow the scheduler's lists.
+  // Room for `routines` running at once, taken now, so that starting and ending them does not grow
+  // the scheduler's lists (which never shrink).
   void Reserve(size_t routines);
   // Timer records held, current or out of date (bounded by a few times the timed waits).
   size_t timerRecordCount() const { return timers_.size(); }
@@ -220,7 +220,6 @@ class RoutineScheduler {
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
   size_t running_ = 0;
-  size_t reserved_ = 0;  // routines the lists have room for (Reserve)
   int fixedWaiters_ = 0;        // entries waiting for the next fixed step
   ptrdiff_t timedWaiters_ = 0;  // entries waiting scaled seconds
   // Game-time waits: a min-heap by end time. The frame's other waits (next frame, conditions,

@@ -341,6 +341,40 @@ TEST_F(ArmyTest, MergeGateTable) {
   }
 }
 
+// A merge gate has the crowd make the bosses it can give a crowd of the starting size ahead, and
+// the bosses it then forms are those, placed and running like new ones.
+TEST_F(ArmyTest, MergeGateBossesAreMadeAheadAndReused) {
+  remote.isMergeGateActive = true;
+  remote.mergeGateThreshold = 10;
+  remote.mergeGateType = 1;
+  engine.prefs().SetInt("upgrade0_level", 25);
+  MakeCrowd(25);
+  const int bossesBefore = static_cast<int>(crowd->bossCharList.size());
+  GameObject* gateObject = engine.scene().CreateObject("MergeGate");
+  gateObject->AddComponent<DoorSystem>();
+  GameObject* trigger = engine.scene().CreateObject("Trigger", &gateObject->transform());
+  trigger->SetTag("MergeDoor");
+  auto* merge = gateObject->AddComponent<ControllerMergingGate>();
+  merge->isFullGate = false;
+  engine.Step(1 / 60.f);
+  ASSERT_EQ(crowd->spareBossCount(), 2) << "25 soldiers make 2 bosses at a threshold of 10";
+  crowd->HandleTrigger(*trigger);
+  engine.Step(1 / 60.f);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(crowd->spareBossCount(), 0);
+  ASSERT_EQ(static_cast<int>(crowd->bossCharList.size()), bossesBefore + 2);
+  for (size_t i = static_cast<size_t>(bossesBefore); i < crowd->bossCharList.size(); ++i) {
+    CharacterController* b = crowd->bossCharList[i].Get();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_TRUE(b->isBoss);
+    EXPECT_TRUE(b->isMoving) << "merged bosses run and fire at once";
+    EXPECT_EQ(b->transform().parent(), &crowd->characterCollector->transform());
+    EXPECT_LT(glm::length(b->transform().localPosition()), 0.5f);
+  }
+  ExpectConsistent();
+}
+
 TEST_F(ArmyTest, MergeGateFormsByRemoteType) {
   struct Case {
     bool active;

@@ -58,6 +58,9 @@ class CombatTest : public ::testing::Test {
   PoolController& MakePool(std::function<void(PoolController&)> author = {}) {
     Templates::Register("test.pool", [author](GameObject& root) {
       auto* p = root.AddComponent<PoolController>();
+      // Bullets and effects are made on demand here unless a test authors a fill.
+      p->prefillBulletsPerSoldier = 0.f;
+      p->prefillExplosionsPerSoldier = 0.f;
       if (author) author(*p);
     });
     GameObject* go = engine.scene().Instantiate("test.pool");

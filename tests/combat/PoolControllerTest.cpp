@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "army/CrowdRules.h"
 #include "combat/BulletBaseController.h"
 #include "combat/CombatFixture.h"
@@ -287,6 +289,60 @@ TEST_F(PoolTest, SoldiersForTheRunAreMadeBeforeThePoolReportsFilled) {
     EXPECT_EQ(pool->GetCharacter(1), first) << "handed out oldest first";
     engine.scene().DestroyImmediate(&pool->gameObject());
   }
+}
+
+// Bullet and explosion bases for the starting crowd are made before the pool reports filled, wait
+// free, and serve that many shots at once without another base being made.
+TEST_F(PoolTest, BulletsForTheStartingCrowdAreMadeAhead) {
+  struct Case {
+    int startCount;
+    float perSoldier, effectsPerSoldier;
+    int bases, effects;
+  };
+  for (const Case c : {Case{40, 5.f, 0.25f, 200, 10}, Case{1, 5.f, 0.25f, 5, 1}, Case{30, 0.f, 0.f, 0, 0},
+                       Case{9000, 0.01f, 0.001f, static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.01f)),
+                            static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.001f))}}) {
+    engine.prefs().SetInt(PrefConstants::UpgradeLevel(0), c.startCount);
+    size_t basesWhenFilled = 0;
+    auto token =
+        PoolController::OnPoolFilled.Subscribe([&] { basesWhenFilled = PoolController::instance->bulletPool.size(); });
+    MakePool([&c](PoolController& p) {
+      p.prefillCharacters = 0;
+      p.prefillBulletsPerSoldier = c.perSoldier;
+      p.prefillExplosionsPerSoldier = c.effectsPerSoldier;
+    });
+    Frames(1);
+    PoolController::OnPoolFilled.Unsubscribe(token);
+    EXPECT_EQ(basesWhenFilled, static_cast<size_t>(c.bases)) << c.startCount;
+    EXPECT_EQ(pool->bulletBasesMade(), c.bases) << c.startCount;
+    EXPECT_EQ(pool->bulletExplosionPool.size(), static_cast<size_t>(c.effects)) << c.startCount;
+    EXPECT_EQ(pool->explosionBasesMade(), c.effects) << c.startCount;
+    if (c.bases > 0 && c.bases < 1000) {
+      for (int i = 0; i < c.bases; ++i) ASSERT_NE(pool->GetBullet(i % 13 == 10 ? 0 : i % 13), nullptr);
+      EXPECT_EQ(pool->bulletBasesMade(), c.bases) << "every shot took a base made ahead";
+      EXPECT_TRUE(pool->bulletPool.empty());
+      ASSERT_NE(pool->GetBullet(0), nullptr);
+      EXPECT_EQ(pool->bulletBasesMade(), c.bases + 1) << "past them, bases are made on demand";
+    }
+    engine.scene().DestroyImmediate(&pool->gameObject());
+  }
+}
+
+// Enemies made ahead wait inactive in their kind list, which has room for what may join it later.
+TEST_F(PoolTest, EnemiesMadeAheadWaitInactiveInTheirKindList) {
+  MakePool(AuthorFamilies);
+  GameObject* sample = pool->FillEnemies(2, 7, 20, Vec3(1, 0, 2));
+  ASSERT_NE(sample, nullptr);
+  ASSERT_EQ(pool->zombiePool[2].size(), 7u);
+  EXPECT_GE(pool->zombiePool[2].capacity(), 20u);
+  for (const Ref<GameObject>& r : pool->zombiePool[2]) {
+    ASSERT_NE(r.Get(), nullptr);
+    EXPECT_FALSE(r->activeSelf());
+  }
+  EXPECT_EQ(pool->GetZombie(2), pool->zombiePool[2].front().Get()) << "hand-outs take them first";
+  EXPECT_EQ(pool->FillEnemies(2, 3, 3, Vec3(0.f)), sample) << "a list that holds enough makes none";
+  EXPECT_EQ(pool->zombiePool[2].size(), 7u);
+  EXPECT_EQ(pool->FillEnemies(9, 3, 3, Vec3(0.f)), nullptr) << "a kind outside the table";
 }
 
 TEST_F(PoolTest, BulletTypesOutsideTheTableAreClampedWithOneLogLine) {

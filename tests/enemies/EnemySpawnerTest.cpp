@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "core/StringConstants.h"
 #include "enemies/EnemyFixture.h"
@@ -25,6 +26,42 @@ class SpawnerTest : public EnemyTest {
     ASSERT_TRUE(crowd->isFinishReached);
   }
 };
+
+// What the level's enemy kinds are filled with ahead: for each kind, its share of the release cap
+// plus the dead still shown while the stream goes on (0.8 s at the release pace, one a frame at most),
+// half again and four more; the largest of the level's spawners counts, kinds never drawn get none.
+TEST_F(SpawnerTest, EnemiesMadeAheadFollowTheCapAndTheKindShares) {
+  struct Case {
+    const char* what;
+    int soldiers, maxCount;
+    float rate, ninja;
+    std::array<int, 6> fill;
+  };
+  const Case cases[] = {
+      {"small army: the record's cap, one release in the dying time", 10, 17, 2.f, 0.f, {31, 0, 0, 0, 0, 0}},
+      {"big army: the 120 cap, 48 dying", 2000, 17, 2.f, 0.f, {256, 0, 0, 0, 0, 0}},
+      {"half the draws are ninjas", 2000, 17, 2.f, 75.f, {130, 0, 0, 0, 130, 0}},
+      {"a record of no enemies, small army", 10, 0, 2.f, 0.f, {0, 0, 0, 0, 0, 0}},
+      {"a record of no enemies, big army: still the least cap of 20", 2000, 0, 2.f, 0.f, {64, 0, 0, 0, 0, 0}},
+  };
+  MakeCrowd(1);
+  for (const Case& c : cases) {
+    EnemySpawner& s = MakeSpawner();
+    s.maxEnemyCount = c.maxCount;
+    s.enemySpawnRate = c.rate;
+    s.bigEnemyPercent = s.bossPercent = s.bomberPercent = 0.f;
+    s.ninjaPercent = c.ninja;
+    EXPECT_EQ(EnemySpawner::EnemiesToFill({&s}, c.soldiers), c.fill) << c.what;
+  }
+  EnemySpawner& few = MakeSpawner();
+  few.maxEnemyCount = 3;
+  few.bigEnemyPercent = few.bossPercent = few.bomberPercent = few.ninjaPercent = 0.f;
+  EnemySpawner& many = MakeSpawner();
+  many.maxEnemyCount = 17;
+  many.enemySpawnRate = 2.f;
+  many.bigEnemyPercent = many.bossPercent = many.bomberPercent = many.ninjaPercent = 0.f;
+  EXPECT_EQ(EnemySpawner::EnemiesToFill({&few, &many, nullptr}, 10)[0], 31) << "the largest spawner counts";
+}
 
 // With 10 soldiers the spawner keeps at most maxEnemyCount enemies and waits enemySpawnRate.
 TEST_F(SpawnerTest, ReleasesUpToTheCapAtTheRecordsRate) {

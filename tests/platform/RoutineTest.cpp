@@ -312,5 +312,36 @@ TEST(RoutineFrames, ManyRoutinesRunAndFreeTheirFrames) {
   EXPECT_EQ(r->ticks, 2000);
 }
 
+// A pool keeper makes frames ahead from a routine it never starts: the routines its objects start
+// later take those frames (none is made then) and give them back when they end; counts for routines
+// of one size add up.
+TEST(RoutineFrames, FramesMadeAheadServeTheRoutinesStartedLater) {
+  Engine engine;
+  GameObject* go = engine.scene().CreateObject("runner");
+  Runner* r = go->AddComponent<Runner>();
+  const size_t bytes = r->Timed(0.f).frameBytes();
+  ASSERT_GT(bytes, 0u);
+  EXPECT_EQ(r->Timed(5.f).frameBytes(), bytes) << "one function, one frame size";
+  EXPECT_EQ(Routine().frameBytes(), 0u);
+  FrameReservation frames;
+  frames.Add(r->Timed(0.f), 300);
+  frames.Add(r->Timed(0.f), 200);
+  frames.Add(Routine(), 50);  // an empty routine counts nothing
+  EXPECT_EQ(frames.total(), 500u);
+  frames.Commit();
+  EXPECT_EQ(frames.total(), 0u);
+  const size_t free = Routine::FreeFrames(bytes);
+  ASSERT_GE(free, 500u);
+  engine.routines().Reserve(600);
+  for (int i = 0; i < 500; ++i) r->StartRoutine(r->Timed(0.5f));
+  EXPECT_EQ(Routine::FreeFrames(bytes), free - 500) << "every frame came from the free list";
+  engine.RunSeconds(1.0);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+  EXPECT_EQ(Routine::FreeFrames(bytes), free) << "and went back to it";
+  // Reserving again tops up to the count; it does not add the count again.
+  Routine::ReserveFrames(bytes, 100);
+  EXPECT_EQ(Routine::FreeFrames(bytes), free);
+}
+
 }  // namespace
 }  // namespace hc

@@ -692,6 +692,25 @@ TEST_F(TweenTest, PoolIsReusedInSteadyState) {
   EXPECT_EQ(engine.tweens().ActiveCount(), 0);
 }
 
+// Tweens made ahead (behind a loading screen) serve the peak without the pool growing then, and
+// live ones keep running across the reservation.
+TEST_F(TweenTest, TweensMadeAheadServeThePeak) {
+  GameObject* go = Make("a");
+  TweenHandle live = Tween::MoveX(go->transform(), 1.f, 1.f);
+  engine.tweens().Reserve(1000);
+  const size_t pool = engine.tweens().PoolSize();
+  EXPECT_GE(pool, 1001u);
+  for (int i = 0; i < 1000; ++i) Tween::MoveY(go->transform(), 1.f, 0.1f);
+  EXPECT_EQ(engine.tweens().PoolSize(), pool);
+  EXPECT_EQ(engine.tweens().ActiveCount(), 1001);
+  EXPECT_TRUE(live.IsActive());
+  engine.tweens().Reserve(10);  // already there: nothing more is made
+  EXPECT_EQ(engine.tweens().PoolSize(), pool);
+  Frames(70);
+  EXPECT_FLOAT_EQ(go->transform().position().x, 1.f);
+  EXPECT_EQ(engine.tweens().ActiveCount(), 0);
+}
+
 TEST(TweenHandles, StaleAcrossEngines) {
   TweenHandle old;
   {

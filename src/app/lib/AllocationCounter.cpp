@@ -1,10 +1,10 @@
 #include "app/lib/AllocationCounter.h"
 
-#include <algorithm>
-#include <atomic>
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
