@@ -18,10 +18,10 @@ for f in try play; do
   [ "$(field "$work/$f.json" levelId)" = 200 ] || { echo "$f: played level $(field "$work/$f.json" levelId), not 200"; exit 1; }
   [ "$(field "$work/$f.json" result)" != running ] || { echo "$f: the run did not end"; exit 1; }
 done
-# Weapon point, gate, hammer, spawner and finish: the same five items (the road is not an item)
-# both times, and both runs picked up weapon 3 on the first piece.
+# Weapon point, gate, hammer, spawner, hanging axe and finish: the same six items (the road is not
+# an item) both times, and both runs picked up weapon 3 on the first piece.
 for f in try play; do
-  [ "$(field "$work/$f.json" itemsBuilt)" = 5 ] || { echo "$f built $(field "$work/$f.json" itemsBuilt) items"; exit 1; }
+  [ "$(field "$work/$f.json" itemsBuilt)" = 6 ] || { echo "$f built $(field "$work/$f.json" itemsBuilt) items"; exit 1; }
   [ "$(field "$work/$f.json" crowdWeapon)" = 3 ] || { echo "$f: the crowd carries weapon $(field "$work/$f.json" crowdWeapon), not 3"; exit 1; }
 done
 python3 - "$work/levels/Level 200.json" <<'PY'
@@ -30,7 +30,8 @@ level = json.load(open(sys.argv[1]))
 items = level["levelItemDatas"]
 ids = [i["levelItemID"] for i in items]
 # The weapon point is captured under the level's gun spawner, ahead of the other items.
-assert ids == [19, 14, 39, 10, 53], ids
+assert ids == [19, 14, 39, 10, 41, 53], ids
+assert items[4]["transformSaveData"]["spawnScale"] == {"x": 1.5, "y": 1.5, "z": 1.5}, items[4]
 assert items[0]["transformSaveData"]["spawnPoint"]["z"] < 39.99, items[0]
 left = items[1]["doorData"]["singleDoors"][0]
 assert (left["doorType"], left["doorValue"], left["operatorString"]) == (2, 3.0, "x"), left
