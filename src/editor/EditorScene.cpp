@@ -480,9 +480,10 @@ void BuildEditorScene(Scene& scene) {
     const float x = row % 2 == 0 ? 58.f : 166.f;
     const float y = -48.f - static_cast<float>(row / 2) * 27.f;
     if (y < -680.f) break;
+    // Long names get a smaller type, so that every name stays inside its button.
     Tool(scene, *left, "EditorPlace." + kind->name, {0.f, 1.f}, {x, y}, {104.f, 24.f}, kind->name, kTeal, [editor, id] {
       editor->Place(id);
-    })->fontSize = 13.f;
+    })->fontSize = std::min(13.f, 94.f / (0.56f * static_cast<float>(kind->name.size())));
     ++row;
   }
   // Weapon points: the weapon's number (typed), then the point.
