@@ -91,6 +91,7 @@ class EditorInterface : public Component {
 
   void StartTyping(Typing field) {
     typing = field;
+    typedBefore_ = field == Typing::Level ? files->levelIdInputField : field == Typing::Weapon ? weaponText : "";
     if (field == Typing::Level) files->levelIdInputField.clear();
     if (field == Typing::Weapon) weaponText.clear();
     if (field == Typing::Scale) scaleText.clear();
@@ -165,7 +166,9 @@ class EditorInterface : public Component {
     if (in.GetKeyDown(Key::Backspace) || (!ctrl && in.GetKeyDown(Key::X))) editor->RemoveSelectedItems();
     if (in.GetKeyDown(Key::Tab) && !editor->level().items.empty()) {
       const int n = static_cast<int>(editor->level().items.size());
-      editor->Select(((editor->selectedItem + (shift ? -1 : 1)) % n + n) % n);
+      const int next = ((editor->selectedItem + (shift ? -1 : 1)) % n + n) % n;
+      editor->message = ItemName(editor->level().items[static_cast<size_t>(next)].levelItemID) + " selected";
+      editor->Select(next);
     }
     if (!shift) {
       const float step = ctrl ? 4.f : 1.f;
@@ -268,9 +271,9 @@ class EditorInterface : public Component {
         text->find('.') == std::string::npos)
       *text += '.';
     if (in.GetKeyDown(Key::Backspace) && !text->empty()) text->pop_back();
-    if (in.GetKeyDown(Key::Escape)) {
+    if (in.GetKeyDown(Key::Escape)) {  // keeps what the field held before
       typing = Typing::None;
-      if (text == &scaleText) text->clear();
+      *text = typedBefore_;
     }
     if (in.GetKeyDown(Key::Return)) {
       const Typing done = typing;
@@ -302,6 +305,7 @@ class EditorInterface : public Component {
     return "";
   }
   UIText* scaleField_ = nullptr;
+  std::string typedBefore_;
 
   // A click in the view selects the nearest item within three units of the ground point, else the
   // road piece under it.

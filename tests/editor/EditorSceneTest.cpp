@@ -6,12 +6,15 @@
 
 #include "core/SessionTestSupport.h"
 #include "editor/ControllerLevelEditor.h"
+#include "editor/EditorSaveLoad.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/GridManager.h"
 #include "level/LevelItemTable.h"
+#include "platform/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIEventRouter.h"
+#include "platform/ui/UITapTargets.h"
 
 namespace hc {
 namespace {
@@ -65,7 +68,55 @@ struct EditorView : ::testing::Test {
     engine.Step(1 / 60.f);
   }
   const Vec3& Hammer() { return editor->level().items[0].transformSaveData.spawnPoint; }
+  void Tap(const char* name) {
+    ASSERT_TRUE(TapElement(router, engine.scene(), name)) << name;
+    engine.Step(1 / 60.f);
+  }
+  void Type(std::initializer_list<Key> keys) {
+    for (Key k : keys) {
+      engine.input().SetKey(k, true);
+      engine.Step(1 / 60.f);
+      engine.input().SetKey(k, false);
+      engine.Step(1 / 60.f);
+    }
+  }
 };
+
+// The typed fields: digits (and one "." in the scale), Backspace, Return to take the text, Escape
+// to keep what the field held before.
+TEST_F(EditorView, TypedFieldsTakeTheirTextOnReturnAndKeepTheOldOnEscape) {
+  EditorSaveLoad* files = engine.scene().FindObjectOfType<EditorSaveLoad>();
+  ASSERT_NE(files, nullptr);
+  files->levelIdInputField = "200";
+  Tap("EditorLevelField");
+  Type({Key::Num3, Key::Escape});
+  EXPECT_EQ(files->levelIdInputField, "200");
+  Tap("EditorLevelField");
+  Type({Key::Num3, Key::Num1, Key::Backspace, Key::Num2, Key::Return});
+  EXPECT_EQ(files->levelIdInputField, "32");
+
+  editor->AddPlane(RoadPiece::Kind::Straight);
+  Tap("EditorWeaponField");
+  Type({Key::Num9, Key::Num9, Key::Num9, Key::Return});  // two digits at most
+  Tap("EditorWeaponPoint");
+  EXPECT_EQ(editor->message, "No weapon 99 (weapons are 0 to 12)");
+  EXPECT_TRUE(editor->level().items.empty());
+  Tap("EditorWeaponField");
+  Type({Key::Num1, Key::Num2, Key::Return});
+  Tap("EditorWeaponPoint");
+  ASSERT_EQ(editor->level().items.size(), 1u);
+  EXPECT_EQ(editor->level().items[0].levelItemID, LevelItemIds::kFirstGun + 12);
+
+  engine.Step(1 / 60.f);  // the selection's panel is built after the frame's events
+  Tap("EditorScaleField");
+  Type({Key::Num2, Key::Period, Key::Period, Key::Num5, Key::Return});
+  EXPECT_EQ(editor->level().items[0].transformSaveData.spawnScale, Vec3(2.5f));
+  engine.Step(1 / 60.f);
+  Tap("EditorScaleField");
+  Type({Key::Period, Key::Return});
+  EXPECT_EQ(editor->message, "\".\" is not a scale");
+  EXPECT_EQ(editor->level().items[0].transformSaveData.spawnScale, Vec3(2.5f));
+}
 
 TEST_F(EditorView, ThePointerDragsItemsPiecesAndTheEndHandle) {
   editor->AddPlane(RoadPiece::Kind::Straight);
