@@ -5,6 +5,7 @@
 #include "airsupport/AirSupportController.h"
 #include "airsupport/AirSupportRemotes.h"
 #include "army/CameraMovement.h"
+#include "army/CharacterController.h"
 #include "army/CharacterParent.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -216,6 +217,18 @@ int ShopController::OwnedCharacters() const {
 
 // ---- Tiles -------------------------------------------------------------------------------------------
 
+namespace {
+// Puts the weapon in the hands of the soldiers not yet holding it, without telling anyone.
+void ShowHeldWeapon(CharacterParent& crowd, int weapon) {
+  for (const Ref<CharacterController>& ref : crowd.charList) {
+    CharacterController* c = ref.Get();
+    if (!c || weapon < 0 || weapon >= static_cast<int>(c->guns.size())) continue;
+    const GameObject* model = c->guns[static_cast<size_t>(weapon)].gunObject.Get();
+    if (model && !model->activeSelf()) c->SetDefaultGun(weapon);
+  }
+}
+}  // namespace
+
 void ShopController::SetWeaponItems() {
   Preferences& prefs = Prefs();
   for (size_t n = 0; n < weaponItems.size(); ++n) {
@@ -224,10 +237,13 @@ void ShopController::SetWeaponItems() {
       selectedWeaponItem = static_cast<int>(n);
       prefs.SetInt(PrefConstants::SelectedWeaponItem, selectedWeaponItem);
       // The crowd carries the first weapon unless told otherwise ("level_starting_gun" is for a
-      // run that starts with another).
-      if (CharacterParent* crowd = CharacterParent::instance.Get();
-          crowd && crowd->activeGunIndex != selectedWeaponItem)
-        crowd->ChangeWeaponSet(selectedWeaponItem);
+      // run that starts with another). Either way the soldiers beside the tiles hold the one in use.
+      if (CharacterParent* crowd = CharacterParent::instance.Get()) {
+        if (crowd->activeGunIndex != selectedWeaponItem)
+          crowd->ChangeWeaponSet(selectedWeaponItem);
+        else
+          ShowHeldWeapon(*crowd, selectedWeaponItem);
+      }
     }
     if (ShopItem* item = weaponItems[n].Get()) item->SetDefaultStatus(s);
   }

@@ -6,6 +6,7 @@
 
 #include "app/lib/Options.h"
 #include "app/lib/Runner.h"
+#include "core/GameMeshes.h"
 
 namespace hc::app {
 namespace {
@@ -46,7 +47,8 @@ struct ShopPlayThrough : ::testing::Test {
     std::ofstream(dir / "remote.json") << kRemote;
   }
   void TearDown() override { fs::remove_all(dir); }
-  nlohmann::json Play(const std::string& script, std::string* error) {
+  nlohmann::json Play(const std::string& script, std::string* error, int level = 0,
+                      const std::string& remote = "remote.json") {
     const fs::path file = dir / "script.jsonl";
     std::ofstream(file) << script;
     AppOptions o;
@@ -54,7 +56,8 @@ struct ShopPlayThrough : ::testing::Test {
     o.quiet = true;
     o.script = file.string();
     o.dataDir = (dir / "data").string();
-    o.remoteSettings = (dir / "remote.json").string();
+    o.remoteSettings = (dir / remote).string();
+    o.level = level;
     return RunHeadless(o, error);
   }
   fs::path dir;
@@ -79,6 +82,38 @@ TEST_F(ShopPlayThrough, AWonLookAndBoughtColoursAreWornAndSurviveARestart) {
   ASSERT_FALSE(again.is_null()) << error;
   EXPECT_EQ(again["shop"], shop);
   EXPECT_EQ(again["money"], s["money"]);
+}
+
+// The crowd beside the shop's tiles carries the weapon in use, the first one as much as any other,
+// and runs with it.
+TEST_F(ShopPlayThrough, TheCrowdBesideTheShopCarriesTheWeaponInUseAndRunsWithIt) {
+  const struct {
+    const char* tap;  // the weapon tile tapped in the shop, if any
+    int weapon;
+  } cases[] = {{nullptr, 0}, {"WeaponTile2", 2}, {"WeaponTile0", 0}};
+  // No colour offer to come over the shop.
+  std::ofstream(dir / "plain.json") << R"({"stickman_coloring_active": false})";
+  for (const auto& c : cases) {
+    fs::remove_all(dir / "data");
+    std::string script = "{\"at\": 1, \"tap\": \"ShopButton\", \"wait\": 5}\n";
+    if (c.tap) {
+      if (c.weapon == 0) script += "{\"at\": 1, \"tap\": \"WeaponTile1\"}\n";  // away from it first
+      script += std::string("{\"at\": 1.5, \"tap\": \"") + c.tap + "\"}\n";
+    }
+    std::string error;
+    const nlohmann::json inShop = Play(script + "{\"at\": 3, \"key\": \"A\"}\n", &error, 4, "plain.json");
+    ASSERT_FALSE(inShop.is_null()) << error;
+    ASSERT_EQ(inShop["screen"], "shop");
+    EXPECT_EQ(inShop["shop"]["weapon"], c.weapon) << (c.tap ? c.tap : "no tap");
+    EXPECT_EQ(inShop["shop"]["crowdGunMesh"], GameMeshes::GunModel(c.weapon)) << (c.tap ? c.tap : "no tap");
+    const nlohmann::json run = Play(script +
+                                        "{\"at\": 3, \"tap\": \"ShopBack\", \"wait\": 5}\n"
+                                        "{\"at\": 3.5, \"tap\": \"TouchPanel\", \"wait\": 5}\n",
+                                    &error, 4, "plain.json");
+    ASSERT_FALSE(run.is_null()) << error;
+    EXPECT_EQ(run["screen"], "game");
+    EXPECT_EQ(run["shop"]["crowdGunMesh"], GameMeshes::GunModel(c.weapon)) << (c.tap ? c.tap : "no tap");
+  }
 }
 
 }  // namespace

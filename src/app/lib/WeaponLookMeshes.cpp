@@ -207,10 +207,11 @@ void Plasma(MeshBuilder& b) {
 
 // ---- Shots (nose along +Z) ----------------------------------------------------------------------
 
-// A tracer: a streak in the material's colour with a white-hot head.
+// A tracer: a streak in the material's colour, thin at its tail, with a white-hot head. Light, for
+// a crowd fires thousands of them.
 void Tracer(MeshBuilder& b, const Vec3& at, float length, float radius) {
   b.tint = kMaterial;
-  b.Capsule(at + Vec3(0, 0, -length), at, radius, kSides);
+  b.Cylinder(at + Vec3(0, 0, -length), at, radius * 0.45f, radius, kSides);
   b.tint = kHot;
   b.Sphere(at + Vec3(0, 0, 0.03f), radius * 1.3f, 3, kSides, Vec3(1.f, 1.f, 1.6f));
 }
