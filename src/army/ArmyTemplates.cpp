@@ -78,7 +78,7 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   const MaterialPtr gunMaterial = Material::Get("Gun", Colors::kWhite);
   for (int i = 0; i < WeaponLooks::kWeaponCount; ++i) {
     GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
-    model->transform().SetLocalPosition(Vec3(0.22f, 1.15f, 0.32f));
+    model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f));
     model->AddComponent<MeshRenderer>(GameMeshes::GunModel(i), gunMaterial)->meshScale = Vec3(WeaponLooks::kHeldScale);
     GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
     muzzle->transform().SetLocalPosition(Vec3(0, 0.08f, WeaponLooks::LookOf(i).muzzle) * WeaponLooks::kHeldScale);

@@ -34,7 +34,7 @@ struct WeaponLook {
 };
 
 inline const std::array<WeaponLook, kWeaponCount> kLooks = {{
-    /* PISTOL */ {0.34f, Color::FromBytes(255, 206, 60), true, 0.f, 0.f, Colors::kClear},
+    /* PISTOL */ {0.42f, Color::FromBytes(255, 206, 60), true, 0.f, 0.f, Colors::kClear},
     /* TRIPLE */ {0.56f, Color::FromBytes(255, 140, 40), true, 0.f, 0.f, Colors::kClear},
     /* RIFLE */ {0.78f, Color::FromBytes(150, 255, 90), true, 0.f, 0.f, Colors::kClear},
     /* SMG */ {0.44f, Color::FromBytes(90, 180, 255), true, 0.f, 0.f, Colors::kClear},

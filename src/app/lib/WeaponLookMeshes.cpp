@@ -45,14 +45,14 @@ void Slab(MeshBuilder& b, const Vec3 (&p)[4], float half) {
 
 // ---- Guns (grip at the origin, muzzle along +Z) -------------------------------------------------
 
-// A golden pistol: slide, frame and grip.
+// A golden pistol, chunky so the commonest weapon still shows in a crowd: slide, frame and grip.
 void Pistol(MeshBuilder& b) {
   b.tint = Own(0.98f, 0.76f, 0.16f);
-  b.Box({0, 0.1f, 0.1f}, {0.1f, 0.1f, 0.46f});
+  b.Box({0, 0.12f, 0.12f}, {0.14f, 0.14f, 0.52f});
   b.tint = kDark;
-  b.Box({0, 0.03f, 0.08f}, {0.09f, 0.06f, 0.32f});
-  b.Cylinder({0, 0.1f, 0.3f}, {0, 0.1f, 0.34f}, 0.035f, 0.035f, kSides);
-  Grip(b, kDark);
+  b.Box({0, 0.03f, 0.1f}, {0.12f, 0.07f, 0.36f});
+  b.Cylinder({0, 0.12f, 0.38f}, {0, 0.12f, 0.42f}, 0.045f, 0.045f, kSides);
+  Grip(b, kDark, 0.12f);
 }
 
 // Three barrels side by side on an orange body: the spread reads from above.
@@ -297,7 +297,7 @@ GeneratedMesh ShotMesh(int type) {
       for (const Vec3& at : {Vec3(0, 0, 0), Vec3(-0.16f, 0.04f, -0.1f), Vec3(0.16f, 0.04f, -0.1f),
                              Vec3(-0.08f, -0.1f, -0.2f), Vec3(0.08f, -0.1f, -0.2f)}) {
         b.tint = kMaterial;
-        b.Sphere(at, 0.07f, 3, kSides);
+        b.Sphere(at, 0.07f, 2, 5);
       }
       break;
     case 7:  // a laser bolt: a long thin beam round a white core
@@ -338,7 +338,7 @@ GeneratedMesh ShotMesh(int type) {
       b.Sphere({0, 0, 0.04f}, 0.11f, 3, 6);
       break;
     default:  // a short pistol round
-      Tracer(b, Vec3(0.f), 0.3f, 0.065f);
+      Tracer(b, Vec3(0.f), 0.4f, 0.08f);
       break;
   }
   return m;
