@@ -17,7 +17,6 @@
 #include "idle/LevelEndIdleMoneySlot.h"
 #include "idle/MedalPile.h"
 #include "idle/NPCController.h"
-#include "idle/PhaseOfferPanel.h"
 #include "idle/SlotCurrency.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"

@@ -29,6 +29,7 @@ void IdleEconomyController::Start() {
   if (const int owed = CurrencyConverter::PayOwed(prefs); owed > 0) {
     prefs.Save();
     Log::Info("Idle base: " + std::to_string(owed) + " tags were in the air when the game stopped; paid now");
+    for (int i = 0; i < owed; ++i) CurrencyConverter::OnTagCurrencyEarned.Raise(1);  // the counters
   }
   breeder.Start(prefs, assembly);
   started_ = true;

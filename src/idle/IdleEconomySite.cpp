@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "airsupport/AirSupportRemotes.h"
 #include "core/GameMeshes.h"
 #include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
@@ -64,6 +65,7 @@ const StandRecipe kStands[] = {
     {"AssemblyAreaNPC", "ARMY", 0, Vec3(-28.f, 0.f, 53.f), Color::FromBytes(200, 72, 60)},
     {"BankNPC", "BANK", 3, Vec3(28.f, 0.f, 78.f), Color::FromBytes(70, 170, 110)},
     {"BlacksmithNPC", "BLACKSMITH", 6, Vec3(-16.f, 0.f, 177.f), Color::FromBytes(90, 90, 100)},
+    {"HangarNPC", "HANGAR", 4, Vec3(-28.f, 0.f, 157.f), Color::FromBytes(120, 130, 150)},
 };
 
 NPCUpgrade StandUpgrade(int building, int level, const char* remoteName, const std::string& defaults,
@@ -99,6 +101,18 @@ NPCUpgradeData StandData(const StandRecipe& r) {
                                     "idle_npc_income_upgrade", 20, 1000)};
       d.panelId = 1;
       break;
+    case 4: {
+      // Air support at the start screen's prices, never past its price list; nothing to sell
+      // while air support is off.
+      AirSupportRemotes air;
+      air.Read(Engine::Get().remoteSettings());
+      if (!air.isAirSupportActive || air.airSupportUpgradePrices.empty()) break;
+      std::string prices;
+      for (int p : air.airSupportUpgradePrices) prices += (prices.empty() ? "" : "*") + std::to_string(p);
+      d.npcUpgrades = {StandUpgrade(4, 5, "", prices, "Air support", "idle_npc_airsupport_upgrade",
+                                    static_cast<int>(air.airSupportUpgradePrices.size()), 0)};
+      break;
+    }
     default:
       d.npcUpgrades = {StandUpgrade(r.building, 3, "Gun_FireRate_Prices", remote.gunFireRatePrices, "Fire rate",
                                     "idle_npc_firerate_upgrade", 10, 2000),

@@ -8,6 +8,7 @@
 #include "platform/Preferences.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
+#include "services/ControllerAds.h"
 
 namespace hc {
 
@@ -69,8 +70,11 @@ void IdlePanel::Refresh() {
       b->label = std::to_string(s.price);
     }
     if (UIButton* b = r.rwButton.Get()) {
+      // "NO AD", greyed, while no advertisement can be shown, as on the start screen.
+      const bool available = ControllerAds::IsRewardedVideoAvailable();
       b->gameObject().SetActive(s.face == Face::Rewarded || s.face == Face::RewardedUsed);
-      b->interactable = s.face == Face::Rewarded;
+      b->interactable = s.face == Face::Rewarded && available;
+      b->label = available || s.face == Face::RewardedUsed ? "FREE" : "NO AD";
     }
   }
 }

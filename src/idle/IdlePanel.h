@@ -2,7 +2,8 @@
 // The stand's panel in the base's interface: it opens when the avatar walks onto a working stand
 // and closes when it walks off. One or two rows, each an upgrade with its level, its description
 // and one of three faces: the price on the money button, "FREE" on the rewarded button (greyed
-// once used until the next level end), or "MAX". The rows are refreshed after every purchase and
+// once used until the next level end; "NO AD" and greyed while no advertisement can be shown),
+// or "MAX". The rows are refreshed after every purchase and
 // whenever money lands while the panel is open.
 
 #include <array>

@@ -50,6 +50,7 @@
 #include "platform/ui/UIJoystick.h"
 #include "platform/ui/UIPanel.h"
 #include "platform/ui/UIText.h"
+#include "services/ControllerAds.h"
 
 namespace hc {
 namespace {
@@ -508,6 +509,8 @@ void RegisterIdle() {
   Scene::RegisterScene(kIdleSceneName, [](Scene& scene) {
     scene.CreateObject("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
     scene.CreateObject("EventSystem")->AddComponent<UIEventSystem>();
+    // The same services as in the game scene (rewarded advertisements for the stands, analytics).
+    BuildServicesScene(scene);
     IdleAreaController& area = EnsureIdleAreaController(scene);
     area.CreateIdleArea();
     area.SetStartIdleArea();

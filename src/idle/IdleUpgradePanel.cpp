@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "airsupport/AirSupportController.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PrefConstants.h"
@@ -49,6 +50,9 @@ void IdleUpgradePanel::AfterUpgrade(const NPCUpgrade& u, Preferences& prefs, boo
     prefs.SetInt(PrefConstants::DamagePowerLevel, prefs.GetInt(PrefConstants::DamagePowerLevel, 0) + 1);
   if (u.upgradeString == PrefConstants::UpgradeLevel(3))
     prefs.SetInt(PrefConstants::FireRateLevel, prefs.GetInt(PrefConstants::FireRateLevel, 0) + 1);
+  if (u.upgradeString == PrefConstants::UpgradeLevel(5))
+    if (AirSupportController* air = AirSupportController::Instance.Get())
+      air->AirSupportUpgraded(u.GetUpgradeLevel(prefs), isRw);
 }
 
 bool IdleUpgradePanel::BuyWithMoney(int row, Preferences& prefs) {

@@ -14,6 +14,7 @@
 #include "idle/NPCController.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIButton.h"
 
@@ -109,20 +110,38 @@ TEST_F(StandInTheBase, AStandPurchaseIsChargedOnceAndTheStoreKeepsIt) {
   EXPECT_EQ(reread.GetInt(PrefConstants::UpgradeLevel(0)), 2);
 }
 
-// A stand works once its building stands: the bank's stays shut until the bank's first level.
-TEST_F(StandInTheBase, AStandOpensOnlyOnceItsBuildingStands) {
+// Every stand works once its building stands, and opens with its rows: the barrack's stand starts
+// out working here (the barrack stands), the others only after their building's first level.
+TEST_F(StandInTheBase, EachStandOpensOnlyOnceItsBuildingStandsWithItsRows) {
+  ASSERT_TRUE(engine.remoteSettings().LoadText(R"({"airsupport_active": true})", "test"));
   Load();
-  EXPECT_TRUE(stands.at("AssemblyAreaNPC")->Working());
-  ASSERT_FALSE(stands.at("BankNPC")->Working());
-  WalkOnto("BankNPC");
-  EXPECT_FALSE(panel->IsOpen());
-  stands.at("BankNPC")->OnBuildingUpgraded(3, 3, 1);
-  WalkOff();
-  WalkOnto("BankNPC");
-  EXPECT_TRUE(panel->IsOpen());
-  EXPECT_NE(Button("StandBuy0"), nullptr) << "income, one row";
-  ASSERT_NE(panel->rows[1].root.Get(), nullptr);
-  EXPECT_FALSE(panel->rows[1].root.Get()->activeSelf()) << "the second row is hidden";
+  struct Case {
+    const char* stand;
+    int building;
+    size_t rows;
+  };
+  const Case cases[] = {{"AssemblyAreaNPC", 0, 2}, {"BankNPC", 3, 1}, {"HangarNPC", 4, 1}, {"BlacksmithNPC", 6, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stand);
+    NPCController* stand = stands.at(c.stand);
+    if (c.building != 0) {
+      EXPECT_FALSE(stand->Working());
+      WalkOnto(c.stand);
+      EXPECT_FALSE(panel->IsOpen()) << "no seller yet";
+      WalkOff();
+      stand->OnBuildingUpgraded(c.building, c.building, 1);
+    }
+    ASSERT_TRUE(stand->Working());
+    WalkOnto(c.stand);
+    ASSERT_TRUE(panel->IsOpen());
+    for (size_t r = 0; r < IdlePanel::kRows; ++r) {
+      GameObject* row = panel->rows[r].root.Get();
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->activeSelf(), r < c.rows) << "row " << r;
+    }
+    WalkOff();
+    EXPECT_FALSE(panel->IsOpen());
+  }
 }
 
 }  // namespace
