@@ -4,6 +4,7 @@
 // fires its weapon on a timer, swaps weapons with a short scale animation, dies or falls on
 // hazards, walks to its place at the finish and on into the idle base after a win.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class CharacterController : public Component {
   bool isFireSystem = false;
   // Left the crowd through a shrinking gate and is falling away.
   bool isLeaving = false;
+  // Its place in the crowd's list (SoldierList keeps it; a hint, checked before use).
+  size_t crowdIndex = 0;
   RoutineHandle fireSystemCor;
   std::vector<Vec3> finishPath;
   Ref<GameObject> finishTarget;

@@ -260,10 +260,7 @@ void CharacterParent::RemoveSoldiers(int amount) {
     }
     --characterCount;
   }
-  size_t kept = 0;
-  for (size_t i = 0; i < charList.size(); ++i)
-    if (!chosen[i]) charList[kept++] = charList[i];
-  charList.erase(charList.begin() + static_cast<std::ptrdiff_t>(kept), charList.end());
+  charList.RemoveChosen(chosen);
   for (CharacterController* c : leaving) c->LeaveCrowd(back);
   leaving.clear();
   if (leaving.capacity() > removalLeaving_.capacity()) removalLeaving_ = std::move(leaving);
@@ -407,11 +404,9 @@ void CharacterParent::ReportLoss() {
 }
 
 void CharacterParent::RemovePlayer(CharacterController& charController) {
-  const auto it = std::find_if(charList.begin(), charList.end(),
-                               [&](const Ref<CharacterController>& r) { return r.Get() == &charController; });
-  if (it == charList.end()) return;  // already left the crowd
-  charList.erase(it);
-  std::erase_if(bossCharList, [&](const Ref<CharacterController>& r) { return r.Get() == &charController; });
+  if (!charList.Strike(charController)) return;  // already left the crowd
+  if (!bossCharList.empty())
+    std::erase_if(bossCharList, [&](const Ref<CharacterController>& r) { return r.Get() == &charController; });
   --characterCount;
   if (characterCount <= 0) ReportLoss();
   LabelChanged();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "army/CharacterController.h"
+#include "army/SoldierList.h"
 #include "core/SessionHooks.h"
 #include "platform/Component.h"
 #include "platform/Notification.h"
@@ -55,7 +56,7 @@ class CharacterParent : public Component, public IArmy {
   // ---- State.
   int activeGunIndex = 0;
   int characterCount = 0;
-  std::vector<Ref<CharacterController>> charList;
+  SoldierList charList;
   std::vector<Ref<CharacterController>> bossCharList;
   bool isMoving = false;
   Vec3 scalingStartPos{0.f};

@@ -1,6 +1,8 @@
 #include "army/ControllerMergingGate.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "army/ArmyBody.h"
 #include "army/ArmyLinks.h"
@@ -77,16 +79,22 @@ void ControllerMergingGate::SetMerge(int counter) {
   if (bosses <= 0) return;
   CharacterParent* crowd = CharacterParent::instance.Get();
   if (!crowd) return;
+  // The soldiers give their lives for the bosses in the order they joined, while more than one
+  // regular soldier is left. They are picked in one pass: a gate turning thousands of soldiers
+  // into bosses would otherwise count and search the crowd once per soldier.
   const int rounds = bosses * mergeGateThreshold;
-  for (int round = 0; round < rounds; ++round) {
-    if (crowd->GetCharacterCount() <= 1) break;
-    for (const Ref<CharacterController>& r : crowd->charList) {
-      CharacterController* c = r.Get();
-      if (c && !c->isBoss && !c->isDie) {
-        c->Die();
-        break;
-      }
-    }
+  int regulars = crowd->GetCharacterCount();
+  std::vector<Ref<CharacterController>> victims;
+  for (const Ref<CharacterController>& r : crowd->charList) {
+    if (static_cast<int>(victims.size()) >= std::min(rounds, regulars - 1)) break;
+    if (const CharacterController* c = r.Get(); c && !c->isBoss && !c->isDie) victims.push_back(r);
+  }
+  for (const Ref<CharacterController>& r : victims) {
+    if (regulars <= 1) break;
+    CharacterController* c = r.Get();
+    if (!c || c->isBoss || c->isDie) continue;
+    c->Die();
+    if (c->isDie) --regulars;
   }
   bossRoutine = StartRoutine(crowd->BossSpawner(bosses, true));
 }

@@ -61,7 +61,7 @@ struct CrowdRules {
 
   // The most soldiers and bosses a crowd holds (docs/army.md says why this number). Every path that
   // adds to the crowd stops there; a gate worth more only fills the crowd up.
-  static constexpr int kMaxCrowd = 5000;
+  static constexpr int kMaxCrowd = 10000;
   // How many of `wanted` new members a crowd of `characterCount` still takes (never negative).
   static int CrowdRoom(int characterCount, int wanted);
 

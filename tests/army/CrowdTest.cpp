@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ArmyFixture.h"
 #include "army/ArmyTemplates.h"
 #include "army/ControllerMergingGate.h"
@@ -218,6 +221,68 @@ TEST_F(ArmyTest, LosingEverySoldierFailsOnce) {
   EXPECT_TRUE(CharacterParent::LastRun().failed);
 }
 
+// However many die at once, in whatever order, and whether the list is read between the deaths or
+// not, the others keep the order they joined in; a gate taking soldiers and a newcomer between the
+// deaths change nothing of that.
+TEST_F(ArmyTest, DeathsLeaveTheOthersInTheirOrder) {
+  struct Case {
+    const char* name;
+    int soldiers;
+    int every;  // soldier i dies when (i + offset) % every == 0
+    int offset;
+    bool backwards;  // the deaths come from the back of the list
+    bool readBetween;
+  };
+  const Case cases[] = {
+      {"every third", 60, 3, 0, false, false},
+      {"every other, from the back, read between", 60, 2, 1, true, true},
+      {"all but the last", 40, 40, 1, false, false},  // i = 39 lives
+      {"a big crowd, most of it", 3000, 10, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.scene().Clear();
+    MakeCrowd(c.soldiers);
+    const std::vector<Ref<CharacterController>> joined = crowd->charList;
+    ASSERT_EQ(joined.size(), static_cast<size_t>(c.soldiers));
+    std::vector<Ref<CharacterController>> alive;
+    std::vector<size_t> dying;
+    for (size_t i = 0; i < joined.size(); ++i) {
+      const bool dies = c.every == 40 ? i != joined.size() - 1 : (i + static_cast<size_t>(c.offset)) % c.every == 0;
+      if (dies)
+        dying.push_back(i);
+      else
+        alive.push_back(joined[i]);
+    }
+    if (c.backwards) std::reverse(dying.begin(), dying.end());
+    for (size_t i : dying) {
+      joined[i]->Die();
+      if (c.readBetween) ExpectConsistent();
+    }
+    ExpectConsistent();
+    ASSERT_EQ(crowd->charList.size(), alive.size());
+    for (size_t i = 0; i < alive.size(); ++i) EXPECT_EQ(crowd->charList[i].Get(), alive[i].Get()) << "soldier " << i;
+
+    // A dead soldier dying again, a gate taking the one farthest back, a newcomer, then more deaths.
+    joined[dying.front()]->Die();
+    EXPECT_EQ(crowd->characterCount, static_cast<int>(alive.size()));
+    for (size_t i = 0; i < alive.size(); ++i) alive[i]->transform().SetLocalPosition(Vec3(0, 0, i == 0 ? -50.f : 0.f));
+    crowd->StartDoorSpawnCoroutine(-1);
+    EXPECT_TRUE(alive.front()->isLeaving);
+    alive.erase(alive.begin());
+    crowd->CharacterSpawn(1, false);
+    ASSERT_EQ(crowd->charList.size(), alive.size() + 1);
+    alive.push_back(crowd->charList.back());
+    for (size_t i = 0; i + 1 < alive.size(); i += 2) alive[i]->Die();
+    std::vector<Ref<CharacterController>> left;
+    for (size_t i = 1; i < alive.size(); i += 2) left.push_back(alive[i]);
+    if (alive.size() % 2 == 1) left.push_back(alive.back());  // the newcomer, when it had no partner
+    ExpectConsistent();
+    ASSERT_EQ(crowd->charList.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) EXPECT_EQ(crowd->charList[i].Get(), left[i].Get()) << "survivor " << i;
+  }
+}
+
 TEST_F(ArmyTest, DeathsAndFallsLeaveTheCrowdOnce) {
   MakeCrowd(4);
   Ref<CharacterController> a = crowd->charList[0];
@@ -307,8 +372,11 @@ TEST_F(ArmyTest, MergeGateTable) {
     int bosses;
     const char* counter;
   };
-  const Case cases[] = {
-      {25, 10, 5, 2, "25/10"}, {10, 10, 1, 1, "10/10"}, {9, 10, 9, 0, "9/10"}, {12, 0, 12, 0, "12/0"}};
+  const Case cases[] = {{25, 10, 5, 2, "25/10"},
+                        {10, 10, 1, 1, "10/10"},
+                        {9, 10, 9, 0, "9/10"},
+                        {12, 0, 12, 0, "12/0"},
+                        {205, 20, 5, 10, "205/20"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter);
     engine.scene().Clear();
@@ -326,8 +394,14 @@ TEST_F(ArmyTest, MergeGateTable) {
     merge->isFullGate = false;
     // Added at run time: the creation hooks have run, read the counter text again.
     merge->counterText = text->GetComponent<WorldLabel>();
+    const std::vector<Ref<CharacterController>> joined = crowd->charList;
     crowd->HandleTrigger(*trigger);
     EXPECT_EQ(crowd->GetCharacterCount(), c.survivors);
+    // The ones that joined first give their lives; the last to join survive, in their order.
+    ASSERT_EQ(crowd->charList.size(), static_cast<size_t>(c.survivors));
+    for (int i = 0; i < c.survivors; ++i)
+      EXPECT_EQ(crowd->charList[static_cast<size_t>(i)].Get(),
+                joined[joined.size() - static_cast<size_t>(c.survivors - i)].Get());
     EXPECT_EQ(text->GetComponent<WorldLabel>()->text, c.counter);
     engine.Step(1 / 60.f);
     engine.Step(1 / 60.f);
@@ -593,8 +667,8 @@ TEST_F(ArmyTest, StoppedFireSystemStaysStoppedUntilTheFinish) {
 TEST_F(ArmyTest, EveryWayIntoTheCrowdStopsAtTheCap) {
   constexpr int kCap = CrowdRules::kMaxCrowd;
   MakeCrowd(10);
-  // A x1000 gate on 10 soldiers only fills the crowd up; the label shows the real head-count.
-  crowd->HandleTrigger(*MakePanel("Multiply_1000"));
+  // A gate worth far more than the cap only fills the crowd up; the label shows the real head-count.
+  crowd->HandleTrigger(*MakePanel("Multiply_" + std::to_string(kCap)));
   EXPECT_EQ(crowd->characterCount, kCap);
   ExpectConsistent();
   EXPECT_EQ(Count("the crowd holds at most " + std::to_string(kCap)), 1);

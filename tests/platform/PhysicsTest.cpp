@@ -199,6 +199,78 @@ TEST_F(PhysicsTest, LeavingTheWorldDuringAContact) {
   }
 }
 
+// Many colliders leaving the world in one frame (a hazard killing a crowd): every one of their pairs
+// ends once, the exits come in the order the colliders left and, for each, in the order of its
+// pairs, and what stays behind keeps its pairs; coming back makes them anew.
+TEST_F(PhysicsTest, ACrowdLeavingTheWorldAtOnce) {
+  struct Case {
+    const char* name;
+    int soldiers;
+    int every;       // soldier i leaves when i % every == 0
+    bool backwards;  // they leave from the last one
+    bool flicker;    // the first to leave comes back and leaves again in the same frame
+  };
+  const Case cases[] = {
+      {"a few", 12, 2, false, false},
+      {"most of a crowd, from the back", 150, 1, true, false},
+      {"every third, one flickering", 150, 3, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    Take();
+    for (const char* wall : {"a", "b"}) {  // the walls' colliders are made first: their pairs sort first
+      GameObject* w = Make(wall, {0, 0, 0});
+      w->AddComponent<BoxCollider>(Vec3(0.f), Vec3(40.f));
+      Watch(w, wall);
+    }
+    std::vector<GameObject*> soldiers;
+    for (int i = 0; i < c.soldiers; ++i) {
+      // A metre apart: the soldiers touch the walls, not each other.
+      GameObject* s = Make("s" + std::to_string(i), {static_cast<float>(i % 15), 0, static_cast<float>(i / 15)});
+      s->AddComponent<SphereCollider>(0.3f, Vec3(0.f), true);
+      s->AddComponent<Rigidbody>()->SetKinematic(true);
+      soldiers.push_back(s);
+    }
+    Frame();
+    Take();
+    ASSERT_EQ(engine->physics().triggerPairCount(), 2u * soldiers.size());
+
+    std::vector<GameObject*> leaving;
+    for (size_t i = 0; i < soldiers.size(); ++i)
+      if (i % static_cast<size_t>(c.every) == 0) leaving.push_back(soldiers[i]);
+    if (c.backwards) std::reverse(leaving.begin(), leaving.end());
+    Log_ exits;
+    for (GameObject* s : leaving) {
+      s->SetActive(false);
+      if (c.flicker && s == leaving.front()) {
+        s->SetActive(true);
+        s->SetActive(false);
+      }
+      for (const char* wall : {"a", "b"}) exits.push_back(std::string(wall) + ".Exit:" + s->name());
+    }
+    Frame();
+    Log_ heard;
+    size_t stays = 0;
+    for (const std::string& line : Take()) {
+      if (line.find(".Exit:") != std::string::npos) heard.push_back(line);
+      stays += line.find(".Stay:") != std::string::npos;
+    }
+    EXPECT_EQ(heard, exits);
+    const size_t staying = soldiers.size() - leaving.size();
+    EXPECT_EQ(stays, 2 * staying);
+    EXPECT_EQ(engine->physics().triggerPairCount(), 2 * staying);
+
+    for (GameObject* s : leaving) s->SetActive(true);
+    Frame();
+    size_t enters = 0;
+    for (const std::string& line : Take()) enters += line.find(".Enter:") != std::string::npos;
+    EXPECT_EQ(enters, 2 * leaving.size());
+    EXPECT_EQ(engine->physics().triggerPairCount(), 2u * soldiers.size());
+  }
+}
+
 TEST_F(PhysicsTest, HooksMayDestroyEitherSide) {
   // A bullet trigger hits three enemies in one step; the first hook destroys the bullet, so the
   // other two contacts must not be delivered with a dead collider. A second bullet's hook destroys

@@ -96,6 +96,30 @@ std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDi
 
 // ---- peak -------------------------------------------------------------------------------------------
 
+Engine::StepProfile Minus(const Engine::StepProfile& a, const Engine::StepProfile& b) {
+  Engine::StepProfile d;
+  d.fixedUpdate = a.fixedUpdate - b.fixedUpdate;
+  d.physics = a.physics - b.physics;
+  d.contacts = a.contacts - b.contacts;
+  d.fixedRoutines = a.fixedRoutines - b.fixedRoutines;
+  d.starts = a.starts - b.starts;
+  d.update = a.update - b.update;
+  d.navigation = a.navigation - b.navigation;
+  d.routines = a.routines - b.routines;
+  d.tweens = a.tweens - b.tweens;
+  d.lateUpdate = a.lateUpdate - b.lateUpdate;
+  d.destroys = a.destroys - b.destroys;
+  d.frames = a.frames - b.frames;
+  return d;
+}
+
+nlohmann::json PassJson(const Engine::StepProfile& p, double n) {
+  return {{"fixedUpdate", p.fixedUpdate / n},     {"physics", p.physics / n},   {"contacts", p.contacts / n},
+          {"fixedRoutines", p.fixedRoutines / n}, {"starts", p.starts / n},     {"update", p.update / n},
+          {"navigation", p.navigation / n},       {"routines", p.routines / n}, {"tweens", p.tweens / n},
+          {"lateUpdate", p.lateUpdate / n},       {"destroys", p.destroys / n}};
+}
+
 int RunPeak(const AppOptions& o) {
   BenchFolder folder(o.dataDir);
   const int soldiers = o.soldiers;
@@ -131,11 +155,14 @@ int RunPeak(const AppOptions& o) {
   int enemiesPeak = 0, bulletsPeak = 0, soldiersPeak = 0;
   double enemiesSum = 0, bulletsSum = 0;
   int sampled = 0;
+  // Every frame is timed pass by pass, to tell what the slowest one did; the means cover the steady
+  // frames only.
+  engine->SetProfiling(true);
+  Engine::StepProfile slowest;
+  double slowestMs = -1;
   for (int f = 0; f < frames; ++f) {
-    if (f == steadyFrom) {
-      engine->ResetProfile();
-      engine->SetProfiling(true);  // where the steady frames' time goes, pass by pass
-    }
+    if (f == steadyFrom) engine->ResetProfile();  // where the steady frames' time goes, pass by pass
+    const Engine::StepProfile before = engine->profile();
     if (trace && f >= steadyFrom) {
       std::fprintf(stderr, "== frame %d\n", f);
       TraceHeapAllocations(true);
@@ -150,6 +177,10 @@ int RunPeak(const AppOptions& o) {
     const long long a1 = HeapAllocationCount();
     TraceHeapAllocations(false);
     ms.push_back(Ms(t1 - t0));
+    if (ms.back() > slowestMs) {
+      slowestMs = ms.back();
+      slowest = Minus(engine->profile(), before);
+    }
     if (f >= steadyFrom) {
       allocs.push_back(a1 - a0);
       steadyMs.push_back(ms.back());
@@ -215,12 +246,8 @@ int RunPeak(const AppOptions& o) {
   }
   {
     const Engine::StepProfile& p = engine->profile();
-    const double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
-    j["passMeanMs"] = {
-        {"fixedUpdate", p.fixedUpdate / n},     {"physics", p.physics / n},   {"contacts", p.contacts / n},
-        {"fixedRoutines", p.fixedRoutines / n}, {"starts", p.starts / n},     {"update", p.update / n},
-        {"navigation", p.navigation / n},       {"routines", p.routines / n}, {"tweens", p.tweens / n},
-        {"lateUpdate", p.lateUpdate / n},       {"destroys", p.destroys / n}};
+    j["passMeanMs"] = PassJson(p, p.frames > 0 ? static_cast<double>(p.frames) : 1.0);
+    j["maxFramePassMs"] = PassJson(slowest, 1.0);  // what the slowest frame spent its time on
   }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;

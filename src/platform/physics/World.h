@@ -128,7 +128,7 @@ class WorldImpl {
   void SetTriggerCellSize(float size) { grid_.SetCellSize(size); }
 
   size_t colliderCount() const;
-  size_t triggerPairCount() const { return current_.size(); }
+  size_t triggerPairCount() const { return current_.size() - deadPairs_; }
   size_t bodyCount() const { return bodies_.size(); }
 
   void Register(Collider& c);
@@ -259,6 +259,18 @@ class WorldImpl {
   uint32_t nextBodyKey_ = 0;
 
   std::vector<PairRecord> current_, next_;
+  // A collider leaving the world ends its pairs at once; the ended records stay in current_ with
+  // no colliders (deadPairs_ of them) until the next step's pair search closes it up. After a few
+  // such colliders in one step the pairs are looked up by collider (pairIndex_, every pair of
+  // current_ under both of its colliders, sorted) instead of by a scan of all of them: a hazard
+  // killing thousands of soldiers in one step would otherwise scan every pair once per soldier.
+  size_t deadPairs_ = 0;
+  int scanDrops_ = 0;
+  bool pairIndexBuilt_ = false;
+  std::vector<std::pair<const ColliderEntry*, uint32_t>> pairIndex_;
+  void EndPair(PairRecord& r);
+  void BuildPairIndex();
+  void ForgetEndedPairs();
   std::vector<GridItem> items_;  // the trigger grid's item of each active_ collider, same order
   // What the per-step sync checks of each active_ collider (same order), copied from its entry by
   // every sync: the step tells a collider that did not move from this dense list and its transform

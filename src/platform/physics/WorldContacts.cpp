@@ -30,18 +30,52 @@ WorldImpl::Event WorldImpl::MakeEvent(EventType type, ColliderEntry& a, Collider
   return ev;
 }
 
+void WorldImpl::EndPair(PairRecord& r) {
+  pending_.push_back(MakeEvent(EventType::Exit, *r.a, *r.b));
+  --r.a->contacts;
+  --r.b->contacts;
+  r.a = r.b = nullptr;
+  ++deadPairs_;
+}
+
+void WorldImpl::BuildPairIndex() {
+  pairIndex_.clear();
+  pairIndex_.reserve(2 * current_.size());
+  for (size_t i = 0; i < current_.size(); ++i)
+    if (const PairRecord& r = current_[i]; r.a) {
+      pairIndex_.emplace_back(r.a, static_cast<uint32_t>(i));
+      pairIndex_.emplace_back(r.b, static_cast<uint32_t>(i));
+    }
+  std::sort(pairIndex_.begin(), pairIndex_.end());
+  pairIndexBuilt_ = true;
+}
+
+void WorldImpl::ForgetEndedPairs() {
+  if (deadPairs_ > 0) std::erase_if(current_, [](const PairRecord& r) { return !r.a; });
+  deadPairs_ = 0;
+  scanDrops_ = 0;
+  pairIndexBuilt_ = false;
+}
+
 void WorldImpl::DropContacts(ColliderEntry& e) {
   if (e.contacts == 0) return;
-  for (const PairRecord& r : current_)
-    if (r.a == &e || r.b == &e) {
-      pending_.push_back(MakeEvent(EventType::Exit, *r.a, *r.b));
-      --r.a->contacts;
-      --r.b->contacts;
-    }
-  std::erase_if(current_, [&e](const PairRecord& r) { return r.a == &e || r.b == &e; });
+  // A scan costs a pass over every pair, the index a sort of twice as many: about fifty scans.
+  constexpr int kScansBeforeIndex = 48;
+  if (!pairIndexBuilt_ && ++scanDrops_ > kScansBeforeIndex) BuildPairIndex();
+  if (pairIndexBuilt_) {
+    // The collider's pairs in the order of current_ (key order), as a scan finds them.
+    const auto first =
+        std::lower_bound(pairIndex_.begin(), pairIndex_.end(), std::pair<const ColliderEntry*, uint32_t>{&e, 0u});
+    for (auto it = first; it != pairIndex_.end() && it->first == &e; ++it)
+      if (PairRecord& r = current_[it->second]; r.a == &e || r.b == &e) EndPair(r);
+    return;
+  }
+  for (PairRecord& r : current_)
+    if (r.a == &e || r.b == &e) EndPair(r);
 }
 
 void WorldImpl::FindTriggerPairs() {
+  ForgetEndedPairs();
   next_.clear();
   auto add = [this](ColliderEntry* a, ColliderEntry* b) {
     if (b->serial < a->serial) std::swap(a, b);

@@ -127,8 +127,12 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
     return;
   }
   b->primary = true;
+  // Only colliders in the world can move over to the body, and a collider is in the world only
+  // while its object is active: inactive branches are not looked into. (An object being activated
+  // enables its own components before its children become active, so a soldier coming from the
+  // pool looks at its own object, not at every part under it.)
   scratchColliders_.clear();
-  b->go->GetComponentsInChildren<Collider>(scratchColliders_, true);
+  b->go->GetComponentsInChildren<Collider>(scratchColliders_, false);
   for (Collider* c : scratchColliders_)
     if (c->entry_ && c->entry_->registered) Sync(*c->entry_, true, true);
 }
