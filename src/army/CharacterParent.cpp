@@ -133,6 +133,9 @@ void CharacterParent::PlaceLabel() {
 void CharacterParent::PunchLabel() {
   GameObject* label = countCanvas.Get();
   if (!label) return;
+  const uint64_t frame = Engine::Get().time().frameCount();
+  if (frame == punchedFrame_ && Engine::Get().tweens().IsTweening(label)) return;
+  punchedFrame_ = frame;
   Tween::Kill(label->transform());
   label->transform().SetLocalScale(Vec3(1.f));
   Tween::PunchScale(label->transform(), Vec3(0.25f), 0.25f, 1, 0.1f);

@@ -150,6 +150,9 @@ class CharacterParent : public Component, public IArmy {
 
   bool failReported_ = false;
   bool capReported_ = false;
+  // The frame of the label's last punch: a punch restarted within one frame looks the same as one,
+  // and thousands of deaths in one frame would each kill and start it again.
+  uint64_t punchedFrame_ = ~uint64_t{0};
   bool wasScalingTriggered_ = false;
   // The scaling pass runs every frame; it touches the soldiers only when its factor changed.
   bool scalesAtRest_ = true;
