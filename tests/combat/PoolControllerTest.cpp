@@ -299,9 +299,10 @@ TEST_F(PoolTest, BulletsForTheStartingCrowdAreMadeAhead) {
     float perSoldier, effectsPerSoldier;
     int bases, effects;
   };
-  for (const Case c : {Case{40, 5.f, 0.25f, 200, 10}, Case{1, 5.f, 0.25f, 5, 1}, Case{30, 0.f, 0.f, 0, 0},
-                       Case{9000, 0.01f, 0.001f, static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.01f)),
-                            static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.001f))}}) {
+  for (const Case c :
+       {Case{40, 5.f, 0.25f, 200, 10}, Case{1, 5.f, 0.25f, 5, 1}, Case{30, 0.f, 0.f, 0, 0},
+        Case{2 * CrowdRules::kMaxCrowd, 0.01f, 0.001f, static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.01f)),
+             static_cast<int>(std::ceil(CrowdRules::kMaxCrowd * 0.001f))}}) {
     engine.prefs().SetInt(PrefConstants::UpgradeLevel(0), c.startCount);
     size_t basesWhenFilled = 0;
     auto token =
