@@ -21,7 +21,7 @@ thread_local bool tInTrace = false;
 
 // A developer's aid: while tracing, every counted allocation writes its call stack to stderr
 // (addresses within the executable; tools/alloc-sites.sh turns them into functions and lines).
-void TraceOne() {
+[[maybe_unused]] void TraceOne() {
   if (!gTrace.load(std::memory_order_relaxed) || tInTrace) return;
   tInTrace = true;
   void* frames[24];
