@@ -17,6 +17,7 @@
 #include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 
 namespace hc {
 namespace {
@@ -89,6 +90,9 @@ TEST_F(StandInTheBase, AStandPurchaseIsChargedOnceAndTheStoreKeepsIt) {
   buy->Click();
   EXPECT_EQ(prefs.GetInt(PrefConstants::GoldCounter), 70);
   EXPECT_EQ(prefs.GetInt(PrefConstants::UpgradeLevel(0)), 2);
+  GameObject* counter = engine.scene().Find("IdleMoneyText");
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->GetComponent<UIText>()->text, "70") << "the base's money counter follows";
   EXPECT_EQ(economy->assembly.stickmen.fillableSlots.size(), places + 1) << "a place for the barrack to fill";
   // The next level costs 150: the money button gives way to the rewarded one.
   EXPECT_EQ(Button("StandBuy0"), nullptr);
