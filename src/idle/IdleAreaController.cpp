@@ -5,8 +5,11 @@
 
 #include "core/GameContent.h"
 #include "core/GameManager.h"
+#include "core/LevelController.h"
+#include "core/RemoteConfigManager.h"
 #include "core/PrefConstants.h"
 #include "idle/BushAreaController.h"
+#include "idle/ControllerMedalTransition.h"
 #include "idle/IdleGameData.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/IdleRemotes.h"
@@ -128,7 +131,16 @@ Routine IdleAreaController::EntryFade() {
     co_await WaitRealtime(0.05f);
   }
   alpha(1.f);
+  // What the run brought, before the base takes the medals onto its pile.
+  const LevelController* level = LevelController::instance.Get();
+  const int survivors = level ? level->transitionCharCount : 0;
+  const GameManager* gm = GameManager::Instance.Get();
+  const int medals = gm ? std::max(gm->earnedMedal, 0) : 0;
+  const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
+  const int cap = remote ? remote->idleMaxTransitionCount : 15;
   SetStartIdleArea();
+  if (ControllerMedalTransition* crossing = ControllerMedalTransition::Instance.Get())
+    crossing->SetBridgeMovement(cap, survivors, medals);
   co_await WaitRealtime(0.1f);
   for (float t = 0.f; t < 0.5f; t += 0.05f) {
     alpha(1.f - t / 0.5f);

@@ -45,6 +45,13 @@ class IdleAreaController : public Component, public IIdleAreaController {
   Ref<GameObject> area;
   bool entering() const { return entering_; }
 
+  // The last medal crossing of this session (kept across scene loads for the run summary).
+  struct Crossing {
+    int survivors = 0, crossed = 0, burst = 0, medals = 0, medalsLanded = 0;
+  };
+  Crossing lastCrossing;
+  int crossings = 0;  // entries after a won run this session
+
   static std::string PhaseFolder();
 
  protected:

@@ -279,6 +279,12 @@ nlohmann::json IdleAutopilot::Summary() {
   nlohmann::json upgrades = nlohmann::json::array();
   for (int i = 0; i < 6; ++i) upgrades.push_back(prefs.GetInt(PrefConstants::UpgradeLevel(i), 1));
   j["armyUpgrades"] = upgrades;
+  // The last crossing of the survivors into the base this session.
+  if (area->crossings > 0) {
+    const IdleAreaController::Crossing& c = area->lastCrossing;
+    j["crossing"] = {{"entries", area->crossings}, {"survivors", c.survivors}, {"crossed", c.crossed},
+                     {"burst", c.burst},           {"medals", c.medals},       {"medalsLanded", c.medalsLanded}};
+  }
   j["runStart"] = {
       {"stickmen", prefs.GetInt(PrefConstants::StickmanStartCount, 1)},
       {"bosses", prefs.GetInt(PrefConstants::BossStartCount(0), 0) + prefs.GetInt(PrefConstants::BossStartCount(1), 0) +

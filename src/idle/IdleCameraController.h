@@ -23,6 +23,12 @@ class IdleCameraController : public Component {
   bool isFollowing = true;
   bool camAnimationCompleted = false;
 
+  // Follows `target` from now on, gliding there (and to the zoom `orthoSize`) instead of jumping:
+  // the medal crossing takes the camera down the bridge and hands it back to the avatar.
+  void Follow(GameObject* target, float orthoSize);
+  bool gliding() const { return gliding_; }
+  static constexpr float kGlideRate = 5.f;  // per second: the share of the way left covered
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -30,6 +36,8 @@ class IdleCameraController : public Component {
 
  private:
   std::vector<Ref<Camera>> silenced_;
+  bool gliding_ = false;
+  float zoomTarget_ = 0.f;  // 0: the zoom is left alone
 };
 
 }  // namespace hc

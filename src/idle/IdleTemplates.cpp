@@ -13,6 +13,7 @@
 #include "core/UIEventSystem.h"
 #include "idle/BushAreaController.h"
 #include "idle/BushController.h"
+#include "idle/ControllerMedalTransition.h"
 #include "idle/ControllerIdleTutorial.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleBuildingSite.h"
@@ -76,6 +77,9 @@ constexpr float kGroundHalfX = 100.f, kGroundLength = 210.f;
 // The orthographic camera looks down at 50 degrees from close by, so the run's distance haze stays
 // off the base.
 constexpr float kCameraHeight = 34.f, kCameraZ = -28.5f;
+// The medal crossing: the bridge's far end, the trigger halfway over (the stickmen burst there
+// before the medals land at 2.5 s), and the island's edge by the pile.
+constexpr float kBridgeStartZ = -56.f, kMedalTriggerZ = -20.f, kBridgeEndZ = 8.f;
 const Place kPlaces[kIdleBuildingTypeCount] = {
     {{-48.f, 0.f, 40.f}, 1.f},  {{48.f, 0.f, 40.f}, -1.f},  {{-48.f, 0.f, 92.f}, 1.f},  {{48.f, 0.f, 92.f}, -1.f},
     {{-48.f, 0.f, 144.f}, 1.f}, {{48.f, 0.f, 144.f}, -1.f}, {{-36.f, 0.f, 190.f}, 1.f}, {{36.f, 0.f, 190.f}, -1.f},
@@ -429,10 +433,11 @@ void BuildIdleArea(GameObject& root) {
   auto* medalPile = pile->AddComponent<MedalPile>();
   Piece(*pile, "PileMat", MeshNames::kCylinder, Color::FromBytes(250, 236, 180), Vec3(0.f, 0.05f, 0.f),
         Vec3(9.f, 0.05f, 9.f));
+  // Three heaps side by side, filled in turn (the avatar takes from the last one filled).
   for (int i = 0; i < MedalPile::kShownMax; ++i) {
-    GameObject* m =
-        Piece(*pile, "PileMedal", MeshNames::kCylinder, kGold,
-              Vec3(-2.4f + (i % 3) * 2.4f, 0.4f + (i / 6) * 0.8f, -1.2f + ((i / 3) % 2) * 2.4f), Vec3(2.f, 0.35f, 2.f));
+    GameObject* m = Piece(*pile, "PileMedal", MeshNames::kCylinder, kGold,
+                          Vec3(-2.6f + (i % 3) * 2.6f, 0.3f + (i / 3) * 0.6f, (i % 3 == 1) ? 0.8f : -0.4f),
+                          Vec3(2.2f, 0.35f, 2.2f));
     medalPile->shown.push_back(Ref<GameObject>(m));
   }
   IdleUIController* ui = nullptr;
@@ -458,6 +463,19 @@ void BuildIdleArea(GameObject& root) {
   look->look.groundHeight = -1.2f;
   look->look.horizonColor = Color::FromBytes(200, 232, 246);
   if (Transform* avatar = root.transform().Find("IdlePlayer")) follow->characterT = &avatar->gameObject();
+  // The crossing after a won run: from the bridge's far end to the island, bursting at the
+  // trigger halfway, the medals landing on the pile.
+  GameObject* crossingGo = scene.CreateObject("MedalTransition", &root.transform());
+  auto* crossing = crossingGo->AddComponent<ControllerMedalTransition>();
+  GameObject* anchor = scene.CreateObject("IdleCharacterSpawnPoint", &crossingGo->transform());
+  anchor->transform().SetLocalPosition(Vec3(0.f, 0.f, kBridgeStartZ));
+  crossing->idleCharacterSpawnPoint = anchor;
+  crossing->crossing.targetZ = kBridgeEndZ;
+  crossing->crossing.medalTriggerZ = kMedalTriggerZ;
+  crossing->pile = medalPile;
+  crossing->camera = follow;
+  if (IdlePlayerController* p = root.GetComponentInChildren<IdlePlayerController>(true))
+    crossing->joystick = p->joystick;
 }
 
 void BuildIdleMedal(GameObject& root) {

@@ -7,6 +7,7 @@
 #include "core/GameScene.h"
 #include "core/ManagerLocator.h"
 #include "core/PrefConstants.h"
+#include "idle/ControllerMedalTransition.h"
 #include "idle/CurrencyConverter.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleMapController.h"
@@ -66,6 +67,8 @@ void IdleUIController::OnDisable() {
 
 Routine IdleUIController::InfoPanelCheck() {
   co_await Wait(3.f);
+  // Not over the survivors' crossing: the panel waits until the camera is back with the avatar.
+  while (ControllerMedalTransition::Instance && ControllerMedalTransition::Instance->Running()) co_await NextFrame();
   Preferences& prefs = Engine::Get().prefs();
   if (prefs.GetInt(PrefConstants::InfoPanelOpened, 0) == 1) {
     OnClickGotIt();

@@ -21,12 +21,13 @@ void MedalPile::Add(int amount) {
   Redraw();
 }
 
+int MedalPile::ShownCount() const { return std::max(0, Count() - std::max(heldBack, 0)); }
+
 bool MedalPile::GiveTo(IdlePlayerController& player) {
   const int count = Count();
   if (count <= 0) return false;
-  const Vec3 top = shown.empty() || !shown[std::min<size_t>(shown.size(), count) - 1]
-                       ? transform().position()
-                       : shown[std::min<size_t>(shown.size(), count) - 1]->transform().position();
+  const size_t visible = std::min<size_t>(shown.size(), static_cast<size_t>(std::max(ShownCount(), 1)));
+  const Vec3 top = shown.empty() || !shown[visible - 1] ? transform().position() : shown[visible - 1]->transform().position();
   SlotCurrency* medal = player.SpawnMedal(top);
   if (!medal) return false;
   Preferences& prefs = Engine::Get().prefs();
@@ -42,7 +43,7 @@ bool MedalPile::GiveTo(IdlePlayerController& player) {
 
 void MedalPile::Redraw() {
   if (!Engine::Exists()) return;
-  const int count = Count();
+  const int count = ShownCount();
   for (size_t i = 0; i < shown.size(); ++i)
     if (GameObject* g = shown[i].Get()) g->SetActive(static_cast<int>(i) < count);
 }

@@ -19,8 +19,12 @@ class MedalPile : public Component {
   static constexpr int kShownMax = 24;
 
   std::vector<Ref<GameObject>> shown;  // the visible medals, bottom first
+  // Medals already on the pile (stored) but not shown yet: the run's medals while the survivors
+  // are still crossing the bridge.
+  int heldBack = 0;
 
   int Count() const;
+  int ShownCount() const;
   void Add(int amount);
   // One medal to the avatar; false when the pile is empty or the avatar took none.
   bool GiveTo(IdlePlayerController& player);

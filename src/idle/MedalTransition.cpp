@@ -26,6 +26,12 @@ void MedalTransition::Begin(int cap, int survivors, int earnedMedal) {
   offsets_.clear();
 }
 
+void MedalTransition::Cancel() {
+  running_ = false;
+  stickmen.clear();
+  offsets_.clear();
+}
+
 void MedalTransition::Advance(float dt) {
   if (!running_) return;
   elapsed_ += dt;
@@ -47,7 +53,7 @@ void MedalTransition::Advance(float dt) {
       const bool passed = forward ? stickmen[i].z >= medalTriggerZ : stickmen[i].z <= medalTriggerZ;
       if (passed) {
         ++burst;
-        if (onBurst) onBurst(stickmen[i]);
+        if (onBurst) onBurst(static_cast<int>(i), stickmen[i]);
         stickmen.erase(stickmen.begin() + static_cast<long>(i));
         offsets_.erase(offsets_.begin() + static_cast<long>(i));
       } else {

@@ -33,17 +33,22 @@ class MedalTransition {
   // Starts the crossing of a won run's entry.
   void Begin(int cap, int survivors, int earnedMedal);
   void Advance(float dt);
+  // Stops a crossing under way where it is (the base was left); what was placed stays placed.
+  void Cancel();
   bool Running() const { return running_; }
   float Elapsed() const { return elapsed_; }
+  // Where the group's anchor is along the bridge now (the spawn point's z before the start).
+  float GroupZ() const { return groupZ_; }
 
   std::vector<Vec3> stickmen;  // positions of the crossing stickmen still standing
   int burst = 0;               // stickmen that reached the medal trigger
   std::array<int, 3> piles{0, 0, 0};
   bool medalsPlaced = false;
 
-  // For the glue: a stickman appeared (index, position), one burst (position), the medals lie.
+  // For the glue: a stickman appeared (index, position); one burst (its index in `stickmen` just
+  // before it leaves the list, position); the medals lie.
   std::function<void(int, const Vec3&)> onStickmanSpawned;
-  std::function<void(const Vec3&)> onBurst;
+  std::function<void(int, const Vec3&)> onBurst;
   std::function<void(const std::array<int, 3>&)> onMedalsPlaced;
 
  private:
