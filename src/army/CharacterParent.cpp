@@ -86,8 +86,8 @@ void CharacterParent::OnDestroy() {
 
 int CharacterParent::StartingCount() const {
   const ArmyRemote remote = ArmyLinks::Get().remote();
-  return remote.isIdleLevelEndActive ? Prefs().GetInt(PrefConstants::StickmanStartCount, 1)
-                                     : Prefs().GetInt(kStartCountKey, 1);
+  return CrowdRules::StartSoldiers(Prefs().GetInt(kStartCountKey, 1), remote.isIdleLevelEndActive,
+                                   Prefs().GetInt(PrefConstants::StickmanStartCount, 1));
 }
 
 void CharacterParent::Start() {
@@ -351,11 +351,10 @@ Routine CharacterParent::IdleBossSpawner() {
 }
 
 void CharacterParent::BossCharacterSpawn() {
-  if (ArmyLinks::Get().remote().isIdleLevelEndActive) {
-    StartRoutine(IdleBossSpawner());
-  } else {
-    StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt(kBossLevelKey, 1)), false));
-  }
+  // The boss upgrade's bosses come every run; with the idle base on, the ones its boss generator
+  // raised join them.
+  StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt(kBossLevelKey, 1)), false));
+  if (ArmyLinks::Get().remote().isIdleLevelEndActive) StartRoutine(IdleBossSpawner());
 }
 
 void CharacterParent::CharacterSpawn(int amount, bool fromUpgrade) { CharacterSpawner(amount, fromUpgrade); }

@@ -30,6 +30,12 @@ Vec3 CrowdRules::LabelPosition(int characterCount, bool hasBoss) {
 
 int CrowdRules::BossStartCount(int upgradeLevel) { return std::max(0, (upgradeLevel + 1) / 3); }
 
+int CrowdRules::StartSoldiers(int upgradeLevel, bool idleBaseOn, int stickmanStartCount) {
+  const int bought = std::clamp(upgradeLevel, 0, kMaxCrowd);
+  if (!idleBaseOn) return bought;
+  return bought + std::clamp(stickmanStartCount - 1, 0, kMaxCrowd);
+}
+
 int CrowdRules::BossArmourLevel(int upgradeLevel, int index, int batchSize) {
   if (upgradeLevel == 20 || index != batchSize - 1) return 2;
   return UpgradedArmourLevel(upgradeLevel);

@@ -44,6 +44,11 @@ struct CrowdRules {
 
   // Bosses a run starts with for the boss upgrade level ((level + 1) div 3; never negative).
   static int BossStartCount(int upgradeLevel);
+  // Soldiers a run starts with: the start-soldier upgrade's level, and with the idle base on also
+  // the stickmen its barrack raised (the stored start count less the free stickman every player
+  // has), so a bought soldier is in the next run whether or not the base is on. Each figure is
+  // held to the crowd's size first.
+  static int StartSoldiers(int upgradeLevel, bool idleBaseOn, int stickmanStartCount);
   // Armour level of boss `index` of a start batch of `batchSize`: 2 for every boss but the last
   // (and for all of them at upgrade level 20), the last one (level + 1) mod 3.
   static int BossArmourLevel(int upgradeLevel, int index, int batchSize);

@@ -171,8 +171,8 @@ int PoolController::StartingCrowd() const {
   const Preferences& prefs = Engine::Get().prefs();
   const RemoteConfigManager* remote = RemoteConfigManager::Instance.Get();
   const bool idle = remote && remote->isIdleLevelEndActive;
-  const int start =
-      idle ? prefs.GetInt(PrefConstants::StickmanStartCount, 1) : prefs.GetInt(PrefConstants::UpgradeLevel(0), 1);
+  const int start = CrowdRules::StartSoldiers(prefs.GetInt(PrefConstants::UpgradeLevel(0), 1), idle,
+                                              prefs.GetInt(PrefConstants::StickmanStartCount, 1));
   return std::max(start, 0);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/GameMeshes.h"
+#include "idle/IdleAreaController.h"
 #include "idle/IdleCameraController.h"
 #include "idle/IdleRemotes.h"
-#include "idle/IdleAreaController.h"
 #include "idle/JoystickMovement.h"
 #include "idle/MedalPile.h"
 #include "platform/Engine.h"

@@ -35,7 +35,6 @@ class ControllerMedalTransition : public Component {
   void SetBridgeMovement(int cap, int survivors, int earnedMedal);
   bool Running() const { return crossing.Running(); }
 
-
  protected:
   void Awake() override;
   void Update() override;

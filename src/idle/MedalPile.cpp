@@ -27,7 +27,8 @@ bool MedalPile::GiveTo(IdlePlayerController& player) {
   const int count = Count();
   if (count <= 0) return false;
   const size_t visible = std::min<size_t>(shown.size(), static_cast<size_t>(std::max(ShownCount(), 1)));
-  const Vec3 top = shown.empty() || !shown[visible - 1] ? transform().position() : shown[visible - 1]->transform().position();
+  const Vec3 top =
+      shown.empty() || !shown[visible - 1] ? transform().position() : shown[visible - 1]->transform().position();
   SlotCurrency* medal = player.SpawnMedal(top);
   if (!medal) return false;
   Preferences& prefs = Engine::Get().prefs();

@@ -103,6 +103,29 @@ TEST(CrowdRules, BossStartTable) {
   EXPECT_EQ(CrowdRules::UpgradedArmourLevel(-3), 1);  // never negative
 }
 
+TEST(CrowdRules, StartSoldiersKeepBoughtSoldiersWithOrWithoutTheIdleBase) {
+  struct Case {
+    int upgradeLevel;
+    bool idle;
+    int stored;  // the base's stored start count: the free stickman plus the raised ones
+    int soldiers;
+  };
+  const Case cases[] = {
+      {1, false, 9, 1},   // without the base its count is not read
+      {4, false, 1, 4},   //
+      {1, true, 1, 1},    // a fresh player: the free stickman is the first bought soldier
+      {4, true, 1, 4},    // bought soldiers come although the barrack raised none
+      {4, true, 4, 7},    // ... and the three it raised join them
+      {6, true, 0, 6},    // a broken stored count gives no raised ones, not fewer soldiers
+      {0, true, 3, 2},    //
+      {-5, false, 1, 0},  // a broken upgrade level gives none, not a negative crowd
+      {1 << 30, true, 1 << 30, 2 * CrowdRules::kMaxCrowd},  // no overflow (the crowd caps it later)
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CrowdRules::StartSoldiers(c.upgradeLevel, c.idle, c.stored), c.soldiers)
+        << c.upgradeLevel << (c.idle ? " with the base, stored " : " without the base, stored ") << c.stored;
+}
+
 TEST(CrowdRules, FinishPlaceAssignment) {
   const int expected[] = {0, 1, 2, 0, 1, 2, 0};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(CrowdRules::FinishPlace(i, 3), expected[i]);

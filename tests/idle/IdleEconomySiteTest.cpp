@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/GameContent.h"
 #include "core/PrefConstants.h"
@@ -72,6 +73,48 @@ TEST(IdleEconomySite, TheAvatarCollectsAtTheGridConvertsAtTheBankAndTheBarrackRa
   EXPECT_EQ(economy->breeder.stickmenSent, 3);
   economy->StoreProgress();
   EXPECT_EQ(prefs.GetInt("StickmanStartCount"), 4) << "three raised and the free stickman";
+}
+
+int Named(const GameObject& parent, const std::string& name) {
+  int n = 0;
+  for (Transform* c : parent.transform().children()) n += c->gameObject().name() == name ? 1 : 0;
+  return n;
+}
+
+// The boss generator in the base: it breeds onto the boss places the boss upgrade opened, in the
+// looks the places give, stops when they are full, and leaving stores the bosses by look.
+TEST(IdleEconomySite, TheBossGeneratorFillsTheBossPlacesAndTheRunStartsWithThemByLook) {
+  GameContent::SetRoot((fs::path(std::getenv("HC_SOURCE_DIR")) / "data").string());
+  RegisterIdle();
+  Engine engine;
+  Preferences& prefs = engine.prefs();
+  prefs.SetInt(PrefConstants::IdleStarterGiven, 1);
+  prefs.SetString(PrefConstants::CleanedBushes, "5");
+  prefs.SetInt(PrefConstants::IdleBuildingLevel(5), 1);  // the boss generator: one every 50 s
+  prefs.SetInt("upgrade2_level", 5);                     // two boss places: looks 2 and 0
+  ASSERT_TRUE(engine.scene().LoadSceneNow(kIdleSceneName));
+  Play(engine, 0.1f);
+  IdleEconomyController* economy = IdleEconomyController::Instance.Get();
+  IdleEconomySite* site = engine.scene().FindObjectOfType<IdleEconomySite>();
+  ASSERT_TRUE(economy && site && site->bossArea);
+  ASSERT_EQ(economy->assembly.bosses.fillableSlots.size(), 2u);
+
+  Play(engine, 49.f);
+  EXPECT_EQ(economy->breeder.bossesSent, 0) << "the first boss takes the generator's whole time";
+  Play(engine, 2.f);
+  EXPECT_EQ(economy->breeder.bossesSent, 1);
+  Play(engine, 50.f);
+  EXPECT_EQ(economy->breeder.bossesSent, 2);
+  Play(engine, 120.f);
+  EXPECT_EQ(economy->breeder.bossesSent, 2) << "no boss without a free place";
+  EXPECT_EQ(Named(*site->bossArea, "RaisedBoss"), 2) << "both stand on their places in the base";
+  EXPECT_EQ(economy->breeder.stickmenSent, 0) << "no barrack, no stickmen";
+
+  economy->StoreProgress();
+  EXPECT_EQ(prefs.GetInt(PrefConstants::BossStartCount(0), -1), 1);
+  EXPECT_EQ(prefs.GetInt(PrefConstants::BossStartCount(1), -1), 0);
+  EXPECT_EQ(prefs.GetInt(PrefConstants::BossStartCount(2), -1), 1);
+  EXPECT_EQ(prefs.GetInt(PrefConstants::StickmanStartCount, -1), 1) << "only the free stickman";
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ namespace hc::app {
 void WritePeakPlayer(Preferences& p, int level, int soldiers) {
   GameManager::WriteFirstRunPreferences(p);
   p.SetInt(PrefConstants::LevelCounter, std::max(0, level - 1));  // the session reads the level counter
-  // The army's starting head-count (the idle base's count when its level end is active).
+  // The army's starting head-count: all of it from the start-soldier upgrade, none raised in the
+  // idle base (which would come on top when its level end is active).
   p.SetInt(PrefConstants::UpgradeLevel(0), soldiers);
-  p.SetInt(PrefConstants::StickmanStartCount, soldiers);
+  p.SetInt(PrefConstants::StickmanStartCount, 1);
 }
 
 PeakCensus CountPeak() {
