@@ -118,7 +118,8 @@ class CharacterParent : public Component, public IArmy {
   // unused; a boss joining the crowd takes one of them before a new one is built.
   void MakeSpareBosses(int count);
   int spareBossCount() const { return static_cast<int>(spareBosses_.size()); }
-  // The head-count the crowd starts the level with (the idle base's count when its level end is on).
+  // The head-count the crowd starts the level with (the bought soldiers, and with the idle base on
+  // the ones it raised: CrowdRules::StartSoldiers).
   int StartingCount() const;
 
  private:

@@ -134,7 +134,7 @@ class PoolController : public Component {
   // Room for `routines` more routines and `tweens` more tweens at once in the engine's lists, on top
   // of what this scene's pools asked for before (the lists are the engine's and outlive the scene).
   void ReserveRoom(size_t routines, size_t tweens);
-  // The starting crowd the pools are sized from (the idle base's count when its level end is on).
+  // The starting crowd the pools are sized from (CrowdRules::StartSoldiers).
   int StartingCrowd() const;
 
   // Makes free soldiers of look `selectedCharIndex` until the free list holds `count`.
