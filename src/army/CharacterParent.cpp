@@ -341,6 +341,11 @@ Routine CharacterParent::BossSpawner(int spawnAmount, bool merge) { return Delay
 
 Routine CharacterParent::IdleBossSpawner() {
   co_await NextFrame();
+  // The boss upgrade's bosses first, in their looks, then the ones the base raised by look.
+  const int level = Prefs().GetInt(kBossLevelKey, 1);
+  const int bought = CrowdRules::BossStartCount(level);
+  for (int i = 0; i < bought; ++i)
+    if (!AddBoss(CrowdRules::BossArmourLevel(level, i, bought), false)) break;
   for (int t = 0; t < 3; ++t) {
     const int n = Prefs().GetInt(PrefConstants::BossStartCount(t), 0);
     for (int i = 0; i < n; ++i)
@@ -353,8 +358,11 @@ Routine CharacterParent::IdleBossSpawner() {
 void CharacterParent::BossCharacterSpawn() {
   // The boss upgrade's bosses come every run; with the idle base on, the ones its boss generator
   // raised join them.
-  StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt(kBossLevelKey, 1)), false));
-  if (ArmyLinks::Get().remote().isIdleLevelEndActive) StartRoutine(IdleBossSpawner());
+  if (ArmyLinks::Get().remote().isIdleLevelEndActive) {
+    StartRoutine(IdleBossSpawner());
+  } else {
+    StartRoutine(BossSpawner(CrowdRules::BossStartCount(Prefs().GetInt(kBossLevelKey, 1)), false));
+  }
 }
 
 void CharacterParent::CharacterSpawn(int amount, bool fromUpgrade) { CharacterSpawner(amount, fromUpgrade); }

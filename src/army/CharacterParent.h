@@ -96,6 +96,8 @@ class CharacterParent : public Component, public IArmy {
   // One frame later, `spawnAmount` bosses join (armour 0 and running when `merge`). The routine
   // belongs to whoever starts it (a merge gate starts it on itself).
   Routine BossSpawner(int spawnAmount, bool merge);
+  // With the idle base on: one frame later the boss upgrade's bosses and the ones the base raised
+  // ("BossStartCount0/1/2", by look) join.
   Routine IdleBossSpawner();
   Routine MoveCharactersToIdleArea();
 
