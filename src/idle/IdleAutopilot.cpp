@@ -111,11 +111,13 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
       }
     return false;
   };
-  // 0. Standing at the pile or the grid with room on the back: filled up before going on.
+  // 0. Standing at the pile or the grid with room on the back: filled up before going on (at the
+  // grid, waiting for what it is making beats a walk with a part load).
   const bool room = stack.itemAmount < stack.stackUpLimit;
   if (room) {
     Vec3 grid(0.f);
-    if (economy && economy->generator.index > 0 && zoneAt(0, grid) && FlatDistance(at, grid) < 8.f) {
+    const bool gridGives = economy && (economy->generator.index > 0 || economy->generator.isGenerating);
+    if (gridGives && zoneAt(0, grid) && FlatDistance(at, grid) < 8.f) {
       target = grid;
       have = standStill = true;
     }

@@ -96,6 +96,24 @@ TEST_F(IdleBaseRun, TheAutopilotOpensABuildingFromAFreshDataFolderAndTheStoreAgr
   EXPECT_EQ(again["idle"]["stack"], idle["stack"]);
 }
 
+// Ten game minutes of the autopilot in a fresh base: every building is raised to the first
+// phase's cap and the phase is passed, the bank has turned items into money, the stands have sold
+// army upgrades and the barrack has raised a stickman; every item is accounted for.
+TEST_F(IdleBaseRun, TenMinutesFromAFreshDataFolderPassTheFirstPhase) {
+  std::string error;
+  const nlohmann::json s = RunHeadless(Base(36000), &error);
+  ASSERT_FALSE(s.is_null()) << error;
+  const nlohmann::json& idle = s["idle"];
+  EXPECT_GE(idle["phase"].get<int>(), 1) << idle.dump();
+  for (const auto& b : idle["buildings"]) EXPECT_GE(b["level"].get<int>(), 3) << b["type"];
+  EXPECT_GT(idle["tagsEarned"].get<int>(), 0);
+  EXPECT_GE(idle["stickmenRaised"].get<int>(), 1);
+  int bought = 0;
+  for (const auto& level : idle["armyUpgrades"]) bought += level.get<int>() - 1;
+  EXPECT_GE(bought, 1) << "the stands sold something";
+  ExpectEveryMedalAccountedFor(idle);
+}
+
 TEST_F(IdleBaseRun, KilledAtAnyMomentNoMedalIsLostOrCountedTwice) {
   std::mt19937 rng(28);
   std::uniform_int_distribution<int> when(5, 450);
