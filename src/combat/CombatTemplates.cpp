@@ -60,11 +60,13 @@ void BuildBullet(GameObject& go, int type, bool sprite) {
   if (const int layer = Layers::NameToLayer(StringConstants::Bullet); layer >= 0) go.SetLayer(layer);
   // Weapon n fires bullet type n: the shot wears that weapon's look.
   const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
-  auto* mesh =
-      go.AddComponent<MeshRenderer>(sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type),
-                                    Material::Get(std::string("Bullet") + std::to_string(type), look.shotColor));
+  auto* mesh = go.AddComponent<MeshRenderer>(
+      sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type),
+      Material::Get(std::string(sprite ? "SpriteBullet" : "Bullet") + std::to_string(type), look.shotColor));
   if (sprite) mesh->meshScale = Vec3(SpriteSize(type));
   // Tracers, beams, fire and plasma glow: lighting would darken the side facing away from the sun.
+  // Sprites always do (a flat square lit from the side goes dark); they keep materials of their own
+  // so the mesh bullets stay as they are.
   if (look.shotGlows || sprite) mesh->material()->unlit = true;
   auto* rb = go.AddComponent<Rigidbody>();
   const bool physicsFlight = kind.flight == BulletFlight::Thrown || kind.flight == BulletFlight::Lobbed;

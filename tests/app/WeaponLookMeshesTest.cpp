@@ -88,6 +88,8 @@ TEST_F(WeaponLooksTest, EveryWeaponHasItsOwnGunModelInTheSoldiersHands) {
 // What the crowd fires: every bullet type wears its own mesh and colour, and those that trail
 // carry a trail the bullet clears.
 TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
+  // Small devices' flat bullets, made first, leave the mesh bullets' materials as they are.
+  ASSERT_NE(scene.Instantiate("SpriteBulletBase"), nullptr);
   GameObject* base = scene.Instantiate("BulletBase");
   ASSERT_NE(base, nullptr);
   ASSERT_EQ(base->transform().childCount(), static_cast<size_t>(kBulletTypeCount));
