@@ -9,6 +9,7 @@
 // so the crowd's weapon reads at a glance.
 
 #include <array>
+#include <string>
 
 #include "platform/Color.h"
 
@@ -48,6 +49,9 @@ inline const std::array<WeaponLook, kWeaponCount> kLooks = {{
     /* ROCKET */ {0.82f, Color::FromBytes(220, 60, 50), false, 0.35f, 0.22f, Color::FromBytes(170, 170, 175)},
     /* PLASMA */ {0.58f, Color::FromBytes(240, 90, 255), true, 0.2f, 0.18f, Color::FromBytes(240, 90, 255)},
 }};
+
+// The weapon's picture for the interface ("Weapon0" ..), drawn by the front-end from its model.
+inline std::string IconName(int weapon) { return "Weapon" + std::to_string(weapon); }
 
 inline bool IsWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponCount; }
 // The look of a weapon; a number outside the table reads as the nearest end of it.

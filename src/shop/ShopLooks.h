@@ -17,7 +17,7 @@ inline const std::array<Color, 6> kLookAccents = {Color::FromBytes(230, 236, 246
                                                   Color::FromBytes(150, 100, 50),  Color::FromBytes(255, 206, 70)};
 inline constexpr std::array<const char*, 5> kAircraftNames = {"COPTER", "PROP", "JET", "BOMBER", "STEALTH"};
 
-inline std::string WeaponIcon(int n) { return "Weapon" + std::to_string(n); }
+inline std::string WeaponIcon(int n) { return WeaponLooks::IconName(n); }
 inline std::string LookIcon(int n) { return "Look" + std::to_string(n); }
 inline std::string AircraftIcon(int n) { return "Aircraft" + std::to_string(n); }
 

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/GameScene.h"
 #include "core/SFXMenager.h"
+#include "core/WeaponLooks.h"
 #include "finish/ControllerDynamicClaim.h"
 #include "finish/SuccessPanelAnimations.h"
 #include "platform/ui/UICanvas.h"
@@ -137,9 +138,10 @@ ProgressionItem BuildProgressItem(Scene& scene, GameObject& parent, int weapon) 
   GameObject* fillGo = Filled(scene, "Fill", *frame, 4.f);
   auto* glow = fillGo->AddComponent<UIImage>(Color(1.f, 0.8f, 0.25f, 0.22f));
   glow->cornerRadius = 16.f;
-  Icon(scene, "Weapon", *frame, kCentre, {0.f, 0.f}, 70.f, "Gun", kWhite);
+  // The weapon's own picture and name; the progress bar puts in the one it is earning.
+  item.picture = Icon(scene, "Weapon", *frame, kCentre, {0.f, 0.f}, 70.f, WeaponLooks::IconName(weapon), kWhite);
   item.descText = TextAt(scene, "Desc", *root, {0.f, 0.5f}, {260.f, 18.f}, {320.f, 34.f},
-                         "NEW WEAPON " + std::to_string(weapon), kBody, kWhite);
+                         std::string("NEW ") + WeaponLooks::NameOf(weapon), kBody, kWhite);
   item.descText->align = TextAlign::Left;
   GameObject* bar = Placed(scene, "Bar", *root, {0.f, 0.5f}, {260.f, -22.f}, {320.f, 22.f});
   Panel(*bar, Color(0.f, 0.f, 0.f, 0.4f), 11.f);

@@ -12,6 +12,7 @@
 #include "core/RemoteConfigManager.h"
 #include "core/SFXMenager.h"
 #include "core/TextParse.h"
+#include "core/WeaponLooks.h"
 #include "enemies/EnemyLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -364,8 +365,20 @@ Routine UIManager::GunLoader() {
     DynamicBarStartAction();
     co_return;
   }
+  // The first three weapons are had from the start: progress index n earns weapon n + 3.
+  const int weapon = *index + 3;
+  if (!WeaponLooks::IsWeapon(weapon)) {
+    Log::Warning("Remote setting \"Progression_Weapon_Order2\" names progress index " + std::to_string(*index) +
+                 " for step " + std::to_string(p) + ", weapon " + std::to_string(weapon) +
+                 " does not exist; the weapon progress is skipped");
+    DynamicBarStartAction();
+    co_return;
+  }
   _progressionItemIndex = *index;
   const ProgressionItem& item = progressionItems[p];
+  // The step's frame shows the weapon it earns.
+  if (UIImage* pic = item.picture.Get()) pic->icon = WeaponLooks::IconName(weapon);
+  SetText(item.descText, std::string("NEW ") + WeaponLooks::NameOf(weapon));
   const float from = static_cast<float>(L % R) / R;
   const float to = static_cast<float>(L % R + 1) / R;
   auto show = [&item](float v) {
@@ -392,14 +405,17 @@ Routine UIManager::GunLoader() {
     co_return;
   }
   // The weapon is earned. One the player already owns keeps its state.
-  const std::string key = PrefConstants::WeaponItem(_progressionItemIndex + 3);
+  const std::string key = PrefConstants::WeaponItem(weapon);
   const std::string state = Prefs().GetString(key, "");
   if (state != PrefConstants::ItemObtained && state != PrefConstants::ItemSelected) {
     Prefs().SetString(key, PrefConstants::ItemUnlocked);
     Prefs().Save();
   }
   if (item.descText) SetText(specialOfferDescText, item.descText->text);
-  if (UIImage* img = specialOfferImage.Get(); img && item.fill) img->iconColor = item.fill->color;
+  if (UIImage* img = specialOfferImage.Get()) {
+    img->icon = WeaponLooks::IconName(weapon);
+    if (item.fill) img->iconColor = item.fill->color;
+  }
   if (GameObject* offer = panelSpecialOffer.Get()) Grow(*offer, 0.f, 0.5f, 0.3f);
   co_await Wait(1.f);
   DynamicBarStartAction();

@@ -49,6 +49,7 @@ class IShopPanel {
 struct ProgressionItem {
   Ref<GameObject> root;
   Ref<UIImage> fill;
+  Ref<UIImage> picture;  // the weapon being earned
   Ref<UIText> percentText;
   Ref<UIText> descText;
 };

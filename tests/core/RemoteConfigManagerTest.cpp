@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/RemoteConfigManager.h"
 #include "core/SessionTestSupport.h"
+#include "core/TextParse.h"
+#include "core/WeaponLooks.h"
 
 namespace hc {
 namespace {
@@ -141,6 +145,17 @@ TEST(RemoteConfigManager, TheShippedSettingsFileGivesEveryDependentValue) {
   EXPECT_GE(c.idleTagRandomVariable.size(), c.idleTagRandomLevel.size());
   for (const auto& e : c.idleTagRandomLevel) EXPECT_NE(e.find('-'), std::string::npos) << e;
   EXPECT_EQ(c.stickmanGenerationTimes.size(), 20u);
+  // Each step of the weapon progress earns a weapon the game has (index n is weapon n + 3, the first
+  // three being had from the start), each a different one.
+  std::set<int> earned;
+  for (const std::string& piece : TextParse::Split(c.progressionWeaponOrder, '*')) {
+    const auto index = TextParse::Int(TextParse::Trim(piece));
+    ASSERT_TRUE(index.has_value()) << piece;
+    EXPECT_TRUE(WeaponLooks::IsWeapon(*index + 3)) << piece;
+    EXPECT_GE(*index, 0) << piece;
+    earned.insert(*index);
+  }
+  EXPECT_EQ(earned.size(), static_cast<size_t>(WeaponLooks::kWeaponCount - 3));
 }
 
 }  // namespace

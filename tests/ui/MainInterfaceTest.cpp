@@ -199,6 +199,24 @@ TEST(MainInterface, TheWeaponProgressFillsByLevelAndUnlocksTheWeapon) {
     EXPECT_EQ(item.percentText->text, c.endText) << c.counter;
     EXPECT_EQ(s.engine.prefs().GetString("WeaponItem_7", ""), c.unlocked ? "Unlocked" : "") << c.counter;
     EXPECT_EQ(Shown(s.ui().panelSpecialOffer), c.unlocked);
+    // The step shows the weapon it earns (progress index 4: weapon 7), and so does the offer.
+    EXPECT_EQ(item.picture->icon, "Weapon7") << c.counter;
+    EXPECT_EQ(item.descText->text, "NEW LASER") << c.counter;
+    if (c.unlocked) {
+      EXPECT_EQ(s.ui().specialOfferImage->icon, "Weapon7");
+    }
+  }
+  // An order naming a weapon the game does not have earns nothing and stores nothing.
+  {
+    UISession s(R"({"Progression_Rate": 5, "Progression_Weapon_Order2": "10*6*8"})");
+    LogCapture log;
+    s.Load(4);
+    s.Add<FakeArmy>("Army");
+    s.engine.Step(1 / 60.f);
+    ReachClaim(s, true);
+    EXPECT_EQ(s.engine.prefs().GetString("WeaponItem_13", "(none)"), "(none)");
+    EXPECT_FALSE(Shown(s.ui().panelSpecialOffer));
+    EXPECT_TRUE(log.Contains("Progression_Weapon_Order2"));
   }
   // A weapon already owned stays owned.
   UISession s(R"({"Progression_Rate": 5, "Progression_Weapon_Order2": "4*6*8"})");
