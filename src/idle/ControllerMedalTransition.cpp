@@ -41,6 +41,8 @@ void ControllerMedalTransition::OnDestroy() {
 
 void ControllerMedalTransition::SetBridgeMovement(int cap, int survivors, int earnedMedal) {
   if (crossing.Running()) return;  // one crossing per entry
+  // Back in after a lost level: nobody crosses and nothing lands, the camera stays with the avatar.
+  if (MedalTransition::CrossingCount(cap, survivors) == 0 && earnedMedal <= 0) return;
   Clear();
   if (IdleAreaController* area = IdleAreaController::Instance.Get()) {
     area->lastCrossing = IdleAreaController::Crossing{};

@@ -1,5 +1,7 @@
 #include "ui/ChoicePanelController.h"
 
+#include "army/ArmyLinks.h"
+#include "army/CameraMovement.h"
 #include "core/GameManager.h"
 #include "core/PrefConstants.h"
 #include "finish/ControllerDynamicClaim.h"
@@ -29,7 +31,11 @@ void ChoicePanelController::BackTown() {
   UIManager* ui = UIManager::Instance.Get();
   if (!ui) return;
   ui->CloseFailPanel();
-  ui->ActivateTransitionImage();
+  ShowIfAlive(ui->failChoicePanel, false);
+  // The way into the base after a win, without soldiers to cross: the camera pulls back towards it
+  // and the base's entry fades through black into it.
+  if (CameraMovement* cam = gameObject().scene().FindObjectOfType<CameraMovement>()) cam->SetIdleAreaMovement();
+  ArmyLinks::Get().activateTransitionImage();
 }
 
 }  // namespace hc
