@@ -61,7 +61,13 @@ void MeshBuilder::Box(const Vec3& c, const Vec3& s) {
   Quad(p[0], p[1], p[5], p[4]);  // -y
 }
 
+int MeshBuilder::Segments(int n) const {
+  if (detail == 1.f) return n;
+  return std::max(std::min(n, 3), static_cast<int>(static_cast<float>(n) * detail + 0.5f));
+}
+
 void MeshBuilder::Cylinder(const Vec3& a, const Vec3& b, float ra, float rb, int segments, bool caps) {
+  segments = Segments(segments);
   const Vec3 axis = b - a;
   const float len = glm::length(axis);
   if (len < 1e-6f || segments < 3) return;
@@ -83,12 +89,16 @@ void MeshBuilder::Cylinder(const Vec3& a, const Vec3& b, float ra, float rb, int
     idx.insert(idx.end(), {a0, b1, b0, a0, a1, b1});
   }
   if (caps) {
+    const float kept = detail;  // the caps match the sides already scaled
+    detail = 1.f;
     if (ra > 0) Disc(a, ra, -dir, segments);
     if (rb > 0) Disc(b, rb, dir, segments);
+    detail = kept;
   }
 }
 
 void MeshBuilder::Disc(const Vec3& c, float r, const Vec3& normal, int segments) {
+  segments = Segments(segments);
   const Vec3 n = glm::normalize(normal);
   const Vec3 u = Perpendicular(n), v = glm::cross(n, u);
   const uint32_t center = Vertex(c, n);
@@ -105,6 +115,10 @@ void MeshBuilder::Disc(const Vec3& c, float r, const Vec3& normal, int segments)
 }
 
 void MeshBuilder::Sphere(const Vec3& c, float r, int rings, int segments, const Vec3& stretch) {
+  if (detail != 1.f) {
+    rings = std::max(std::min(rings, 2), static_cast<int>(static_cast<float>(rings) * detail + 0.5f));
+    segments = Segments(segments);
+  }
   if (rings < 2 || segments < 3) return;
   const uint32_t base = static_cast<uint32_t>(m_.data.positions.size());
   for (int i = 0; i <= rings; ++i) {

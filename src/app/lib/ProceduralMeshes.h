@@ -26,6 +26,9 @@ class MeshBuilder {
   Mat4 placement{1.f};
   Vec4 tint{1, 1, 1, 0};
   float bone = 0;
+  // Scales the segments and rings of round parts (0.5 for a far version of a mesh; at least 3
+  // segments and 2 rings are kept).
+  float detail = 1.f;
 
   void Box(const Vec3& center, const Vec3& size);
   // Along the segment a..b with the given radii; `caps` closes the ends.
@@ -39,12 +42,15 @@ class MeshBuilder {
 
  private:
   uint32_t Vertex(const Vec3& p, const Vec3& n);
+  int Segments(int n) const;
   GeneratedMesh& m_;
 };
 
 using MeshGenerator = std::function<GeneratedMesh()>;
 
-// The stick figure with fewer faces, drawn for figures far from the camera.
+// A figure mesh's far version (fewer faces, drawn for figures far from the camera) is its name with
+// this suffix: the plain stick figure's is kStickFigureFar, a soldier look's "StickFigure.Look1/Far".
+inline constexpr const char* kFarFigureSuffix = "/Far";
 inline constexpr const char* kStickFigureFar = "StickFigure/Far";
 
 class MeshLibrary {

@@ -123,9 +123,10 @@ void Knight(MeshBuilder& b) {
 
 }  // namespace
 
-GeneratedMesh SoldierLookMesh(int look) {
+GeneratedMesh SoldierLookMesh(int look, float detail) {
   GeneratedMesh m;
   MeshBuilder b(m);
+  b.detail = detail;
   switch (look) {
     case 1:
       Trooper(b);
@@ -153,8 +154,12 @@ void RegisterSoldierLookMeshes() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (int look = 1; look < GameMeshes::kSoldierLookCount; ++look)
+  for (int look = 1; look < GameMeshes::kSoldierLookCount; ++look) {
     MeshLibrary::Register(GameMeshes::SoldierLook(look), [look] { return SoldierLookMesh(look); });
+    // Half the segments for figures far from the camera, every piece and colour kept.
+    MeshLibrary::Register(GameMeshes::SoldierLook(look) + kFarFigureSuffix,
+                          [look] { return SoldierLookMesh(look, 0.5f); });
+  }
 }
 
 }  // namespace hc::app

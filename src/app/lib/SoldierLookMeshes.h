@@ -7,8 +7,10 @@
 
 namespace hc::app {
 
-GeneratedMesh SoldierLookMesh(int look);
-// Registers "StickFigure.Look1" ... with the mesh library (once).
+// `detail` below 1 gives a far version with fewer segments (see MeshBuilder::detail).
+GeneratedMesh SoldierLookMesh(int look, float detail = 1.f);
+// Registers "StickFigure.Look1" ... with the mesh library (once), each with its far version
+// ("StickFigure.Look1/Far").
 void RegisterSoldierLookMeshes();
 
 }  // namespace hc::app

@@ -189,6 +189,31 @@ FigurePose PoseOf(const Animator& an) {
   return BlendPoses(prev, cur, an.blend());
 }
 
+bool IsLoopingPose(AnimPose pose) {
+  switch (pose) {
+    case AnimPose::Idle:
+    case AnimPose::Firing:
+    case AnimPose::Carrying:
+    case AnimPose::Shielding:
+    case AnimPose::Running:
+    case AnimPose::Dancing:
+      return true;
+    default:
+      return false;  // throwing, attacking, falling and dying play from their start
+  }
+}
+
+bool SharesClock(const Animator& an, AnimPose pose) { return an.speed == 1.f && IsLoopingPose(pose); }
+
+FigurePose SharedPoseOf(const Animator& an, float phase, float clock) {
+  const float t = SharesClock(an, an.pose()) ? clock : an.stateTime();
+  FigurePose cur = EvaluatePose(an.pose(), t, phase);
+  if (an.pose() != AnimPose::Dying && an.pose() != AnimPose::Falling) cur = ApplyUpperBody(cur, an.upperBody(), t + phase);
+  if (an.blend() >= 1.f) return cur;
+  const float previous = SharesClock(an, an.previousPose()) ? clock : an.previousStateTime();
+  return BlendPoses(EvaluatePose(an.previousPose(), previous, phase), cur, an.blend());
+}
+
 Mat4 RootMatrix(const FigurePose& pose) {
   Mat4 m = glm::translate(Mat4(1.f), pose.rootOffset);
   if (pose.rootEuler != Vec3(0.f)) m = m * glm::mat4_cast(QuatFromEuler(pose.rootEuler));

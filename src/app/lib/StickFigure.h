@@ -43,6 +43,21 @@ FigurePose ApplyUpperBody(const FigurePose& base, UpperBody upper, float t);
 FigurePose BlendPoses(const FigurePose& a, const FigurePose& b, float weight);
 // What an animator shows now (with its blend from the previous pose).
 FigurePose PoseOf(const Animator& animator);
+
+// The poses that loop for as long as they last (idle, firing, carrying, shielding, running,
+// dancing): how one looks depends on the moment, not on when it began. Every looping motion
+// repeats after kPoseClockPeriod seconds.
+bool IsLoopingPose(AnimPose pose);
+inline constexpr double kPoseClockPeriod = 100.0;
+// Whether the animator's `pose` is taken at the shared clock by SharedPoseOf (a looping pose
+// played at normal speed).
+bool SharesClock(const Animator& animator, AnimPose pose);
+// What an animator shows for a crowd: its looping poses taken at `clock` (one clock for every
+// figure, the game's time folded by kPoseClockPeriod) instead of its own time in them, and `phase`
+// in place of its cycle offset. A looping pose starts at another point of its cycle than PoseOf's
+// would (as a different cycle offset would make it), and figures in the same looping pose with the
+// same phase look the same, so a crowd of thousands shares a few dozen poses.
+FigurePose SharedPoseOf(const Animator& animator, float phase, float clock);
 // The rest pose's figure matrix offset: model matrix of the root for a pose.
 Mat4 RootMatrix(const FigurePose& pose);
 

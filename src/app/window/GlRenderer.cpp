@@ -30,12 +30,12 @@ layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aTint;
 layout(location=3) in float aBone;
-layout(location=4) in mat4 iModel;
-layout(location=8) in vec4 iColor;
-layout(location=9) in vec4 iA0;
-layout(location=10) in vec4 iA1;
-layout(location=11) in vec4 iA2;
-layout(location=12) in vec4 iParams;
+layout(location=4) in vec4 iRow0;  // the model matrix's rows
+layout(location=5) in vec4 iRow1;
+layout(location=6) in vec4 iRow2;
+layout(location=7) in vec4 iColor;
+layout(location=8) in vec4 iShading;  // unlit, glossiness, skinned, soft disc
+layout(location=9) in float iBones;   // a skinned figure's block of bone matrices
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
@@ -49,21 +49,22 @@ uniform samplerBuffer uBones;  // three rows of each figure's bone matrices
 void main() {
   vec3 p = aPos;
   vec3 n = aNormal;
-  if (iParams.z > 0.5) {
-    int base = (int(iA0.x + 0.5) * 11 + int(aBone + 0.5)) * 3;
+  if (iShading.z > 0.5) {
+    int base = (int(iBones + 0.5) * 11 + int(aBone + 0.5)) * 3;
     vec4 r0 = texelFetch(uBones, base), r1 = texelFetch(uBones, base + 1), r2 = texelFetch(uBones, base + 2);
     vec4 hp = vec4(aPos, 1.0);
     p = vec3(dot(r0, hp), dot(r1, hp), dot(r2, hp));
     n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
   }
-  vec4 world = iModel * vec4(p, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iModel) * n;
+  vec4 hw = vec4(p, 1.0);
+  vec3 world = vec3(dot(iRow0, hw), dot(iRow1, hw), dot(iRow2, hw));
+  vWorld = world;
+  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
   vColor = vec4(mix(iColor.rgb, aTint.rgb, aTint.a), mix(iColor.a, 1.0, aTint.a));
-  vParams = iParams.xy;
-  vSoft = iParams.w;
+  vParams = iShading.xy;
+  vSoft = iShading.w;
   vLocal = aPos.xz;
-  gl_Position = uViewProj * world;
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
@@ -197,52 +198,7 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
   return p;
 }
 
-Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-// Stable pseudo-random numbers for particles: the same effect, burst and index give the same value.
-float Hash(uint32_t a, uint32_t b, uint32_t c) {
-  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
-}
-
-constexpr float kFarFigureDistance = 18.f;
-
-struct Particle {
-  Vec4 posSize;
-  Vec4 color;
-};
-
-Mat4 MeshMatrix(const MeshRenderer& r) {
-  Mat4 m = r.transform().localToWorld();
-  if (r.meshOffset != Vec3(0.f)) m = glm::translate(m, r.meshOffset);
-  if (r.meshEulerAngles != Vec3(0.f)) m = m * glm::mat4_cast(QuatFromEuler(r.meshEulerAngles));
-  if (r.meshScale != Vec3(1.f)) m = glm::scale(m, r.meshScale);
-  return m;
-}
-
 }  // namespace
-
-ViewSetup MainCameraView(int width, int height) {
-  ViewSetup v;
-  const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
-  if (Camera* cam = Camera::main()) {
-    v.view = cam->viewMatrix();
-    v.projection = cam->projectionMatrix(aspect);
-    v.eye = cam->transform().position();
-    v.valid = true;
-  } else {
-    v.eye = {0, 12, -14};
-    v.view = glm::lookAtLH(v.eye, Vec3(0, 0, 6), kUp);
-    v.projection = glm::perspectiveLH_NO(glm::radians(55.f), aspect, 0.3f, 1000.f);
-    v.valid = true;
-  }
-  return v;
-}
 
 GlRenderer::GlRenderer() = default;
 
@@ -291,10 +247,10 @@ bool GlRenderer::Init(std::string* error) {
   glGenBuffers(1, &particleVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Particle), reinterpret_cast<void*>(0));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<void*>(offsetof(Particle, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Particle), reinterpret_cast<void*>(offsetof(DrawList::Particle, color)));
   glVertexAttribDivisor(2, 1);
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
@@ -336,20 +292,24 @@ void GlRenderer::Upload(GpuMesh& gm, const MeshData& data, const std::vector<Vec
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, b)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(4 + c);
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(Vec4) * c));
-      glVertexAttribDivisor(4 + c, 1);
+    for (int row = 0; row < 3; ++row) {
+      glEnableVertexAttribArray(4 + row);
+      glVertexAttribPointer(4 + row, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                            reinterpret_cast<void*>(offsetof(DrawInstance, rows) + sizeof(Vec4) * row));
+      glVertexAttribDivisor(4 + row, 1);
     }
-    const size_t offs[] = {offsetof(Instance, color), offsetof(Instance, angles),
-                           offsetof(Instance, angles) + sizeof(Vec4), offsetof(Instance, angles) + 2 * sizeof(Vec4),
-                           offsetof(Instance, params)};
-    for (int a = 0; a < 5; ++a) {
-      glEnableVertexAttribArray(8 + a);
-      glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offs[a]));
-      glVertexAttribDivisor(8 + a, 1);
-    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(offsetof(DrawInstance, color)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(offsetof(DrawInstance, shading)));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                          reinterpret_cast<void*>(offsetof(DrawInstance, boneBlock)));
+    glVertexAttribDivisor(9, 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
   } else {
     glBindVertexArray(gm.vao);
@@ -389,15 +349,20 @@ GlRenderer::GpuMesh* GlRenderer::CustomMesh(const std::shared_ptr<MeshData>& dat
   return &it->second.second;
 }
 
-void GlRenderer::DrawBatch(GpuMesh& gm, const std::vector<Instance>& inst) {
-  if (inst.empty() || gm.indexCount == 0) return;
+void GlRenderer::DrawInstances(GpuMesh& gm, const DrawInstance* inst, size_t count) {
+  if (count == 0 || gm.indexCount == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(Instance)), inst.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(DrawInstance)), inst, GL_STREAM_DRAW);
   glBindVertexArray(gm.vao);
-  glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+  glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.drawCalls;
-  stats_.instances += static_cast<int>(inst.size());
-  stats_.triangles += static_cast<int>(inst.size()) * gm.indexCount / 3;
+  stats_.instances += static_cast<int>(count);
+  stats_.triangles += static_cast<int>(count) * gm.indexCount / 3;
+}
+
+void GlRenderer::Draw(const DrawBatch& b) {
+  GpuMesh* gm = b.custom ? CustomMesh(b.custom) : MeshFor(b.mesh);
+  DrawInstances(*gm, b.instances.data(), b.instances.size());
 }
 
 void GlRenderer::DrawSky(const ViewSetup& v) {
@@ -429,65 +394,23 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawSky(v);
 
-  // Gather the instances.
+  // The frame's draw data, gathered on the CPU.
+  DrawList::Settings settings;
+  settings.shadows = look.blobShadows && QualitySettings::Current().figureDetails;
+  settings.particles = QualitySettings::Current().figureDetails;
+  const double now = Engine::Exists() ? Engine::Get().time().time() : time;
   const auto prepareStart = std::chrono::steady_clock::now();
-  for (auto& [name, list] : opaque_) list.clear();
-  transparent_.clear();
-  bones_.clear();
-  std::vector<Instance> shadows;
-  std::vector<std::pair<GpuMesh*, Instance>> customOpaque;
-  for (MeshRenderer* r : Listed<MeshRenderer>::Running(scene)) {
-    if (!r->visible()) continue;
-    Instance inst;
-    inst.model = MeshMatrix(*r);
-    inst.color = ToVec4(r->color());
-    inst.angles[0] = inst.angles[1] = inst.angles[2] = Vec4(0.f);
-    const Material* mat = r->material().get();
-    inst.params = Vec4(mat && mat->unlit ? 1.f : 0.f, mat ? mat->glossiness : 0.2f, 0.f, 0.f);
-    GpuMesh* gm = nullptr;
-    const std::string* key = &r->mesh;
-    static const std::string kFar = kStickFigureFar;
-    if (r->customMesh) {
-      gm = CustomMesh(r->customMesh);
-    } else if (GameMeshes::IsStickFigure(r->mesh)) {
-      FigurePose pose;
-      if (const Animator* an = r->GetComponentInParent<Animator>()) pose = PoseOf(*an);
-      Mat4 bones[kBoneCount];
-      BoneMatrices(pose, bones);
-      inst.angles[0].x = static_cast<float>(bones_.size() / (3 * kBoneCount));
-      for (const Mat4& m : bones)
-        for (int row = 0; row < 3; ++row) bones_.push_back(Vec4(m[0][row], m[1][row], m[2][row], m[3][row]));
-      inst.params.z = 1.f;
-      // Figures far from the camera cover a few pixels: the lighter mesh looks the same.
-      if (r->mesh == GameMeshes::kStickFigure && glm::length(Vec3(inst.model[3]) - v.eye) > kFarFigureDistance)
-        key = &kFar;
-      if (look.blobShadows && QualitySettings::Current().figureDetails) {
-        const Vec3 p = r->transform().position();
-        const float s = r->transform().lossyScale().x;
-        Instance sh;
-        sh.model = glm::scale(glm::translate(Mat4(1.f), Vec3(p.x, p.y + 0.015f, p.z)), Vec3(1.1f * s, 1.f, 1.1f * s));
-        sh.color = Vec4(0.05f, 0.08f, 0.1f, 0.38f);
-        sh.angles[0] = sh.angles[1] = sh.angles[2] = Vec4(0.f);
-        sh.params = Vec4(1.f, 0.f, 0.f, 1.f);  // unlit, soft
-        shadows.push_back(sh);
-      }
-    }
-    if (inst.color.a < 0.999f) {
-      if (!gm) gm = MeshFor(*key);
-      const float d = glm::length(Vec3(inst.model[3]) - v.eye);
-      transparent_.push_back({d, {gm, inst}});
-    } else if (gm) {
-      customOpaque.push_back({gm, inst});
-    } else {
-      opaque_[*key].push_back(inst);
-    }
-  }
+  list_.Build(scene, v, settings, now);
+  stats_.prepareMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
+  const DrawCounts& counts = list_.counts();
+  stats_.figures = counts.figures;
+  stats_.farFigures = counts.farFigures;
+  stats_.culled = counts.culled;
+  stats_.poseBlocks = counts.poseBlocks;
 
-  if (bones_.empty()) bones_.push_back(Vec4(0.f));
-  stats_.prepareMs +=
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
+  const std::vector<Vec4>& bones = list_.bones();
   glBindBuffer(GL_TEXTURE_BUFFER, boneBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bones_.size() * sizeof(Vec4)), bones_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(bones.size() * sizeof(Vec4)), bones.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_BUFFER, boneTexture_);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, boneBuffer_);
@@ -514,40 +437,33 @@ void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& ov
   glDisable(GL_BLEND);
 
   if (look.drawGround) {
-    Instance g;
-    g.model =
-        glm::scale(glm::translate(Mat4(1.f), Vec3(v.eye.x, look.groundHeight, v.eye.z)), Vec3(3000.f, 1.f, 3000.f));
-    g.color = ToVec4(look.groundColor);
-    g.angles[0] = g.angles[1] = g.angles[2] = Vec4(0.f);
-    g.params = Vec4(0.f);
-    DrawBatch(*MeshFor(MeshNames::kPlane), {g});
+    const float size = 3000.f;
+    const Color& c = look.groundColor;
+    DrawInstance g;
+    g.rows[0] = Vec4(size, 0, 0, v.eye.x);
+    g.rows[1] = Vec4(0, 1, 0, look.groundHeight);
+    g.rows[2] = Vec4(0, 0, size, v.eye.z);
+    const float rgba[] = {c.r, c.g, c.b, c.a};
+    for (int i = 0; i < 4; ++i) g.color[i] = static_cast<uint8_t>(Clamp01(rgba[i]) * 255.f + 0.5f);
+    for (uint8_t& x : g.shading) x = 0;
+    DrawInstances(*MeshFor(MeshNames::kPlane), &g, 1);
   }
-  for (auto& [name, list] : opaque_)
-    if (!list.empty()) DrawBatch(*MeshFor(name), list);
-  for (auto& [gm, inst] : customOpaque) DrawBatch(*gm, {inst});
+  for (const DrawBatch* b : list_.opaque()) Draw(*b);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!shadows.empty()) {
+  if (!list_.shadows().instances.empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -1.f);
-    static const std::string kShadowDisc = "__ShadowDisc";
-    if (!MeshLibrary::Has(kShadowDisc))
-      MeshLibrary::Register(kShadowDisc, [] {
-        GeneratedMesh m;
-        MeshBuilder(m).Disc(Vec3(0.f), 0.5f, kUp, 12);
-        return m;
-      });
-    DrawBatch(*MeshFor(kShadowDisc), shadows);
+    Draw(list_.shadows());
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  std::sort(transparent_.begin(), transparent_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   glDisable(GL_CULL_FACE);
-  for (auto& [d, entry] : transparent_) DrawBatch(*entry.first, {entry.second});
+  for (const DrawBatch* b : list_.transparent()) Draw(*b);
   glEnable(GL_CULL_FACE);
 
-  if (QualitySettings::Current().figureDetails) DrawParticles(scene, v, time);
+  DrawParticles(v);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -592,122 +508,8 @@ void GlRenderer::RenderScaled(Scene& scene, int width, int height, float scale, 
   glViewport(0, 0, width, height);
 }
 
-void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
-  const auto prepareStart = std::chrono::steady_clock::now();
-  std::vector<Particle> ps;
-  const Vec3 g{0, -9.8f, 0};
-  for (ParticleEffect* e : Listed<ParticleEffect>::InScene(scene)) {
-    if (!e->enabled()) continue;
-    if (!e->isPlaying() && e->stoppedFor() < 0) continue;
-    const Vec3 o = e->transform().position();
-    const float sz = e->size * std::max(0.01f, e->transform().lossyScale().x);
-    const float t = e->elapsed();
-    const uint32_t seed = e->burstSeed();
-    const int n = std::clamp(e->count, 1, 400);
-    const Vec4 tint = ToVec4(e->color);
-    const std::string& k = e->kind;
-    const bool continuous = e->loop || k == EffectNames::kFire || k == EffectNames::kSmoke;
-    const float fadeOut = e->isPlaying() ? 1.f : std::max(0.f, 1.f - e->stoppedFor() / 0.6f);
-    if (fadeOut <= 0.f) continue;
-    for (int i = 0; i < n; ++i) {
-      const float h1 = Hash(seed, i, 1), h2 = Hash(seed, i, 2), h3 = Hash(seed, i, 3), h4 = Hash(seed, i, 4);
-      Vec3 pos = o;
-      float size = 0.2f * sz, life = 1.f, age = t;
-      Vec4 col(1.f);
-      if (continuous) {
-        life = (k == EffectNames::kSmoke ? 2.2f : 0.9f) * (0.7f + 0.6f * h4);
-        age = std::fmod(t + life * (float(i) / n), life);
-        const float u = age / life;
-        const float ang = 6.2831853f * h1;
-        const float rad = (k == EffectNames::kSmoke ? 0.6f : 0.35f) * sz * std::sqrt(h2);
-        const float rise = (k == EffectNames::kSmoke ? 1.2f : 2.2f) * sz * age;
-        pos += Vec3(std::cos(ang) * rad * (1.f - 0.5f * u), rise, std::sin(ang) * rad * (1.f - 0.5f * u));
-        if (k == EffectNames::kSmoke) {
-          size = sz * (0.4f + 0.9f * u);
-          col = Vec4(0.45f, 0.45f, 0.48f, 0.5f * (1.f - u));
-        } else {
-          size = sz * (0.55f - 0.35f * u) * (0.7f + 0.6f * h3);
-          col = glm::mix(Vec4(1.f, 0.93f, 0.45f, 0.95f), Vec4(1.f, 0.28f, 0.05f, 0.0f), u);
-        }
-        if (!e->isPlaying() && age > e->stoppedFor()) continue;  // born after the stop
-      } else {
-        // A burst: every particle leaves at t = 0 along its own direction.
-        const float th = 6.2831853f * h1;
-        const float up = h2;
-        Vec3 dir{std::cos(th) * std::sqrt(1 - up * up), up, std::sin(th) * std::sqrt(1 - up * up)};
-        if (k == EffectNames::kBlood) {
-          life = 0.45f + 0.4f * h4;
-          dir.y = 0.4f + 0.6f * h2;
-          pos += dir * (2.5f + 2.5f * h3) * sz * age + 0.5f * g * age * age;
-          pos.y = std::max(pos.y, o.y + 0.02f);
-          size = 0.12f * sz * (1.2f - 0.4f * age / life);
-          col = Vec4(0.7f + 0.2f * h3, 0.02f, 0.04f, 1.f);
-        } else if (k == EffectNames::kSparks || k == EffectNames::kMuzzleFlash) {
-          life = k == EffectNames::kMuzzleFlash ? 0.08f : 0.35f + 0.3f * h4;
-          pos +=
-              dir * (6.f * h3 + 2.f) * sz * age * (k == EffectNames::kMuzzleFlash ? 0.2f : 1.f) + 0.5f * g * age * age;
-          size = (k == EffectNames::kMuzzleFlash ? 0.4f : 0.13f) * sz;
-          col = Vec4(1.f, 0.85f, 0.3f, 1.f);
-        } else if (k == EffectNames::kConfetti || k == EffectNames::kCoins) {
-          life = 1.6f + h4;
-          dir.y = 0.6f + 0.4f * h2;
-          pos += dir * (5.f + 4.f * h3) * sz * age + 0.5f * g * 0.5f * age * age;
-          size = 0.14f * sz;
-          if (k == EffectNames::kCoins) {
-            col = Vec4(1.f, 0.8f, 0.1f, 1.f);
-          } else {
-            const Vec4 palette[] = {
-                {1, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 1}, {0.9f, 0.4f, 1, 1}};
-            col = palette[i % 5];
-          }
-        } else if (k == EffectNames::kDust) {
-          life = 0.7f + 0.4f * h4;
-          dir.y *= 0.3f;
-          pos += dir * 1.5f * sz * age;
-          size = sz * (0.25f + 0.4f * age / life);
-          col = Vec4(0.75f, 0.68f, 0.55f, 0.6f);
-        } else {  // explosion
-          life = 0.55f + 0.45f * h4;
-          const float speed = (5.f + 6.f * h3) * sz;
-          const float u0 = Clamp01(age / life);
-          pos += dir * speed * age * (1.f - 0.55f * u0) + Vec3(0, 1.5f * sz * age, 0);
-          size = sz * (0.35f + 0.55f * u0) * (0.7f + 0.6f * h2);
-          col = u0 < 0.25f ? glm::mix(Vec4(1, 1, 0.75f, 1), Vec4(1, 0.6f, 0.1f, 1), u0 / 0.25f)
-                           : glm::mix(Vec4(1, 0.55f, 0.1f, 0.95f), Vec4(0.25f, 0.22f, 0.2f, 0.f), (u0 - 0.25f) / 0.75f);
-        }
-        if (age > life) continue;
-        if (k != EffectNames::kExplosion) col.a *= 1.f - std::pow(age / life, 3.f);
-      }
-      col *= tint;
-      col.a *= fadeOut;
-      ps.push_back({Vec4(pos, size), col});
-    }
-  }
-  // Trails as a chain of fading discs.
-  const double now = Engine::Exists() ? Engine::Get().time().time() : time;
-  for (TrailRenderer* tr : Listed<TrailRenderer>::InScene(scene)) {
-    if (!tr->enabled() || tr->points().size() < 2) continue;
-    const auto& pts = tr->points();
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-      const Vec3 a = pts[i].position, b = pts[i + 1].position;
-      const int steps = std::clamp(static_cast<int>(glm::length(b - a) / std::max(0.05f, tr->width * 0.4f)), 1, 20);
-      for (int s = 0; s < steps; ++s) {
-        const float f = float(s) / steps;
-        const double pt = pts[i].time + (pts[i + 1].time - pts[i].time) * f;
-        const float life = tr->time > 0 ? static_cast<float>((now - pt) / tr->time) : 1.f;
-        if (life >= 1.f) continue;
-        Vec4 col = ToVec4(tr->color);
-        col.a *= 1.f - life;
-        ps.push_back({Vec4(a + (b - a) * f, tr->width * 0.5f * (1.f - 0.6f * life)), col});
-      }
-    }
-  }
-  // Far ones first.
-  std::sort(ps.begin(), ps.end(), [&](const Particle& a, const Particle& b) {
-    return glm::length(Vec3(a.posSize) - v.eye) > glm::length(Vec3(b.posSize) - v.eye);
-  });
-  stats_.prepareMs +=
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepareStart).count();
+void GlRenderer::DrawParticles(const ViewSetup& v) {
+  const std::vector<DrawList::Particle>& ps = list_.particles();
   if (ps.empty()) return;
   glUseProgram(particleProgram_);
   const Mat4 vp = v.projection * v.view;
@@ -718,7 +520,7 @@ void GlRenderer::DrawParticles(Scene& scene, const ViewSetup& v, double time) {
   glUniform3f(glGetUniformLocation(particleProgram_, "uUp"), up.x, up.y, up.z);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(Particle)), ps.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(DrawList::Particle)), ps.data(), GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(ps.size()));
   glEnable(GL_CULL_FACE);

@@ -1,8 +1,8 @@
 #pragma once
-// Draws the scene with OpenGL 3.3: every visible MeshRenderer, instanced by mesh (one draw call per
-// generated mesh however many objects show it), stick figures posed in the vertex shader from
-// their Animator, custom meshes, a sky gradient, the ground, blob shadows, particle effects and
-// trails as billboards.
+// Draws the scene with OpenGL 3.3: the frame's DrawList (gathered on the CPU: every visible
+// MeshRenderer instanced by mesh, one draw call per mesh however many objects show it; stick figures
+// posed in the vertex shader from shared blocks of bone matrices; blob shadows; particles and
+// trails as billboards), a sky gradient and the ground.
 
 #include <GL/glew.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/DrawList.h"
 #include "platform/Math.h"
 #include "platform/render/MeshData.h"
 
@@ -21,18 +22,12 @@ class Camera;
 
 namespace hc::app {
 
-struct ViewSetup {
-  Mat4 view{1.f};
-  Mat4 projection{1.f};
-  Vec3 eye{0.f};
-  bool valid = false;
-};
-
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   int triangles = 0;
-  double prepareMs = 0;  // CPU time gathering the frame's draw data (instances, bones, particles)
+  double prepareMs = 0;  // CPU time gathering the frame's draw data (DrawList::Build)
+  int figures = 0, farFigures = 0, culled = 0, poseBlocks = 0;
 };
 
 class GlRenderer {
@@ -57,36 +52,26 @@ class GlRenderer {
   };
 
  private:
-  struct Instance {
-    Mat4 model;
-    Vec4 color;
-    Vec4 angles[3];
-    Vec4 params;  // x: unlit, y: glossiness, z: skinned
-  };
   GpuMesh* MeshFor(const std::string& name);
   GpuMesh* CustomMesh(const std::shared_ptr<MeshData>& data);
   void Upload(GpuMesh& gm, const MeshData& data, const std::vector<Vec4>* tint, const std::vector<float>* bone);
-  void DrawBatch(GpuMesh& gm, const std::vector<Instance>& inst);
-  void DrawParticles(Scene& scene, const ViewSetup& v, double time);
+  void DrawInstances(GpuMesh& gm, const DrawInstance* instances, size_t count);
+  void Draw(const DrawBatch& batch);
+  void DrawParticles(const ViewSetup& v);
   void DrawSky(const ViewSetup& v);
 
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
   GLuint instanceVbo_ = 0;
   GLuint boneBuffer_ = 0, boneTexture_ = 0;
-  std::vector<Vec4> bones_;
   GLuint particleVao_ = 0, particleVbo_ = 0, quadVbo_ = 0;
   GLuint skyVao_ = 0;
   std::map<std::string, GpuMesh> meshes_;
   std::map<const MeshData*, std::pair<std::weak_ptr<MeshData>, GpuMesh>> custom_;
-  std::map<std::string, std::vector<Instance>> opaque_;
-  std::vector<std::pair<float, std::pair<GpuMesh*, Instance>>> transparent_;
+  DrawList list_;
   RenderStats stats_;
   ViewSetup last_;
   GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
   int scaledW_ = 0, scaledH_ = 0;
 };
-
-// The view of the scene's main camera for a screen size (invalid without a camera).
-ViewSetup MainCameraView(int width, int height);
 
 }  // namespace hc::app

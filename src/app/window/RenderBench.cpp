@@ -65,6 +65,10 @@ void RenderBench::Print(int width, int height, const std::string& glRenderer, co
   j["drawCalls"] = stats.drawCalls;
   j["instances"] = stats.instances;
   j["triangles"] = stats.triangles;
+  j["figures"] = stats.figures;
+  j["farFigures"] = stats.farFigures;
+  j["culled"] = stats.culled;
+  j["poseBlocks"] = stats.poseBlocks;
   if (observed_) {
     j["soldiersMax"] = most_.soldiers;
     j["enemiesMax"] = most_.enemies;

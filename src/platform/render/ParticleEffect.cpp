@@ -4,11 +4,16 @@
 
 namespace hc {
 
+void ParticleEffect::Showing() {
+  listed_.SetRunning(isActiveAndEnabled() && (playing_ || (stoppedFor_ >= 0 && stoppedFor_ < kFadeSeconds)));
+}
+
 void ParticleEffect::Play() {
   playing_ = true;
   elapsed_ = 0;
   stoppedFor_ = -1;
   burstSeed_ = burstSeed_ * 1664525u + 1013904223u + slot();
+  Showing();
 }
 
 void ParticleEffect::Stop() {
@@ -18,8 +23,13 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnable() {
-  if (playOnEnable) Play();
+  if (playOnEnable)
+    Play();
+  else
+    Showing();
 }
+
+void ParticleEffect::OnDisable() { listed_.SetRunning(false); }
 
 void ParticleEffect::Update() {
   const float dt = Engine::Get().time().deltaTime();
@@ -29,6 +39,7 @@ void ParticleEffect::Update() {
   } else if (stoppedFor_ >= 0) {
     stoppedFor_ += dt;
     elapsed_ += dt;
+    if (stoppedFor_ >= kFadeSeconds) Showing();  // faded away
   }
 }
 

@@ -37,6 +37,9 @@ class ParticleEffect : public Component {
   float size = 1.f;              // overall scale of the effect
   int count = 24;                // particles per burst (a looping effect keeps about this many alive)
 
+  // Seconds the particles out at a Stop take to fade away.
+  static constexpr float kFadeSeconds = 0.6f;
+
   void Play();
   void Stop();  // particles already out fade as they would
   bool isPlaying() const { return playing_; }
@@ -49,6 +52,7 @@ class ParticleEffect : public Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -56,7 +60,10 @@ class ParticleEffect : public Component {
   float elapsed_ = 0;
   float stoppedFor_ = -1;
   uint32_t burstSeed_ = 0;
-  Listed<ParticleEffect> listed_{this};  // the renderer visits every one each frame
+  // Running while it shows (enabled on an active object, playing or fading): the renderer visits
+  // those alone, not the crowd's idle muzzle flashes.
+  void Showing();
+  Listed<ParticleEffect> listed_{this};
 };
 
 }  // namespace hc

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameMeshes.h"
 #include "platform/Engine.h"
+#include "platform/Listed.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -165,6 +168,42 @@ TEST(Camera, MainIsTheFirstActiveEnabledTaggedCameraOfTheScene) {
   EXPECT_EQ(Camera::main(), nullptr) << "only a disabled and an inactive tagged camera are left";
   inactive->gameObject().SetActive(true);
   EXPECT_EQ(Camera::main(), inactive);
+}
+
+// The renderer visits the effects that show: playing or fading, enabled, on an active object.
+TEST(ParticleEffectAndTrail, TheShowingListHoldsPlayingAndFadingEffectsOnly) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  const auto shows = [&](const ParticleEffect* fx) {
+    const auto& list = Listed<ParticleEffect>::Running(scene);
+    return std::find(list.begin(), list.end(), fx) != list.end();
+  };
+  GameObject* go = scene.CreateObject("fx");
+  auto* burst = go->AddComponent<ParticleEffect>(EffectNames::kExplosion, 0.5f);
+  GameObject* muzzle = scene.CreateObject("muzzle");
+  muzzle->SetActive(false);
+  auto* flash = muzzle->AddComponent<ParticleEffect>(EffectNames::kMuzzleFlash, 0.08f);
+  flash->playOnEnable = false;
+  muzzle->SetActive(true);
+  EXPECT_TRUE(shows(burst)) << "plays when enabled";
+  EXPECT_FALSE(shows(flash)) << "waits for its first shot";
+  flash->Play();
+  EXPECT_TRUE(shows(flash));
+  engine.RunSeconds(0.3);
+  EXPECT_FALSE(flash->isPlaying());
+  EXPECT_TRUE(shows(flash)) << "its particles are still fading";
+  engine.RunSeconds(ParticleEffect::kFadeSeconds);
+  EXPECT_FALSE(shows(flash)) << "faded away";
+  EXPECT_TRUE(shows(burst)) << "stopped later, still fading";
+  engine.RunSeconds(0.3);
+  EXPECT_FALSE(shows(burst));
+  flash->Play();
+  muzzle->SetActive(false);
+  EXPECT_FALSE(shows(flash)) << "an inactive object shows nothing";
+  muzzle->SetActive(true);
+  EXPECT_TRUE(shows(flash)) << "still playing when it comes back";
+  flash->SetEnabled(false);
+  EXPECT_FALSE(shows(flash));
 }
 
 TEST(ParticleEffectAndTrail, PlayStopAndFade) {
