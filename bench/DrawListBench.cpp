@@ -120,7 +120,13 @@ void BM_DrawListBuild(benchmark::State& state) {
   state.counters["poseBlocks"] = list.counts().poseBlocks;
   state.counters["particles"] = list.counts().particles;
 }
-BENCHMARK(BM_DrawListBuild)->Arg(2000)->Arg(5000)->Arg(10000)->ArgName("soldiers")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawListBuild)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->ArgName("soldiers")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
@@ -174,4 +180,10 @@ void BM_DrawListPeak(benchmark::State& state) {
   state.counters["poseBlocks"] = list.counts().poseBlocks;
   state.counters["particles"] = list.counts().particles;
 }
-BENCHMARK(BM_DrawListPeak)->Arg(2000)->Arg(5000)->Arg(10000)->ArgName("soldiers")->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_DrawListPeak)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->ArgName("soldiers")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);

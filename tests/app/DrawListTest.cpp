@@ -1,5 +1,3 @@
-#include "app/lib/DrawList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "app/lib/DrawList.h"
 #include "app/lib/ProceduralMeshes.h"
 #include "app/lib/SoldierLookMeshes.h"
 #include "app/lib/StickFigure.h"
@@ -182,9 +181,9 @@ TEST(DrawList, AnInstanceHoldsTheMeshPlacementColourAndShading) {
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->instances.size(), 1u);
   const DrawInstance& d = b->instances[0];
-  const Mat4 m = glm::scale(glm::translate(go->transform().localToWorld(), r->meshOffset) *
-                                glm::mat4_cast(QuatFromEuler(r->meshEulerAngles)),
-                            r->meshScale);
+  const Mat4 m = glm::scale(
+      glm::translate(go->transform().localToWorld(), r->meshOffset) * glm::mat4_cast(QuatFromEuler(r->meshEulerAngles)),
+      r->meshScale);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col) EXPECT_NEAR(d.rows[row][col], m[col][row], 1e-4f) << row << "," << col;
   EXPECT_EQ(d.color[0], 51);
@@ -233,9 +232,9 @@ TEST(DrawList, FiguresShareBoneBlocksByPoseAndTheBlocksHoldThatPose) {
         if (glm::length(x->transform().position() - at) < 1e-3f) a = x;
       if (glm::length(dying->transform().position() - at) < 1e-3f) a = dying;
       ASSERT_NE(a, nullptr);
-      const float phase =
-          static_cast<float>(static_cast<int>(a->cycleOffset() * DrawList::kPhaseSteps + 0.5f) % DrawList::kPhaseSteps) /
-          DrawList::kPhaseSteps;
+      const float phase = static_cast<float>(static_cast<int>(a->cycleOffset() * DrawList::kPhaseSteps + 0.5f) %
+                                             DrawList::kPhaseSteps) /
+                          DrawList::kPhaseSteps;
       Mat4 expected[kBoneCount];
       BoneMatrices(SharedPoseOf(*a, phase, static_cast<float>(clock)), expected);
       const size_t base = static_cast<size_t>(d.boneBlock) * 3 * kBoneCount;
@@ -258,8 +257,8 @@ TEST(StickFigure, LoopingPosesFollowTheSharedClockOneOffPosesTheirOwnTime) {
     const char* pose;
     bool looping;
   };
-  const Case cases[] = {{"Running", true}, {"Idle", true},     {"Firing", true},
-                        {"Dancing", true}, {"Dying", false},   {"Throwing", false}};
+  const Case cases[] = {{"Running", true}, {"Idle", true},   {"Firing", true},
+                        {"Dancing", true}, {"Dying", false}, {"Throwing", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pose);
     Animator* early = Figure(engine.scene(), GameMeshes::kStickFigure, Vec3(0.f));
@@ -315,6 +314,32 @@ TEST(DrawList, TransparentInstancesAndParticlesComeFarFirst) {
   for (const auto& p : ps) farthest = std::max(farthest, glm::length(Vec3(p.posSize)));
   for (size_t i = 1; i < ps.size(); ++i)
     ASSERT_GE(glm::length(Vec3(ps[i - 1].posSize)) + farthest / 1000.f, glm::length(Vec3(ps[i].posSize))) << i;
+}
+
+// A burst draws its particles while they live, and nothing once the last has gone, however long
+// the effect itself still counts as fading.
+TEST(DrawList, ABurstDrawsItsParticlesWhileTheyLive) {
+  struct Case {
+    const char* kind;
+    float after;
+    bool drawn;
+  };
+  const Case cases[] = {{EffectNames::kMuzzleFlash, 0.05f, true},
+                        {EffectNames::kMuzzleFlash, 0.3f, false},
+                        {EffectNames::kSparks, 0.3f, true},
+                        {EffectNames::kSparks, 0.7f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " after " + std::to_string(c.after));
+    Engine engine;
+    GameObject* go = engine.scene().CreateObject("fx");
+    go->transform().SetPosition(Vec3(0, 0, 10));
+    auto* fx = go->AddComponent<ParticleEffect>(c.kind, 0.08f);
+    fx->count = 5;
+    engine.RunSeconds(c.after);
+    DrawList list;
+    list.Build(engine.scene(), LookingDownTheRoad(), {}, engine.time().time());
+    EXPECT_EQ(list.particles().empty(), !c.drawn);
+  }
 }
 
 }  // namespace

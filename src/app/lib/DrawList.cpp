@@ -123,15 +123,37 @@ float Hash(uint32_t a, uint32_t b, uint32_t c) {
 enum class Effect { Blood, Explosion, Fire, Smoke, Sparks, Confetti, MuzzleFlash, Dust, Coins, Other };
 
 Effect EffectOf(std::string_view kind) {
-  static constexpr std::pair<const char*, Effect> kKinds[] = {
-      {EffectNames::kMuzzleFlash, Effect::MuzzleFlash}, {EffectNames::kExplosion, Effect::Explosion},
-      {EffectNames::kBlood, Effect::Blood},             {EffectNames::kSparks, Effect::Sparks},
-      {EffectNames::kFire, Effect::Fire},               {EffectNames::kSmoke, Effect::Smoke},
-      {EffectNames::kConfetti, Effect::Confetti},       {EffectNames::kDust, Effect::Dust},
-      {EffectNames::kCoins, Effect::Coins}};
+  static constexpr std::pair<const char*, Effect> kKinds[] = {{EffectNames::kMuzzleFlash, Effect::MuzzleFlash},
+                                                              {EffectNames::kExplosion, Effect::Explosion},
+                                                              {EffectNames::kBlood, Effect::Blood},
+                                                              {EffectNames::kSparks, Effect::Sparks},
+                                                              {EffectNames::kFire, Effect::Fire},
+                                                              {EffectNames::kSmoke, Effect::Smoke},
+                                                              {EffectNames::kConfetti, Effect::Confetti},
+                                                              {EffectNames::kDust, Effect::Dust},
+                                                              {EffectNames::kCoins, Effect::Coins}};
   for (const auto& [name, effect] : kKinds)
     if (kind == name) return effect;
   return Effect::Other;  // drawn as an explosion that fades like the rest
+}
+
+// The longest a burst's particle lives (the lives below with their random part at its largest).
+float LongestLife(Effect k) {
+  switch (k) {
+    case Effect::Blood:
+      return 0.85f;
+    case Effect::Sparks:
+      return 0.65f;
+    case Effect::MuzzleFlash:
+      return 0.08f;
+    case Effect::Confetti:
+    case Effect::Coins:
+      return 2.6f;
+    case Effect::Dust:
+      return 1.1f;
+    default:
+      return 1.f;  // explosions
+  }
 }
 
 }  // namespace
@@ -427,8 +449,10 @@ void DrawList::GatherParticles(Scene& scene, const ViewSetup& v, double now) {
   for (ParticleEffect* e : Listed<ParticleEffect>::Running(scene)) {
     if (!e->enabled()) continue;
     if (!e->isPlaying() && e->stoppedFor() < 0) continue;
-    const Vec3 o = e->transform().position();
-    const float sz = e->size * std::max(0.01f, e->transform().lossyScale().x);
+    // The effect's place and size from its world matrix (no walk up the parents for their scales).
+    const Mat4& w = e->transform().localToWorld();
+    const Vec3 o(w[3]);
+    const float sz = e->size * std::max(0.01f, glm::length(Vec3(w[0])));
     const float t = e->elapsed();
     const uint32_t seed = e->burstSeed();
     const int n = std::clamp(e->count, 1, 400);
@@ -437,6 +461,7 @@ void DrawList::GatherParticles(Scene& scene, const ViewSetup& v, double now) {
     const bool continuous = e->loop || k == Effect::Fire || k == Effect::Smoke;
     const float fadeOut = e->isPlaying() ? 1.f : std::max(0.f, 1.f - e->stoppedFor() / ParticleEffect::kFadeSeconds);
     if (fadeOut <= 0.f) continue;
+    if (!continuous && t > LongestLife(k)) continue;  // a burst whose every particle has gone
     for (int i = 0; i < n; ++i) {
       const float h1 = Hash(seed, i, 1), h2 = Hash(seed, i, 2), h3 = Hash(seed, i, 3), h4 = Hash(seed, i, 4);
       Vec3 pos = o;
@@ -472,8 +497,7 @@ void DrawList::GatherParticles(Scene& scene, const ViewSetup& v, double now) {
           col = Vec4(0.7f + 0.2f * h3, 0.02f, 0.04f, 1.f);
         } else if (k == Effect::Sparks || k == Effect::MuzzleFlash) {
           life = k == Effect::MuzzleFlash ? 0.08f : 0.35f + 0.3f * h4;
-          pos +=
-              dir * (6.f * h3 + 2.f) * sz * age * (k == Effect::MuzzleFlash ? 0.2f : 1.f) + 0.5f * g * age * age;
+          pos += dir * (6.f * h3 + 2.f) * sz * age * (k == Effect::MuzzleFlash ? 0.2f : 1.f) + 0.5f * g * age * age;
           size = (k == Effect::MuzzleFlash ? 0.4f : 0.13f) * sz;
           col = Vec4(1.f, 0.85f, 0.3f, 1.f);
         } else if (k == Effect::Confetti || k == Effect::Coins) {
@@ -515,7 +539,7 @@ void DrawList::GatherParticles(Scene& scene, const ViewSetup& v, double now) {
     }
   }
   // Trails as a chain of fading discs.
-  for (TrailRenderer* tr : Listed<TrailRenderer>::InScene(scene)) {
+  for (TrailRenderer* tr : Listed<TrailRenderer>::Running(scene)) {
     if (!tr->enabled() || tr->points().size() < 2) continue;
     const auto& pts = tr->points();
     for (size_t i = 0; i + 1 < pts.size(); ++i) {

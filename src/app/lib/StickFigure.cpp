@@ -208,7 +208,8 @@ bool SharesClock(const Animator& an, AnimPose pose) { return an.speed == 1.f && 
 FigurePose SharedPoseOf(const Animator& an, float phase, float clock) {
   const float t = SharesClock(an, an.pose()) ? clock : an.stateTime();
   FigurePose cur = EvaluatePose(an.pose(), t, phase);
-  if (an.pose() != AnimPose::Dying && an.pose() != AnimPose::Falling) cur = ApplyUpperBody(cur, an.upperBody(), t + phase);
+  if (an.pose() != AnimPose::Dying && an.pose() != AnimPose::Falling)
+    cur = ApplyUpperBody(cur, an.upperBody(), t + phase);
   if (an.blend() >= 1.f) return cur;
   const float previous = SharesClock(an, an.previousPose()) ? clock : an.previousStateTime();
   return BlendPoses(EvaluatePose(an.previousPose(), previous, phase), cur, an.blend());

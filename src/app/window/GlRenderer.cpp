@@ -8,19 +8,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/lib/ProceduralMeshes.h"
-#include "app/lib/StickFigure.h"
-#include "core/GameMeshes.h"
 #include "platform/Engine.h"
-#include "platform/Listed.h"
 #include "platform/Log.h"
 #include "platform/QualitySettings.h"
 #include "platform/Scene.h"
-#include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/TrailRenderer.h"
 
 namespace hc::app {
 namespace {
@@ -250,7 +243,8 @@ bool GlRenderer::Init(std::string* error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Particle), reinterpret_cast<void*>(0));
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Particle), reinterpret_cast<void*>(offsetof(DrawList::Particle, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawList::Particle),
+                        reinterpret_cast<void*>(offsetof(DrawList::Particle, color)));
   glVertexAttribDivisor(2, 1);
   glGenVertexArrays(1, &skyVao_);
   glBindVertexArray(0);
@@ -520,7 +514,8 @@ void GlRenderer::DrawParticles(const ViewSetup& v) {
   glUniform3f(glGetUniformLocation(particleProgram_, "uUp"), up.x, up.y, up.z);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(DrawList::Particle)), ps.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ps.size() * sizeof(DrawList::Particle)), ps.data(),
+               GL_STREAM_DRAW);
   glDisable(GL_CULL_FACE);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(ps.size()));
   glEnable(GL_CULL_FACE);

@@ -27,14 +27,18 @@ class TrailRenderer : public Component {
   void Clear() { points_.clear(); }
 
  protected:
-  void OnEnable() override { points_.clear(); }
+  void OnEnable() override {
+    points_.clear();
+    listed_.SetRunning(true);
+  }
+  void OnDisable() override { listed_.SetRunning(false); }
   void LateUpdate() override;
 
  private:
   // Oldest first. A short history, so dropping the oldest shifts the rest down; the list keeps its
   // room, so a pooled trail that comes back allocates nothing.
   std::vector<Point> points_;
-  Listed<TrailRenderer> listed_{this};  // the renderer visits every one each frame
+  Listed<TrailRenderer> listed_{this};  // the renderer visits the running ones (the pools hold thousands)
 };
 
 }  // namespace hc

@@ -170,8 +170,9 @@ TEST(Camera, MainIsTheFirstActiveEnabledTaggedCameraOfTheScene) {
   EXPECT_EQ(Camera::main(), inactive);
 }
 
-// The renderer visits the effects that show: playing or fading, enabled, on an active object.
-TEST(ParticleEffectAndTrail, TheShowingListHoldsPlayingAndFadingEffectsOnly) {
+// The renderer visits the effects that show (playing or fading, enabled, on an active object) and
+// the trails that are enabled on active objects.
+TEST(ParticleEffectAndTrail, TheRendererVisitsShowingEffectsAndActiveTrailsOnly) {
   Engine engine;
   Scene& scene = engine.scene();
   const auto shows = [&](const ParticleEffect* fx) {
@@ -204,6 +205,20 @@ TEST(ParticleEffectAndTrail, TheShowingListHoldsPlayingAndFadingEffectsOnly) {
   EXPECT_TRUE(shows(flash)) << "still playing when it comes back";
   flash->SetEnabled(false);
   EXPECT_FALSE(shows(flash));
+
+  // Trails: visited while enabled on an active object (a pooled bullet's trail waits unvisited).
+  auto* trail = muzzle->AddComponent<TrailRenderer>();
+  const auto visited = [&] {
+    const auto& list = Listed<TrailRenderer>::Running(scene);
+    return std::find(list.begin(), list.end(), trail) != list.end();
+  };
+  EXPECT_TRUE(visited());
+  muzzle->SetActive(false);
+  EXPECT_FALSE(visited());
+  muzzle->SetActive(true);
+  EXPECT_TRUE(visited());
+  trail->SetEnabled(false);
+  EXPECT_FALSE(visited());
 }
 
 TEST(ParticleEffectAndTrail, PlayStopAndFade) {
