@@ -8,6 +8,7 @@
 
 #include "core/PrefConstants.h"
 #include "idle/BushAreaController.h"
+#include "idle/ControllerMedalTransition.h"
 #include "idle/IdleAreaController.h"
 #include "idle/IdleBuildingSite.h"
 #include "idle/IdleEconomyController.h"
@@ -81,7 +82,10 @@ bool IdleAutopilot::Play(Scene& scene, UIEventRouter& router, float) {
   // A passable phase is passed; at a stand, what the money covers is bought (one a frame).
   Press(scene, "PhaseContinue");
   if (!Press(scene, "StandBuy0")) Press(scene, "StandBuy1");
-  if (player->chopping) {
+  // The avatar stands still while it chops and while the survivors cross: the finger comes off, so
+  // the joystick sees a fresh touch when it is back.
+  const ControllerMedalTransition* crossing = ControllerMedalTransition::Instance.Get();
+  if (player->chopping || (crossing && crossing->Running())) {
     Release(router);
     return true;
   }

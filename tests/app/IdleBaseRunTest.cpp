@@ -67,13 +67,13 @@ int PaidInto(const nlohmann::json& b, int type) {
 
 // Every item the base ever gave (the welcome pile, five per chopped plot, what the grid handed
 // over) is somewhere: on the pile, carried, lying loose, paid into a building, or taken by the bank.
-void ExpectEveryMedalAccountedFor(const nlohmann::json& idle) {
+void ExpectEveryMedalAccountedFor(const nlohmann::json& idle, int broughtByRuns = 0) {
   int paid = 0;
   for (int t = 0; t < 8; ++t) paid += PaidInto(idle["buildings"][t], t);
   const auto& c = idle["currency"];
   EXPECT_EQ(c["medalsOnPile"].get<int>() + c["medalsCarried"].get<int>() + c["medalsLoose"].get<int>() + paid +
                 c["itemsBanked"].get<int>(),
-            60 + 5 * idle["plotsChopped"].get<int>() + c["itemsGenerated"].get<int>())
+            60 + 5 * idle["plotsChopped"].get<int>() + c["itemsGenerated"].get<int>() + broughtByRuns)
       << idle.dump();
 }
 
@@ -171,6 +171,31 @@ TEST_F(IdleBaseRun, AWonLevelLeadsIntoTheBaseAndPlayLeadsToTheNextLevel) {
   EXPECT_EQ(s["level"], 2);
   EXPECT_EQ(s["screen"], "game") << "the base was left for the run";
   EXPECT_EQ(s["playing"], true);
+}
+
+// The autopilot takes the avatar over once the survivors have crossed (it held a finger on the
+// joystick while the crossing had it switched off, and never walked afterwards).
+TEST_F(IdleBaseRun, TheAutopilotPlaysOnAfterAWonRunsCrossing) {
+  std::ofstream(dir / "script.jsonl") << R"({"at": 0.5, "tap": "TouchPanel"}
+{"at": 1, "tap": "buttonCloseGunUpgrade", "wait": 120}
+{"at": 1, "tap": "buttonLevelEarnGet", "wait": 10}
+)";
+  AppOptions o;
+  o.headless = true;
+  o.quiet = true;
+  o.bot = true;
+  o.frames = 4800;  // the win takes some 35 s; the rest is in the base
+  o.script = (dir / "script.jsonl").string();
+  o.remoteSettings = (fs::path(std::getenv("HC_SOURCE_DIR")) / "data" / "remote_settings.json").string();
+  o.dataDir = (dir / "data").string();
+  std::string error;
+  const nlohmann::json s = RunHeadless(o, &error);
+  ASSERT_FALSE(s.is_null()) << error;
+  const nlohmann::json& idle = s["idle"];
+  ASSERT_TRUE(idle["crossing"].is_object()) << "the shipped settings lead a won run into the base";
+  EXPECT_EQ(idle["crossing"]["burst"], idle["crossing"]["crossed"]);
+  EXPECT_GE(idle["plotsChopped"].get<int>(), 1) << "the avatar walked and chopped: " << idle.dump();
+  ExpectEveryMedalAccountedFor(idle, idle["crossing"]["medals"].get<int>());
 }
 
 }  // namespace
