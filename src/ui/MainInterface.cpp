@@ -129,9 +129,9 @@ UIButton* RoundButton(Scene& scene, GameObject& parent, const std::string& name,
 }
 
 // The weapon progress item: the weapon's picture in a frame that fills from the bottom.
-ProgressionItem BuildProgressItem(Scene& scene, GameObject& parent, int weapon) {
+ProgressionItem BuildProgressItem(Scene& scene, GameObject& parent, int weapon, Vec2 offset = {0.f, 50.f}) {
   ProgressionItem item;
-  GameObject* root = Placed(scene, "Progress" + std::to_string(weapon), parent, kCentre, {0.f, 50.f}, {440.f, 96.f});
+  GameObject* root = Placed(scene, "Progress" + std::to_string(weapon), parent, kCentre, offset, {440.f, 96.f});
   item.root = root;
   GameObject* frame = Placed(scene, "Frame", *root, {0.f, 0.5f}, {52.f, 0.f}, {92.f, 92.f});
   Panel(*frame, Color(0.f, 0.f, 0.f, 0.35f), 20.f, kInkRim, 2.f);
@@ -287,6 +287,9 @@ void BuildLevelEnd(Scene& scene, GameObject& canvas, UIManager& m) {
   m.tagScorePanelText = TextAt(scene, "Tags", *scores, {0.5f, 0.5f}, {160.f, 0.f}, {120.f, 60.f}, "0", kHeading);
   m.idleScoreBackground = scores;
   scores->SetActive(false);
+  // The weapon progress, between the title and the scores.
+  for (int w = 0; w < 10; ++w)
+    m.progressionItemsIdle.push_back(BuildProgressItem(scene, *idleCard, w + 3, {0.f, 172.f}));
   m.panelSuccessIdle = successIdle;
   successIdle->SetActive(false);
 

@@ -187,13 +187,16 @@ TEST(MainInterface, TheWeaponProgressFillsByLevelAndUnlocksTheWeapon) {
     int counter;
     const char* endText;
     bool unlocked;
+    bool idle;  // the idle base's level end: its own panel carries the bar
   };
-  for (const Case c : {Case{4, "%100", true}, Case{2, "%60", false}}) {
-    UISession s(R"({"Progression_Rate": 5, "Progression_Weapon_Order2": "4*6*8"})");
+  for (const Case c : {Case{4, "%100", true, false}, Case{2, "%60", false, false}, Case{4, "%100", true, true}}) {
+    UISession s(std::string(R"({"Progression_Rate": 5, "Progression_Weapon_Order2": "4*6*8", "idle_is_active": )") +
+                (c.idle ? "true}" : "false}"));
     s.Load(c.counter);
     s.Add<FakeArmy>("Army");
     s.engine.Step(1 / 60.f);
     ReachClaim(s, true);
+    ASSERT_FALSE(s.ui().progressionItems.empty()) << (c.idle ? "idle" : "plain") << " level end";
     const ProgressionItem& item = s.ui().progressionItems[0];
     EXPECT_TRUE(Shown(item.root)) << c.counter;
     EXPECT_EQ(item.percentText->text, c.endText) << c.counter;
