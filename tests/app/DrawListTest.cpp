@@ -342,5 +342,23 @@ TEST(DrawList, ABurstDrawsItsParticlesWhileTheyLive) {
   }
 }
 
+// Level after level brings its own road pieces; the ones of levels gone are not kept for ever.
+TEST(DrawList, OwnGeometryOfObjectsGoneIsForgotten) {
+  Engine engine;
+  DrawList list;
+  for (int level = 0; level < 2000; ++level) {
+    GameObject* go = engine.scene().CreateObject("road");
+    go->transform().SetPosition(Vec3(0, 0, 10));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->customMesh = std::make_shared<MeshData>(MeshLibrary::Get(MeshNames::kBox).data);
+    engine.Step(1.f / 60.f);
+    list.Build(engine.scene(), LookingDownTheRoad(), {}, 1.0);
+    ASSERT_EQ(list.opaque().size(), 1u);
+    EXPECT_EQ(list.opaque()[0]->instances.size(), 1u);
+    engine.scene().Destroy(go);
+  }
+  EXPECT_LT(list.rememberedMeshes(), 300u);
+}
+
 }  // namespace
 }  // namespace hc::app

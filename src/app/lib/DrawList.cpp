@@ -435,6 +435,10 @@ void DrawList::Build(Scene& scene, const ViewSetup& v, const Settings& settings,
   particles_.clear();
   if (settings.particles) GatherParticles(scene, v, time);
   counts_.particles = static_cast<int>(particles_.size());
+
+  // The bounds of own geometry that is gone (the last level's road) are forgotten now and then.
+  if (customBounds_.size() > 2 * customUsed_ + 256)
+    std::erase_if(customBounds_, [](const auto& entry) { return entry.second.data.expired(); });
 }
 
 int DrawList::drawCalls() const {

@@ -117,6 +117,9 @@ class DrawList {
   // ground).
   int drawCalls() const;
 
+  // Pieces of own geometry whose bounds are remembered (those of pieces gone are forgotten in time).
+  size_t rememberedMeshes() const { return customBounds_.size(); }
+
   // The name of the disc mesh the shadows use.
   static const char* ShadowDiscMesh();
 

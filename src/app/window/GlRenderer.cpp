@@ -195,14 +195,17 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
 
 GlRenderer::GlRenderer() = default;
 
+namespace {
+void DropMesh(GlRenderer::GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
+}  // namespace
+
 GlRenderer::~GlRenderer() {
-  auto drop = [](GpuMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  };
-  for (auto& [n, m] : meshes_) drop(m);
-  for (auto& [k, e] : custom_) drop(e.second);
+  for (auto& [n, m] : meshes_) DropMesh(m);
+  for (auto& [k, e] : custom_) DropMesh(e.second);
   glDeleteBuffers(1, &instanceVbo_);
   if (scaledFbo_) {
     glDeleteFramebuffers(1, &scaledFbo_);
@@ -376,8 +379,22 @@ void GlRenderer::DrawSky(const ViewSetup& v) {
   glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::DropGoneMeshes() {
+  for (auto it = custom_.begin(); it != custom_.end();) {
+    if (it->second.first.expired()) {
+      DropMesh(it->second.second);
+      it = custom_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void GlRenderer::Render(Scene& scene, int width, int height, const ViewSetup& override, double time) {
   stats_ = {};
+  // Own geometry of objects that are gone (the last level's road) gives its buffers back now and
+  // then, so playing level after level does not pile them up.
+  if (++frames_ % 300 == 0) DropGoneMeshes();
   const ViewSetup v = override.valid ? override : MainCameraView(width, height);
   last_ = v;
   const SceneLook look = RenderSettings::Current();

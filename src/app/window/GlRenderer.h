@@ -59,6 +59,7 @@ class GlRenderer {
   void Draw(const DrawBatch& batch);
   void DrawParticles(const ViewSetup& v);
   void DrawSky(const ViewSetup& v);
+  void DropGoneMeshes();
 
   GLuint meshProgram_ = 0, particleProgram_ = 0, skyProgram_ = 0;
   GLuint instanceVbo_ = 0;
@@ -69,6 +70,7 @@ class GlRenderer {
   std::map<const MeshData*, std::pair<std::weak_ptr<MeshData>, GpuMesh>> custom_;
   DrawList list_;
   RenderStats stats_;
+  uint64_t frames_ = 0;
   ViewSetup last_;
   GLuint scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
   int scaledW_ = 0, scaledH_ = 0;
