@@ -32,7 +32,7 @@ void SetCollidersEnabled(GameObject& go, bool enabled) {
   // By index: a pooled soldier comes back every few frames, and enabling adds no components.
   const auto& components = go.components();
   for (size_t i = 0; i < components.size(); ++i)
-    if (auto* c = dynamic_cast<Collider*>(components[i].get())) c->SetEnabled(enabled);
+    if (Collider* c = Collider::Of(components[i].get())) c->SetEnabled(enabled);
 }
 
 bool HasAgent(GameObject& go) { return go.GetComponent<NavMeshAgent>() != nullptr; }

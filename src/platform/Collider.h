@@ -42,6 +42,10 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
+  // The component as a collider, or null, without a dynamic_cast (Component::AsCollider).
+  static Collider* Of(Component* c) { return c ? c->AsCollider() : nullptr; }
+  Collider* AsCollider() final { return this; }
+
   bool isTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
   // Offset of the shape from the object's pivot, in the object's local space.

@@ -36,6 +36,9 @@ class Component : public Object {
     return owner_->GetComponentInParent<T>();
   }
   bool CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+  // This component as a collider, or null: one virtual call where a dynamic_cast walks the kind's
+  // ancestry (physics and the crowd look through every component of a soldier for its colliders).
+  virtual Collider* AsCollider() { return nullptr; }
 
   bool enabled() const { return enabled_; }
   // Enabling or disabling runs OnEnable / OnDisable when the object is active. Disabling a

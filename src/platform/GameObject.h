@@ -17,6 +17,7 @@
 
 namespace hc {
 
+class Collider;
 class Component;
 class GameObject;
 class Scene;
@@ -237,6 +238,8 @@ class GameObject final : public Object {
   static T* As(C* c) {
     if constexpr (std::is_final_v<T>)
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else if constexpr (std::is_same_v<T, Collider>)
+      return c->AsCollider();  // every collider kind answers for itself
     else
       return dynamic_cast<T*>(c);
   }

@@ -271,6 +271,30 @@ TEST_F(PhysicsTest, ACrowdLeavingTheWorldAtOnce) {
   }
 }
 
+// Colliders are told from other components without a dynamic_cast; every collider kind is one.
+TEST_F(PhysicsTest, EveryColliderKindIsTold) {
+  GameObject* go = Make("parts", {0, 0, 0});
+  Component* box = go->AddComponent<BoxCollider>(Vec3(0.f), Vec3(1.f));
+  Component* sphere = go->AddComponent<SphereCollider>(0.5f, Vec3(0.f), true);
+  Component* capsule = go->AddComponent<CapsuleCollider>(0.3f, 2.f);
+  Component* body = go->AddComponent<Rigidbody>();
+  Component* other = Watch(go, "w");
+  struct Case {
+    Component* component;
+    bool collider;
+  };
+  for (const Case& c : {Case{box, true}, Case{sphere, true}, Case{capsule, true}, Case{body, false}, Case{other, false},
+                        Case{nullptr, false}}) {
+    EXPECT_EQ(Collider::Of(c.component) != nullptr, c.collider);
+    EXPECT_EQ(Collider::Of(c.component), c.component ? dynamic_cast<Collider*>(c.component) : nullptr);
+  }
+  EXPECT_EQ(go->GetComponent<Collider>(), box);
+  std::vector<Collider*> all;
+  go->GetComponents<Collider>(all);
+  EXPECT_EQ(all, (std::vector<Collider*>{static_cast<Collider*>(box), static_cast<Collider*>(sphere),
+                                         static_cast<Collider*>(capsule)}));
+}
+
 TEST_F(PhysicsTest, HooksMayDestroyEitherSide) {
   // A bullet trigger hits three enemies in one step; the first hook destroys the bullet, so the
   // other two contacts must not be delivered with a dead collider. A second bullet's hook destroys

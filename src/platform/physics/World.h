@@ -108,6 +108,9 @@ class WorldImpl {
   void DeliverContacts();
   // The registered body that an object's colliders report through, if it has one.
   static BodyState* PrimaryBodyOf(const GameObject& go);
+  // The colliders of an active object and of its active children, depth first (a collider is in
+  // the world only while its object is active).
+  static void CollidersInActive(const GameObject& go, std::vector<Collider*>& out);
 
   void SetLayerCollision(int a, int b, bool collide);
   uint32_t CollisionMask(int layer) const { return layerMasks_[static_cast<size_t>(layer)]; }

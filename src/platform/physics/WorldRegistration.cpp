@@ -102,6 +102,15 @@ bool WorldImpl::InWorld(const Collider& c) const {
   return e && e->registered && e->kind != Kind::None;
 }
 
+// Each component is asked (Collider::Of) instead of a dynamic_cast to Collider, which for every
+// component of a soldier was a seventh of what activating it cost.
+void WorldImpl::CollidersInActive(const GameObject& go, std::vector<Collider*>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components())
+    if (Collider* collider = Collider::Of(c.get()); collider && !GameObject::IsRemoved(*c)) out.push_back(collider);
+  for (const Transform* child : go.transform().children()) CollidersInActive(child->gameObject(), out);
+}
+
 void WorldImpl::RegisterBody(Rigidbody& rb) {
   BodyState* b = rb.body_;
   if (!b) {
@@ -132,7 +141,7 @@ void WorldImpl::RegisterBody(Rigidbody& rb) {
   // enables its own components before its children become active, so a soldier coming from the
   // pool looks at its own object, not at every part under it.)
   scratchColliders_.clear();
-  b->go->GetComponentsInChildren<Collider>(scratchColliders_, false);
+  CollidersInActive(*b->go, scratchColliders_);
   for (Collider* c : scratchColliders_)
     if (c->entry_ && c->entry_->registered) Sync(*c->entry_, true, true);
 }
