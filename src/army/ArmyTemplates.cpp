@@ -36,6 +36,9 @@ constexpr int kFullMergeGateId = 73;
 
 // The player's team colour: every soldier (and every stickman waiting to join) shares this material,
 // so a troop colour choice recolours the whole army at once.
+// How much taller than a soldier a boss is drawn (its collider and agent stay a soldier's).
+constexpr float kBossBodyScale = 1.3f;
+
 MaterialPtr TroopMaterial() { return Material::Get("Troop", Color::FromBytes(46, 134, 222)); }
 
 std::vector<PoseRule> SoldierPoseRules() {
@@ -62,7 +65,9 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   static const SharedList<PoseRule> poseRules(SoldierPoseRules());  // one list for every figure of the kind
   anim->poseRules = poseRules;
   soldier->charAC = anim;
-  root.AddComponent<MeshRenderer>(GameMeshes::SoldierLook(look), TroopMaterial());
+  // A boss stands a head taller than the crowd, so it reads as one among hundreds.
+  const float bodyScale = boss ? kBossBodyScale : 1.f;
+  root.AddComponent<MeshRenderer>(GameMeshes::SoldierLook(look), TroopMaterial())->meshScale = Vec3(bodyScale);
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -78,7 +83,7 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   const MaterialPtr gunMaterial = Material::Get("Gun", Colors::kWhite);
   for (int i = 0; i < WeaponLooks::kWeaponCount; ++i) {
     GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
-    model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f));
+    model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f) * bodyScale);
     model->AddComponent<MeshRenderer>(GameMeshes::GunModel(i), gunMaterial)->meshScale = Vec3(WeaponLooks::kHeldScale);
     GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
     muzzle->transform().SetLocalPosition(Vec3(0, 0.08f, WeaponLooks::LookOf(i).muzzle) * WeaponLooks::kHeldScale);
@@ -100,10 +105,22 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   // has placed it under the collector and activates it.
   if (!boss) root.SetActive(false);
   if (boss) {
+    // Armour in the order it is put on: a breastplate, then a belt guard, then a helmet; steel
+    // against the troop colour, sized to the figure so the boss keeps its stick-figure outline.
+    struct Piece {
+      const char* mesh;
+      Vec3 position, scale;
+    };
+    const Piece pieces[3] = {
+        {MeshNames::kBox, Vec3(0, 1.3f, 0.01f), Vec3(0.36f, 0.42f, 0.3f)},
+        {MeshNames::kBox, Vec3(0, 1.02f, 0), Vec3(0.32f, 0.1f, 0.28f)},
+        {MeshNames::kSphere, Vec3(0, 1.9f, 0), Vec3(0.47f, 0.3f, 0.49f)},
+    };
+    const MaterialPtr steel = Material::Get("BossArmour", Color::FromBytes(196, 204, 214));
     for (int i = 0; i < 3; ++i) {
       GameObject* armour = scene.CreateObject("Armour" + std::to_string(i), &root.transform());
-      armour->transform().SetLocalPosition(Vec3(0, 0.6f + 0.5f * static_cast<float>(i), 0));
-      armour->AddComponent<MeshRenderer>(MeshNames::kCylinder);
+      armour->transform().SetLocalPosition(pieces[i].position * bodyScale);
+      armour->AddComponent<MeshRenderer>(pieces[i].mesh, steel)->meshScale = pieces[i].scale * bodyScale;
       armour->SetActive(false);
       soldier->bossArmors.emplace_back(armour);
     }
