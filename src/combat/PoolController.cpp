@@ -153,14 +153,14 @@ void PoolController::ReserveRoutines() {
   if (!bulletPool.empty())
     if (GameObject* base = bulletPool.front().Get())
       if (Bullet* b = base->GetComponentInChildren<Bullet>(true)) b->ReserveRoutines(frames, bulletPool.size());
-  const size_t routines = frames.total();
-  frames.Commit();
   // A soldier's weapon swap, a thrown weapon's release and the shrink of one leaving the crowd.
-  ReserveRoom(routines + 1024, 2 * characterPool.size() + 256);
+  ReserveRoom(frames, 2 * characterPool.size() + 256);
 }
 
-void PoolController::ReserveRoom(size_t routines, size_t tweens) {
-  routineRoom_ += routines;
+void PoolController::ReserveRoom(const FrameReservation& frames, size_t tweens) {
+  frames_.Add(frames);
+  frames_.Commit();
+  routineRoom_ += frames.total();
   tweenRoom_ += tweens;
   if (RoutineScheduler* s = RoutineScheduler::Current()) s->Reserve(routineRoom_);
   if (Engine::Exists()) Engine::Get().tweens().Reserve(tweenRoom_);
@@ -209,6 +209,12 @@ void PoolController::FillExplosions(int count) {
     ++explosionBasesMade_;
     bulletExplosionPool.PushBack(Ref<GameObject>(base));
   }
+}
+
+void PoolController::RoomForEnemies(int zombieType, int more) {
+  if (more <= 0) return;
+  std::vector<Ref<GameObject>>& list = zombiePool[zombieType];
+  list.reserve(list.size() + static_cast<size_t>(more));
 }
 
 GameObject* PoolController::FillEnemies(int zombieType, int count, int room, const Vec3& position) {

@@ -34,6 +34,7 @@
 #include "platform/Component.h"
 #include "platform/Notification.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 
 namespace hc {
 
@@ -129,11 +130,15 @@ class PoolController : public Component {
   // Makes inactive enemies of `zombieType` at `position` until its kind list holds `count`, and
   // gives the list room for `room` entries. Returns one of the kind's enemies (null when none).
   GameObject* FillEnemies(int zombieType, int count, int room, const Vec3& position);
+  // Room in the kind list of `zombieType` for `more` enemies made elsewhere (a group pack's), which
+  // join it when they die.
+  void RoomForEnemies(int zombieType, int more);
   // Set once the enemy side has filled this scene's enemy kinds.
   bool enemiesFilled = false;
-  // Room for `routines` more routines and `tweens` more tweens at once in the engine's lists, on top
-  // of what this scene's pools asked for before (the lists are the engine's and outlive the scene).
-  void ReserveRoom(size_t routines, size_t tweens);
+  // Frames for the routines `frames` counted, room for as many more routines and `tweens` more
+  // tweens at once in the engine's lists, on top of what this scene's pools asked for before (the
+  // frames and lists are the engine's and outlive the scene, so each scene reserves its own sum).
+  void ReserveRoom(const FrameReservation& frames, size_t tweens);
   // The starting crowd the pools are sized from (CrowdRules::StartSoldiers).
   int StartingCrowd() const;
 
@@ -162,7 +167,9 @@ class PoolController : public Component {
   GameObject* Container(Ref<GameObject>& slot, const char* name);
   int ClampBulletType(int bulletType, const char* what);
 
-  size_t routineRoom_ = 0;
+  FrameReservation frames_;
+  size_t routineRoom_ = 1024;  // the scene's own routines besides the pooled objects'
+
   size_t tweenRoom_ = 0;
   int bulletBasesMade_ = 0;
   int explosionBasesMade_ = 0;

@@ -1,8 +1,10 @@
 #include "enemies/EnemyGroupSpawner.h"
 
 #include <algorithm>
+#include <array>
 
 #include "army/CharacterParent.h"
+#include "combat/PoolController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyLinks.h"
 #include "enemies/EnemySpawner.h"
@@ -50,6 +52,27 @@ Routine EnemyGroupSpawner::SpawnSystem() {
     }
   }
   if (EnemySpawner* spawner = EnemySpawner::instance.Get()) spawner->AddOldEnemies(enemyList, true);
+  MakeRoomInPools();
+}
+
+void EnemyGroupSpawner::MakeRoomInPools() {
+  PoolController* pool = PoolController::instance.Get();
+  if (!pool || enemyList.empty()) return;
+  // The pack's enemies join their kind lists when they die; their routines and tweens run meanwhile.
+  std::array<int, 6> kinds{};
+  Enemy* sample = nullptr;
+  for (const Ref<GameObject>& r : enemyList)
+    if (GameObject* go = r.Get())
+      if (Enemy* e = go->GetComponent<Enemy>()) {
+        const int k = static_cast<int>(e->enemyType);
+        if (k >= 0 && k < static_cast<int>(kinds.size())) ++kinds[static_cast<size_t>(k)];
+        if (!sample) sample = e;
+      }
+  for (size_t k = 0; k < kinds.size(); ++k) pool->RoomForEnemies(static_cast<int>(k), kinds[k]);
+  if (!sample) return;
+  FrameReservation frames;
+  sample->ReserveRoutines(frames, enemyList.size());
+  pool->ReserveRoom(frames, 4 * enemyList.size());
 }
 
 Routine EnemyGroupSpawner::DistanceWatch() {

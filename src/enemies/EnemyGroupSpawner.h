@@ -53,6 +53,8 @@ class EnemyGroupSpawner : public Component, public ILevelItemScript {
 
  private:
   Routine SpawnSystem();
+  // Room in the pool keeper's kind lists, routine frames and tweens for the pack just formed.
+  void MakeRoomInPools();
   Routine DistanceWatch();
 
   RoutineHandle watchCor_;

@@ -9,7 +9,6 @@
 #include "core/GameManager.h"
 #include "core/LevelController.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemyGroupSpawner.h"
 #include "enemies/EnemyLinks.h"
 #include "level/GameLevelManager.h"
 #include "level/PathFollower.h"
@@ -95,25 +94,20 @@ void EnemySpawner::FillPoolsForLevel() {
         if (spawners.empty()) where = go->transform().position();
         spawners.push_back(s);
       }
-  int packs = 0;
-  for (const EnemyGroupSpawner* g : Engine::Get().scene().FindObjectsOfType<EnemyGroupSpawner>(true))
-    packs += std::max(g->maxEnemyCount, 0);
   const std::array<int, 6> fill = EnemiesToFill(spawners, pool->StartingCrowd());
   Enemy* sample = nullptr;
-  size_t total = static_cast<size_t>(packs);
+  size_t total = 0;
   for (size_t k = 0; k < fill.size(); ++k) {
     if (fill[k] == 0) continue;
-    GameObject* go = pool->FillEnemies(static_cast<int>(k), fill[k], fill[k] + packs, where);
+    GameObject* go = pool->FillEnemies(static_cast<int>(k), fill[k], fill[k], where);
     if (!sample && go) sample = go->GetComponent<Enemy>();
     total += static_cast<size_t>(fill[k]);
   }
   if (!sample) return;
   FrameReservation frames;
   sample->ReserveRoutines(frames, total);
-  const size_t routines = frames.total();
-  frames.Commit();
   // An enemy's scale-in, hit flashes and death tweens.
-  pool->ReserveRoom(routines + 1024, 4 * total);
+  pool->ReserveRoom(frames, 4 * total);
 }
 
 void EnemySpawner::Update() {

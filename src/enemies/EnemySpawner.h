@@ -109,8 +109,8 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
  public:
   // Makes the enemies the level will have out at once ahead, behind the loading screen, once per
   // scene: for each kind, what the level's spawners let out at once for the starting crowd (the
-  // release cap and those still shown dying), with a margin, and room in the kind lists for the
-  // group packs' enemies, which join them when they die; and their routine frames.
+  // release cap and those still shown dying), with a margin; and their routine frames. (A group
+  // pack makes room for its own enemies when it forms.)
   static void FillPoolsForLevel();
   // Enemies of each kind FillPoolsForLevel makes for spawners `spawners` and a starting crowd of
   // `soldiers` (indexed by EnemyType).

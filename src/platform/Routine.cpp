@@ -80,9 +80,20 @@ void FrameReservation::Add(const Routine& sample, size_t count) {
   wanted_.emplace_back(bytes, count);
 }
 
-void FrameReservation::Commit() {
+void FrameReservation::Add(const FrameReservation& other) {
+  for (const auto& [bytes, count] : other.wanted_) {
+    bool found = false;
+    for (auto& [b, n] : wanted_)
+      if (b == bytes) {
+        n += count;
+        found = true;
+      }
+    if (!found) wanted_.emplace_back(bytes, count);
+  }
+}
+
+void FrameReservation::Commit() const {
   for (const auto& [bytes, count] : wanted_) Routine::ReserveFrames(bytes, count);
-  wanted_.clear();
 }
 
 size_t FrameReservation::total() const {
@@ -164,8 +175,8 @@ void RoutineScheduler::Reserve(size_t routines) {
   // Out-of-date timer records are swept once they pass twice the timed waits and 1,024.
   timers_.reserve(2 * routines + 1025);
   polled_.reserve(routines);
-  due_.reserve(routines);
-  held_.reserve(routines);
+  // due_ and held_ are the frame pass's own: a routine may reserve while the pass walks due_, so
+  // the pass sizes them itself before it fills them.
 }
 
 RoutineScheduler* RoutineScheduler::Current() { return gCurrent; }
@@ -359,6 +370,8 @@ void RoutineScheduler::ResumeFramePass() {
   // over before the next frame, and one stopped by an earlier routine fails Ready below. They
   // resume in slot order, as a walk over every entry would have them.
   due_.clear();
+  if (due_.capacity() < entries_.capacity()) due_.reserve(entries_.capacity());
+  if (held_.capacity() < entries_.capacity()) held_.reserve(entries_.capacity());
   const double now = time_.time();
   const uint64_t frame = time_.frameCount();
   while (!timers_.empty() && timers_.front().until <= now) {

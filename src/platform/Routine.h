@@ -118,11 +118,16 @@ class RoutineHandle {
 //   FrameReservation r;
 //   r.Add(bullet.PoolRoutine(0.f), bullets);   // made, never started, dropped again
 //   r.Commit();
+//
+// Commit tops up to the counts, it does not add them again: a keeper that reserves in several
+// steps keeps one reservation for its scene and commits the sum.
 class FrameReservation {
  public:
   void Add(const Routine& sample, size_t count);
-  // Makes what was counted, beyond the frames already free.
-  void Commit();
+  // Adds what `other` counted.
+  void Add(const FrameReservation& other);
+  // Makes frames until what was counted waits free (frames already free count).
+  void Commit() const;
   // Frames counted so far, of every size.
   size_t total() const;
 

@@ -220,6 +220,7 @@ int RunPeak(const AppOptions& o) {
   j["soldiersEnd"] = CharacterParent::instance ? CharacterParent::instance->characterCount : 0;
   j["level"] = level;
   j["enemiesPeak"] = enemiesPeak;
+  j["enemyPacks"] = fight.packs();
   j["bulletsPeak"] = bulletsPeak;
   j["enemiesMean"] = sampled ? enemiesSum / sampled : 0.0;
   j["bulletsMean"] = sampled ? bulletsSum / sampled : 0.0;
@@ -248,6 +249,14 @@ int RunPeak(const AppOptions& o) {
     const Engine::StepProfile& p = engine->profile();
     j["passMeanMs"] = PassJson(p, p.frames > 0 ? static_cast<double>(p.frames) : 1.0);
     j["maxFramePassMs"] = PassJson(slowest, 1.0);  // what the slowest frame spent its time on
+  }
+  if (const PoolController* pool = PoolController::instance.Get()) {
+    // What the pools made, ahead and during the fight.
+    int enemiesListed = 0;
+    for (const auto& [kind, list] : pool->zombiePool) enemiesListed += static_cast<int>(list.size());
+    j["bulletBasesMade"] = pool->bulletBasesMade();
+    j["explosionBasesMade"] = pool->explosionBasesMade();
+    j["enemiesListed"] = enemiesListed;
   }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;
