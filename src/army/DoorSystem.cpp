@@ -12,6 +12,7 @@
 namespace hc {
 
 void DoorSystem::LoadData(const LevelItemData& data) {
+  labels_.reserve(8);
   if (!data.doorData) return;
   const auto& panels = data.doorData->singleDoors;
   if (panels.size() > transform().childCount())
@@ -48,9 +49,9 @@ void DoorSystem::SetDisable() {
   Tween::Move(transform(), transform().position() - Vec3(0.f, 5.f, 0.f), 2.f).SetEase(Ease::Linear);
   // The panels' texts belong to the panels: they fade while the gate starts to sink and are gone
   // before it is under the road, instead of floating over the road to the end of the level.
-  std::vector<WorldLabel*> labels;
-  gameObject().GetComponentsInChildren<WorldLabel>(labels);
-  for (WorldLabel* label : labels) {
+  labels_.clear();
+  gameObject().GetComponentsInChildren<WorldLabel>(labels_);
+  for (WorldLabel* label : labels_) {
     Ref<WorldLabel> ref(label);
     Tween::Fade([ref] { return ref.Get() ? ref.Get()->color : Colors::kClear; },
                 [ref](const Color& c) {

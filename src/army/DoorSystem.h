@@ -12,6 +12,8 @@
 
 namespace hc {
 
+class WorldLabel;
+
 class DoorSystem : public Component, public ILevelItemScript {
  public:
   std::vector<Ref<GameObject>> doors;
@@ -28,6 +30,10 @@ class DoorSystem : public Component, public ILevelItemScript {
   static constexpr Vec3 kPanelSize{4.6f, 3.f, 1.f};
   // A used gate's panel texts fade out over this long as it starts to sink, then hide.
   static constexpr float kLabelFadeSeconds = 0.4f;
+
+ private:
+  // The panels' texts, found when the gate sinks (room taken when the gate is built).
+  std::vector<WorldLabel*> labels_;
 };
 
 }  // namespace hc

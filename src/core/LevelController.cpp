@@ -15,6 +15,7 @@ IPathFollower* Follower() { return Engine::Get().scene().FindObjectOfType<IPathF
 
 void LevelController::Awake() {
   transitionCharCount = 0;
+  handover_.reserve(512);
   instance = this;
 }
 
@@ -56,10 +57,12 @@ void LevelController::LevelFail() {
 }
 
 void LevelController::ChangeSpawner() {
-  std::vector<Ref<GameObject>> living;
+  // The hand-over list keeps its room from bend to bend.
+  std::vector<Ref<GameObject>>& living = handover_;
+  living.clear();
   if (enemySpawnerCount >= 0 && enemySpawnerCount < static_cast<int>(enemySpawners.size())) {
     if (GameObject* old = enemySpawners[static_cast<size_t>(enemySpawnerCount)].Get()) {
-      if (auto* s = old->GetComponent<IEnemySpawner>()) living = s->EnemyList();
+      if (auto* s = old->GetComponent<IEnemySpawner>()) living.assign(s->EnemyList().begin(), s->EnemyList().end());
       old->SetActive(false);
     }
   }

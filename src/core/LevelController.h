@@ -41,6 +41,8 @@ class LevelController : public Component {
   void Start() override;
 
  private:
+  // The living enemies one spawner hands to the next at a bend.
+  std::vector<Ref<GameObject>> handover_;
   static void StopFollower();
 };
 

@@ -41,7 +41,7 @@ class IEnemySpawner {
   virtual void StartSpawn() = 0;
   virtual void ResetAnimations() = 0;
   // Every living enemy the spawner counts for the level.
-  virtual std::vector<Ref<GameObject>> EnemyList() const = 0;
+  virtual const std::vector<Ref<GameObject>>& EnemyList() const = 0;
   virtual void AddOldEnemies(const std::vector<Ref<GameObject>>& oldEnemies, bool isGroupSpawner) = 0;
 };
 

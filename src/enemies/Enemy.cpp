@@ -408,16 +408,28 @@ void Enemy::SoldierContact(GameObject& other) {
   }
 }
 
+namespace {
+// A blast in a packed crowd finds a few hundred colliders.
+constexpr size_t kBlastRoom = 512;
+template <typename T>
+std::vector<T> WithRoom(size_t n) {
+  std::vector<T> v;
+  v.reserve(n);
+  return v;
+}
+
+std::vector<Collider*> spareFound = WithRoom<Collider*>(kBlastRoom);
+std::vector<Ref<CharacterController>> spareSoldiers = WithRoom<Ref<CharacterController>>(kBlastRoom);
+std::vector<Ref<Enemy>> spareEnemies = WithRoom<Ref<Enemy>>(kBlastRoom);
+}  // namespace
+
 void Enemy::BombBlast() {
   if (GameObject* bomb = bombObject.Get()) bomb->SetActive(false);
   const Vec3 here = transform().position();
   if (GameObject* fx = Spawn(bombExplosion, here + kUp, Quat(1, 0, 0, 0), 2.f))
     fx->transform().SetLocalScale(fx->transform().localScale() * 1.5f);
-  // The lists borrow the room the last blast left (a blast set off by this one's deaths finds it
-  // taken and makes its own).
-  static std::vector<Collider*> spareFound;
-  static std::vector<Ref<CharacterController>> spareSoldiers;
-  static std::vector<Ref<Enemy>> spareEnemies;
+  // The lists borrow the room the last blast left, made with the program (a blast set off by this
+  // one's deaths finds it taken and makes its own).
   std::vector<Collider*> found = std::exchange(spareFound, {});
   std::vector<Ref<CharacterController>> soldiers = std::exchange(spareSoldiers, {});
   std::vector<Ref<Enemy>> enemies = std::exchange(spareEnemies, {});

@@ -88,18 +88,21 @@ bool EnemyGroupSpawner::DistanceCheck() {
   if (!crowd) return false;
   if (glm::distance(transform().position(), crowd->transform().position()) >= kWakeDistance) return false;
   isTriggered = true;
-  const std::vector<Ref<GameObject>> pack = myEnemiesList;
-  for (const Ref<GameObject>& r : pack) {
+  // The dead leave the pack; the living, in pack order, start running. (Waking one touches only
+  // that enemy, so the list is walked in place.)
+  for (const Ref<GameObject>& r : myEnemiesList) {
     GameObject* go = r.Get();
     Enemy* e = go ? go->GetComponent<Enemy>() : nullptr;
-    if (!e || e->isDie) {
-      std::erase_if(myEnemiesList, [go](const Ref<GameObject>& m) { return m.Get() == go; });
-      continue;
-    }
+    if (!e || e->isDie) continue;
     if (NavMeshAgent* agent = go->GetComponent<NavMeshAgent>()) agent->SetRadius(0.15f);
     e->SetChaseTarget(&crowd->transform());
     e->EnablePositionDebug();
   }
+  std::erase_if(myEnemiesList, [](const Ref<GameObject>& m) {
+    const GameObject* go = m.Get();
+    const Enemy* e = go ? go->GetComponent<Enemy>() : nullptr;
+    return !e || e->isDie;
+  });
   return true;
 }
 

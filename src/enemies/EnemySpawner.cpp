@@ -44,6 +44,7 @@ void Erase(std::vector<Ref<GameObject>>& list, const GameObject* go) {
 EnemySpawner::EnemySpawner() { WriteData(EnemyRules::DefaultSpawnerData()); }
 
 void EnemySpawner::Awake() {
+  ReserveLists();
   EnemyLinks::Install();
   instance = this;
 }
@@ -373,6 +374,7 @@ EnemySpawnerData EnemySpawner::ReadData() const {
 }
 
 void EnemySpawner::LoadData(const LevelItemData& data) {
+  ReserveLists();  // a later spawner takes over at a bend, in the middle of the fight
   if (data.enemySpawnerData) {
     EnemySpawnerData record = *data.enemySpawnerData;
     const std::string problems = EnemyRules::Sanitize(record);

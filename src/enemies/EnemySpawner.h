@@ -68,7 +68,7 @@ class EnemySpawner : public Component, public ILevelItemScript, public IEnemySpa
   // ---- Session flow and army.
   void StartSpawn() override;
   void ResetAnimations() override;
-  std::vector<Ref<GameObject>> EnemyList() const override { return enemyList; }
+  const std::vector<Ref<GameObject>>& EnemyList() const override { return enemyList; }
   void AddOldEnemies(const std::vector<Ref<GameObject>>& oldEnemies, bool isGroupSpawner) override;
   void SetFinishSettings();
 

@@ -38,7 +38,11 @@ std::vector<std::string> Templates::Names() {
 
 // ---- Scene ------------------------------------------------------------------------------------
 
-Scene::Scene() = default;
+// Room for the destroys of a busy frame (effects, bosses and hits), taken once.
+Scene::Scene() {
+  destroyQueue_.reserve(1024);
+  delayed_.reserve(1024);
+}
 Scene::~Scene() { Clear(); }
 
 Scene::Building::~Building() {

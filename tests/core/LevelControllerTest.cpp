@@ -15,7 +15,7 @@ class RecordingSpawner : public Component, public IEnemySpawner {
  public:
   void StartSpawn() override { ++starts; }
   void ResetAnimations() override { ++resets; }
-  std::vector<Ref<GameObject>> EnemyList() const override { return enemies; }
+  const std::vector<Ref<GameObject>>& EnemyList() const override { return enemies; }
   void AddOldEnemies(const std::vector<Ref<GameObject>>& old, bool group) override {
     enemies.insert(enemies.end(), old.begin(), old.end());
     lastWasGroup = group;

@@ -29,7 +29,7 @@ class FakeSpawner : public Component, public IEnemySpawner {
  public:
   void StartSpawn() override {}
   void ResetAnimations() override {}
-  std::vector<Ref<GameObject>> EnemyList() const override { return enemies; }
+  const std::vector<Ref<GameObject>>& EnemyList() const override { return enemies; }
   void AddOldEnemies(const std::vector<Ref<GameObject>>&, bool) override {}
   std::vector<Ref<GameObject>> enemies;
 };

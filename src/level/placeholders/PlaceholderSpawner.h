@@ -21,7 +21,7 @@ class PlaceholderSpawner : public Component, public ILevelItemScript, public IEn
 
   void StartSpawn() override { isSpawning = true; }
   void ResetAnimations() override {}
-  std::vector<Ref<GameObject>> EnemyList() const override { return enemies_; }
+  const std::vector<Ref<GameObject>>& EnemyList() const override { return enemies_; }
   void AddOldEnemies(const std::vector<Ref<GameObject>>& old, bool) override {
     enemies_.insert(enemies_.end(), old.begin(), old.end());
   }

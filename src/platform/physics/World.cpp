@@ -106,6 +106,12 @@ WorldImpl::WorldImpl() {
   // fired inside a packed crowd would otherwise test its box against the whole tree on the spot.
   broadphase_.m_deferedcollide = true;
   world_.setGravity(ToBt(gravity_));
+  // Room for a big fight's contact events and a blast's overlaps, taken once, so that the fight's
+  // peak does not grow them.
+  events_.reserve(4096);
+  pending_.reserve(4096);
+  delivering_.reserve(4096);
+  overlapFound_.reserve(1024);
 }
 
 WorldImpl::~WorldImpl() {
