@@ -15,6 +15,7 @@
 #include "core/GameSummary.h"
 #include "core/LaunchOptions.h"
 #include "platform/Input.h"
+#include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIEventRouter.h"
 
@@ -102,7 +103,10 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
                       {"levelId", report.levelId},
                       {"result", result},
                       {"gameSeconds", seconds},
-                      {"rssKB", ResidentKilobytes()}});
+                      {"rssKB", ResidentKilobytes()},
+                      // The engine's own object slabs keep their room for the next level.
+                      {"objectSlabKB", static_cast<int64_t>(Object::heapSlabBytes() / 1024)},
+                      {"objectSlabFreeKB", static_cast<int64_t>(Object::heapFreeBytes() / 1024)}});
     if (played + 1 == kSoakWarmupLevels) rssWarm = ResidentKilobytes();
   }
   const int64_t rssEnd = ResidentKilobytes();
