@@ -16,8 +16,8 @@
 #include "level/LevelData.h"
 #include "level/LevelItemTable.h"
 #include "level/PathFollower.h"
-#include "platform/PathCreator.h"
 #include "platform/Engine.h"
+#include "platform/PathCreator.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 
