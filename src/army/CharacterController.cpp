@@ -101,8 +101,10 @@ void CharacterController::Trigger(const char* name) {
 // ---- Weapons ------------------------------------------------------------------------------------
 
 void CharacterController::HideAllModels() {
+  // A hidden model has no tween left that matters: every show kills and restarts its own, so only
+  // shown ones need the work (a gate wakes thousands of pooled soldiers in one frame).
   for (Gun& g : guns)
-    if (GameObject* m = g.gunObject.Get()) {
+    if (GameObject* m = g.gunObject.Get(); m && m->activeSelf()) {
       Tween::Kill(m->transform());
       m->SetActive(false);
     }
