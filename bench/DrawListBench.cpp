@@ -34,6 +34,19 @@ using namespace hc;
 constexpr int kEnemies = 300;
 constexpr float kSpacing = 0.7f;
 
+// What a gathered frame held, as the benchmark's counters.
+void CountList(benchmark::State& state, const app::DrawList& list) {
+  int instances = 0;
+  for (const auto* b : list.opaque()) instances += static_cast<int>(b->instances.size());
+  state.counters["instances"] = instances;
+  state.counters["drawCalls"] = list.drawCalls();
+  state.counters["figures"] = list.counts().figures;
+  state.counters["farFigures"] = list.counts().farFigures;
+  state.counters["culled"] = list.counts().culled;
+  state.counters["poseBlocks"] = list.counts().poseBlocks;
+  state.counters["particles"] = list.counts().particles;
+}
+
 GameObject* Figure(Scene& scene, const char* name, const Vec3& at, const MaterialPtr& body, const MaterialPtr& held,
                    float stateTime) {
   GameObject* go = scene.CreateObject(name);
@@ -110,15 +123,7 @@ void BM_DrawListBuild(benchmark::State& state) {
     list.Build(scene, view, settings, 1.0);
     benchmark::DoNotOptimize(list.bones().data());
   }
-  int instances = 0;
-  for (const auto* b : list.opaque()) instances += static_cast<int>(b->instances.size());
-  state.counters["instances"] = instances;
-  state.counters["drawCalls"] = list.drawCalls();
-  state.counters["figures"] = list.counts().figures;
-  state.counters["farFigures"] = list.counts().farFigures;
-  state.counters["culled"] = list.counts().culled;
-  state.counters["poseBlocks"] = list.counts().poseBlocks;
-  state.counters["particles"] = list.counts().particles;
+  CountList(state, list);
 }
 BENCHMARK(BM_DrawListBuild)
     ->Arg(2000)
@@ -168,17 +173,10 @@ void BM_DrawListPeak(benchmark::State& state) {
     benchmark::DoNotOptimize(list.bones().data());
   }
   const app::PeakCensus census = app::CountPeak();
-  int instances = 0;
-  for (const auto* b : list.opaque()) instances += static_cast<int>(b->instances.size());
+  CountList(state, list);
   state.counters["soldiers"] = census.soldiers;
   state.counters["enemies"] = census.enemies;
   state.counters["bullets"] = census.bullets;
-  state.counters["instances"] = instances;
-  state.counters["drawCalls"] = list.drawCalls();
-  state.counters["farFigures"] = list.counts().farFigures;
-  state.counters["culled"] = list.counts().culled;
-  state.counters["poseBlocks"] = list.counts().poseBlocks;
-  state.counters["particles"] = list.counts().particles;
 }
 BENCHMARK(BM_DrawListPeak)
     ->Arg(2000)
