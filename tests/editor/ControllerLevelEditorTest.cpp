@@ -14,23 +14,12 @@
 #include "level/LevelItemTable.h"
 #include "level/LevelJson.h"
 #include "level/LevelStore.h"
+#include "support/TempDir.h"
 
 namespace hc {
 namespace {
 
-// A fresh folder, removed afterwards.
-struct Folder {
-  std::string path;
-  explicit Folder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (std::filesystem::path(path) / name).string(); }
-};
+using Folder = test::TempDir;
 
 using Kind = RoadPiece::Kind;
 namespace I = LevelItemIds;
