@@ -87,7 +87,7 @@ void BuildShopPanel(Scene& scene, GameObject& canvas, ShopController& shop) {
   adapt->panelBg = bg;
 
   GameObject* card = Placed(scene, "ShopCard", *root, kLeft, {40.f + 370.f, -62.f}, {740.f, 530.f});
-  Panel(*card, kInk, 30.f, kInkRim, 3.f, 8.f);
+  Panel(*card, kInk, 30.f, kInkRim, 3.f, 8.f)->hidesWorldLabels = true;
   UIText* title = TextAt(scene, "Title", *root, kTopLeft, {230.f, -48.f}, {200.f, 60.f}, "SHOP", kTitle);
   title->align = TextAlign::Left;
 
@@ -207,7 +207,9 @@ void BuildColorWheel(Scene& scene, GameObject& canvas) {
 
   // The colour screen: two wheels of eight swatches, troops and enemies.
   GameObject* panel = Filled(scene, "PanelColorWheel", *holder);
-  panel->AddComponent<UIPanel>(Color(0.02f, 0.03f, 0.08f, 0.12f))->raycastTarget = true;
+  auto* shade = panel->AddComponent<UIPanel>(Color(0.02f, 0.03f, 0.08f, 0.12f));
+  shade->raycastTarget = true;
+  shade->hidesWorldLabels = true;
   auto* colorPanel = panel->AddComponent<ColorPanel>();
   wheel->colorChangePanel = panel;
   wheel->colorPanel = colorPanel;

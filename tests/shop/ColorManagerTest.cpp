@@ -241,6 +241,33 @@ TEST(ShopScreens, TheirTextsLeaveTheTopBarsTextsClear) {
   }
 }
 
+// The run's world labels (gate numbers, the head-count) would read through the top bars over the
+// shop and the colour screen: they stay hidden while either is open, and come back on closing it.
+TEST(ShopScreens, HideTheWorldsLabelsWhileOpen) {
+  const struct {
+    const char* screen;
+    std::function<void(ShopSession&)> open;
+    const char* close;
+  } cases[] = {
+      {"colorWheel", [](ShopSession& s) { OpenColorScreen(s); }, "ColorWheelClose"},
+      {"shop", [](ShopSession& s) { s.Tap("ShopButton"); }, "ShopBack"},
+  };
+  const Vec2 size(1280.f, 720.f);
+  for (const auto& c : cases) {
+    ShopSession s(kCheapColors);
+    NoReminder(s);
+    s.Start(2);
+    EXPECT_FALSE(HidesWorldLabels(LayoutUI(s.engine.scene(), size))) << "start screen";
+    c.open(s);
+    s.engine.RunSeconds(1.5);
+    ASSERT_EQ(s.ui().CurrentScreen(), c.screen);
+    EXPECT_TRUE(HidesWorldLabels(LayoutUI(s.engine.scene(), size))) << c.screen;
+    s.Tap(c.close);
+    s.engine.RunSeconds(1.5);
+    EXPECT_FALSE(HidesWorldLabels(LayoutUI(s.engine.scene(), size))) << c.screen << " closed";
+  }
+}
+
 TEST(ColorWheel, ChosenColoursAreAppliedAgainAfterARestart) {
   const auto dir = std::filesystem::temp_directory_path() / ("hc_colors_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);

@@ -183,11 +183,11 @@ void UiRenderer::DrawLabels(Scene& scene, const ViewSetup& view, int width, int 
   }
 }
 
-void UiRenderer::DrawWidgets(Scene& scene, int width, int height) {
+void UiRenderer::DrawWidgets(const std::vector<UILayoutItem>& layout, int height) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   ImFont* font = font_ ? font_ : ImGui::GetFont();
   const Screen s{static_cast<float>(height)};
-  for (const UILayoutItem& item : LayoutUI(scene, Vec2(width, height))) {
+  for (const UILayoutItem& item : layout) {
     UIElement* e = item.element;
     const float alpha = item.canvas ? Clamp01(item.canvas->alpha) : 1.f;
     if (alpha <= 0.f) continue;

@@ -2,7 +2,10 @@
 // Draws the interface widgets (canvases in order) and the world labels with Dear ImGui's draw
 // lists, over the 3D view.
 
+#include <vector>
+
 #include "app/window/GlRenderer.h"
+#include "platform/ui/UICanvas.h"
 
 struct ImFont;
 
@@ -17,7 +20,8 @@ class UiRenderer {
   // Loads the interface font (a system TrueType font when one is installed, else ImGui's own).
   void LoadFonts();
   void DrawLabels(Scene& scene, const ViewSetup& view, int width, int height);
-  void DrawWidgets(Scene& scene, int width, int height);
+  // Widgets of a layout made by LayoutUI for the same screen size, in its order.
+  void DrawWidgets(const std::vector<UILayoutItem>& layout, int height);
 
  private:
   ImFont* font_ = nullptr;

@@ -30,6 +30,7 @@
 #include "core/GameSummary.h"
 #include "platform/Log.h"
 #include "platform/QualitySettings.h"
+#include "platform/ui/UICanvas.h"
 #include "platform/ui/UIEventRouter.h"
 
 namespace hc::app {
@@ -153,8 +154,9 @@ void WindowLoop::Draw(int dw, int dh) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  ui_.DrawLabels(engine_.scene(), renderer_.lastView(), dw, dh);
-  ui_.DrawWidgets(engine_.scene(), dw, dh);
+  const std::vector<UILayoutItem> layout = LayoutUI(engine_.scene(), Vec2(dw, dh));
+  if (!HidesWorldLabels(layout)) ui_.DrawLabels(engine_.scene(), renderer_.lastView(), dw, dh);
+  ui_.DrawWidgets(layout, dh);
   if (CurrentLevelSummary().noPlayableLevel) {
     // Nothing to play: say so rather than show an empty road that never ends.
     ImGui::SetNextWindowPos(ImVec2(dw * 0.5f, dh * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));

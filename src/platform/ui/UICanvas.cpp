@@ -6,6 +6,7 @@
 #include "platform/Listed.h"
 #include "platform/Scene.h"
 #include "platform/ui/UIElement.h"
+#include "platform/ui/UIPanel.h"
 
 namespace hc {
 
@@ -49,6 +50,13 @@ std::vector<UILayoutItem> LayoutUI(const Scene& scene, const Vec2& screenSize) {
     LayoutObject(canvas->gameObject(), canvas, screen, s, out);
   }
   return out;
+}
+
+bool HidesWorldLabels(const std::vector<UILayoutItem>& layout) {
+  return std::any_of(layout.begin(), layout.end(), [](const UILayoutItem& item) {
+    const auto* panel = dynamic_cast<const UIPanel*>(item.element);
+    return panel && panel->hidesWorldLabels && (!item.canvas || item.canvas->alpha > 0.f);
+  });
 }
 
 }  // namespace hc

@@ -45,4 +45,7 @@ struct UILayoutItem {
 // Lays out every active widget of the scene for a screen size, in draw order (last = topmost).
 std::vector<UILayoutItem> LayoutUI(const Scene& scene, const Vec2& screenSize);
 
+// True while a laid-out panel asks for the world's labels to stay hidden (a menu over the run).
+bool HidesWorldLabels(const std::vector<UILayoutItem>& layout);
+
 }  // namespace hc

@@ -19,6 +19,9 @@ class UIPanel : public UIElement {
   float outlineWidth = 0.f;
   // A soft shadow under the panel (design pixels down; 0 draws none).
   float shadowOffset = 0.f;
+  // A screen over the run (the shop, the colour wheel): while it shows, the world's labels (gate
+  // numbers, the head-count) are not drawn, as they would read through the bars along its top.
+  bool hidesWorldLabels = false;
 };
 
 }  // namespace hc
