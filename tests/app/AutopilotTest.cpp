@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/lib/Autopilot.h"
+#include "app/lib/Options.h"
+#include "app/lib/Runner.h"
+#include "app/lib/ScreenPilot.h"
+#include "support/TempDir.h"
 
 namespace hc::app {
 namespace {
@@ -114,6 +121,63 @@ TEST(AutopilotTest, WithNowhereFreeItKeepsToItsChoice) {
   v.minX = -1.f, v.maxX = 1.f;
   v.hazards = {{0.f, 10.f, 3.f}};
   EXPECT_FLOAT_EQ(Autopilot::ChooseLane(v), 0.f);
+}
+
+// What the bot presses on each screen between runs, and when.
+TEST(ScreenPilot, PressesTheWayOnAfterAMoment) {
+  const double later = ScreenPilot::kDwellSeconds + 0.1;
+  const struct {
+    const char* screen;
+    double seconds;
+    bool fromRun;
+    const char* press;
+  } cases[] = {
+      {"success", 0.5, true, ""},  // the screen shows for a moment first
+      {"success", later, true, "buttonLevelEarnGet"},
+      {"successIdle", later, true, "buttonLevelEarnGet"},
+      {"fail", later, true, "buttonLevelEarnGet"},
+      {"failChoice", later, true, "buttonRetry"},
+      {"gunUpgrade", later, true, "buttonCloseGunUpgrade"},
+      {"specialOffer", later, true, "buttonSpecialNoThanks"},
+      {"rateUs", later, true, "NotNow"},
+      {"advertisement", later, true, "Close"},
+      {"advertisement", 25.0, true, "Skip"},  // one that never finishes
+      {"game", later, true, ""},
+      {"main", later, true, ""},  // the runner taps to start
+      {"shop", later, true, ""},
+      {"idle", ScreenPilot::kBaseVisitSeconds - 1, true, ""},
+      {"idle", ScreenPilot::kBaseVisitSeconds, true, "IdlePlayButton"},
+      {"idle", 600.0, false, ""},  // a base opened by itself stays the bot's to play
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ScreenPilot::WayOn(c.screen, c.seconds, c.fromRun), c.press)
+        << c.screen << " after " << c.seconds << " s";
+}
+
+// --bot plays on past a level's end (it stood on the first level's end screen for good), with the
+// idle base's level end off and on (the shipped settings: the survivors cross into the base, the
+// bot plays the base a while and presses PLAY).
+TEST(ScreenPilot, TheBotPlaysOnIntoTheNextLevel) {
+  for (const bool idle : {false, true}) {
+    test::TempDir dir("hc-bot");
+    AppOptions o;
+    o.headless = true;
+    o.quiet = true;
+    o.bot = true;
+    o.frames = 60 * 150;
+    o.dataDir = dir.path;
+    if (idle)
+      o.remoteSettings =
+          (std::filesystem::path(std::getenv("HC_SOURCE_DIR")) / "data" / "remote_settings.json").string();
+    std::string error;
+    const nlohmann::json s = RunHeadless(o, &error);
+    ASSERT_FALSE(s.is_null()) << error;
+    EXPECT_GE(s["level"].get<int>(), 2) << (idle ? "idle on: " : "idle off: ") << s.dump();
+    if (idle) {
+      ASSERT_TRUE(s["idle"]["crossing"].is_object()) << s.dump();
+      EXPECT_GT(s["idle"]["crossing"]["crossed"].get<int>(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -233,6 +233,10 @@ bool Autopilot::Look(const Scene& scene, RoadView& view) {
 }
 
 void Autopilot::Play(Scene& scene, UIEventRouter& router, float deltaTime) {
+  if (pressOn && screens_.Play(scene, router, deltaTime)) {
+    Release(router);
+    return;
+  }
   if (idle_.Play(scene, router, deltaTime)) return;
   RoadView view;
   if (!Look(scene, view) || deltaTime <= 0.f) {

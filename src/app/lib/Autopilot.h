@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/ScreenPilot.h"
 #include "idle/IdleAutopilot.h"
 #include "platform/Math.h"
 
@@ -69,7 +70,11 @@ class Autopilot {
 
   float lastTarget() const { return lastTarget_; }
 
+  // Presses on through the screens between runs (off while a script presses them itself).
+  bool pressOn = true;
+
  private:
+  ScreenPilot screens_;
   IdleAutopilot idle_;  // plays while the idle base is shown
   bool held_ = false;
   Vec2 pointer_{0.f};

@@ -199,6 +199,7 @@ nlohmann::json RunHeadless(const AppOptions& o, std::string* error, int* exitCod
   uint64_t frames = 0;
   UIEventRouter router(engine.scene(), engine.input().screenSize());
   Autopilot autopilot;
+  autopilot.pressOn = !script;  // a script presses the screens itself
   Monkey monkey(o.seed);
   double afterScript = 0;  // game seconds since the script's last input
   while (!RunFinished(engine, o, frames)) {

@@ -60,6 +60,7 @@ class WindowLoop {
       if (a->ok()) engine.SetAudio(std::move(a));
     }
     if (!QualitySettings::Current().vsync) SDL_GL_SetSwapInterval(0);
+    autopilot_.pressOn = !script_;  // a script presses the screens itself
   }
 
   // Plays until the window closes, the frames asked for have run or the game quits; the exit code.
