@@ -451,7 +451,9 @@ void BuildIdleArea(GameObject& root) {
   auto* cam = camGo->AddComponent<Camera>();
   cam->orthographic = true;
   cam->orthographicSize = 60.f;
-  cam->nearClipPlane = 1.f;
+  // The view's lower edge starts below the ground (the camera is close and the view tall): the
+  // near plane lies behind the camera so the water reaches the screen's bottom.
+  cam->nearClipPlane = -80.f;
   cam->farClipPlane = 600.f;
   cam->backgroundColor = Color::FromBytes(120, 196, 236);
   auto* follow = camGo->AddComponent<IdleCameraController>();

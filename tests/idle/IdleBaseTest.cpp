@@ -18,6 +18,8 @@
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 
 namespace hc {
 namespace {
@@ -121,6 +123,29 @@ struct IdleScene : ::testing::Test {
     for (int i = 0; i < 3; ++i) engine.Step(1.f / 60.f);
   }
 };
+
+// The base's camera sees the ground (the water round the island) to every edge of the screen: its
+// view's lower edge starts below the ground, which a near plane in front of it cut off as a pale
+// strip of sky along the bottom.
+TEST_F(IdleScene, TheCameraSeesTheGroundToTheScreensEdges) {
+  Engine engine;
+  Open(engine);
+  const Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const float ground = RenderSettings::Current().groundHeight;
+  for (const Vec2 size : {Vec2(1280.f, 720.f), Vec2(640.f, 360.f)}) {
+    const Mat4 vp = cam->viewProjection(size.x / size.y);
+    for (const Vec2 at :
+         {Vec2(0.f, 0.f), Vec2(0.5f, 0.f), Vec2(1.f, 0.f), Vec2(0.5f, 0.5f), Vec2(0.f, 1.f), Vec2(1.f, 1.f)}) {
+      const Ray ray = cam->ScreenPointToRay(at * size, size);
+      ASSERT_LT(ray.direction.y, 0.f);
+      const Vec4 clip = vp * Vec4(ray.GetPoint((ground - ray.origin.y) / ray.direction.y), 1.f);
+      EXPECT_TRUE(clip.z >= -clip.w && clip.z <= clip.w)
+          << "the ground under screen point (" << at.x << ", " << at.y << ") at " << size.x << "x" << size.y
+          << " lies outside the view's depth range";
+    }
+  }
+}
 
 TEST_F(IdleScene, MoreCarriedThanTheStackHoldsGoesBackOnThePile) {
   Engine engine;

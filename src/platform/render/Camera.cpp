@@ -33,7 +33,9 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix(float aspect) const {
   if (aspect <= 0) aspect = 1;
-  const float n = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
+  // An orthographic view may reach behind the camera (a negative near plane); a perspective one
+  // starts just in front of it.
+  const float n = orthographic || nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
   const float f = farClipPlane > n + 1e-3f ? farClipPlane : n + 1e-3f;
   if (orthographic) {
     const float h = orthographicSize, w = orthographicSize * aspect;

@@ -22,7 +22,7 @@ class Camera : public Component {
   float fieldOfView = 60.f;  // vertical, degrees
   bool orthographic = false;
   float orthographicSize = 5.f;  // half the view height
-  float nearClipPlane = 0.3f;
+  float nearClipPlane = 0.3f;    // an orthographic camera's may be negative (it sees behind itself)
   float farClipPlane = 1000.f;
   Color backgroundColor = Color::FromBytes(143, 211, 244);
   // Several cameras draw in increasing depth order; the front-ends draw the main camera.
