@@ -8,7 +8,7 @@ namespace hc {
 
 struct Gun {
   Ref<GameObject> gunObject;     // the weapon model in the soldier's hand
-  int bulletType = 0;            // 0 to 12, the child number in a bullet base
+  int bulletType = 0;            // 0 to 12, the bullet type it fires
   Ref<GameObject> bulletSpawnT;  // the muzzle
   int fireRate = 60;             // shots per minute before difficulty and boss factors
   int baseFireRate = 0;          // the authored rate; 0: taken from fireRate at the first take-up

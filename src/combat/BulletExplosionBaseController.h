@@ -1,5 +1,5 @@
 #pragma once
-// Sits on an explosion base: child number N is the explosion effect of bullet type N.
+// Sits on an explosion base: its one child is the effect, shaped as the bullet type that hit.
 
 #include "combat/BulletTypeBase.h"
 
@@ -8,6 +8,9 @@ namespace hc {
 class BulletExplosionBaseController : public BulletTypeBase {
  public:
   GameObject* GetBulletExplosion(int bulletType) { return ActivateTypeChild(bulletType); }
+
+ protected:
+  void ShapeChild(GameObject& child, int bulletType) override;
 };
 
 }  // namespace hc

@@ -1,6 +1,6 @@
 #pragma once
 // The thirteen bullet types: how each flies, how long it lives, what it deals and what a hit does to
-// it. Child number N of a bullet base (and of an explosion base) is the bullet of type N.
+// it. A bullet base (and an explosion base) shapes its one child as the type a shot asks for.
 
 #include <array>
 #include <cstdint>

@@ -54,68 +54,86 @@ const char* EffectOf(int type) {
   }
 }
 
-void BuildBullet(GameObject& go, int type, bool sprite) {
-  const BulletKind& kind = BulletKindOf(type);
+// The pieces of a bullet every type shares, made once per base; ShapeBullet gives them a type.
+void BuildBullet(GameObject& go, bool sprite) {
   go.SetTag(StringConstants::Bullet);
   if (const int layer = Layers::NameToLayer(StringConstants::Bullet); layer >= 0) go.SetLayer(layer);
+  go.AddComponent<MeshRenderer>(std::string(sprite ? MeshNames::kQuad : "Shot0"));
+  go.AddComponent<Rigidbody>();
+  // A sphere for most shots; the piercing shot (type 9) covers 1.7 units per physics step, and a
+  // capsule reaching back over the last step keeps it from skipping over a thin enemy between two
+  // steps. The one the type does not use stays disabled.
+  go.AddComponent<SphereCollider>(0.2f, Vec3(0.f), true);
+  go.AddComponent<CapsuleCollider>(0.2f, kPiercingReach, CapsuleCollider::kZ, Vec3(0, 0, 0.2f - kPiercingReach * 0.5f),
+                                   true);
+  auto* bullet = go.AddComponent<Bullet>();
+  auto* trail = go.AddComponent<TrailRenderer>();
+  // Cleared when the bullet goes back to the pool and when it is fired again, so a reused one never
+  // draws a streak from its last flight. Enabled for the types that trail.
+  bullet->bulletTrail = trail;
+  bullet->bulletRB = go.GetComponent<Rigidbody>();
+  go.SetActive(false);
+}
+
+}  // namespace
+
+void ShapeBullet(GameObject& go, int type, bool sprite) {
+  const BulletKind& kind = BulletKindOf(type);
   // Weapon n fires bullet type n: the shot wears that weapon's look.
   const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
-  auto* mesh = go.AddComponent<MeshRenderer>(
-      sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type),
+  auto* bullet = go.GetComponent<Bullet>();
+  auto* mesh = go.GetComponent<MeshRenderer>();
+  auto* rb = go.GetComponent<Rigidbody>();
+  auto* sphere = go.GetComponent<SphereCollider>();
+  auto* capsule = go.GetComponent<CapsuleCollider>();
+  auto* trail = go.GetComponent<TrailRenderer>();
+  if (!bullet || !mesh || !rb || !sphere || !capsule || !trail) return;
+  bullet->bulletType = type;
+  mesh->mesh = sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type);
+  mesh->SetMaterial(
       Material::Get(std::string(sprite ? "SpriteBullet" : "Bullet") + std::to_string(type), look.shotColor));
   if (sprite) mesh->meshScale = Vec3(SpriteSize(type));
   // Tracers, beams, fire and plasma glow: lighting would darken the side facing away from the sun.
   // Sprites always do (a flat square lit from the side goes dark); they keep materials of their own
   // so the mesh bullets stay as they are.
   if (look.shotGlows || sprite) mesh->material()->unlit = true;
-  auto* rb = go.AddComponent<Rigidbody>();
   const bool physicsFlight = kind.flight == BulletFlight::Thrown || kind.flight == BulletFlight::Lobbed;
   rb->SetUseGravity(physicsFlight);
-  Collider* collider = nullptr;
-  if (type == 9) {
-    // The piercing shot covers 1.7 units per physics step: a capsule reaching back over the last
-    // step keeps it from skipping over a thin enemy between two steps.
-    collider = go.AddComponent<CapsuleCollider>(0.2f, kPiercingReach, CapsuleCollider::kZ,
-                                                Vec3(0, 0, 0.2f - kPiercingReach * 0.5f), true);
-  } else {
-    collider = go.AddComponent<SphereCollider>(physicsFlight ? 0.3f : 0.2f, Vec3(0.f), true);
-  }
-  auto* bullet = go.AddComponent<Bullet>();
-  bullet->bulletType = type;
-  bullet->bulletRB = rb;
-  bullet->bulletCollider = collider;
-  if (look.trailTime > 0.f) {
-    auto* trail = go.AddComponent<TrailRenderer>();
-    trail->time = look.trailTime;
-    trail->width = look.trailWidth;
-    trail->color = look.trailColor;
-    // Cleared when the bullet goes back to the pool and when it is fired again, so a reused one
-    // never draws a streak from its last flight.
-    bullet->bulletTrail = trail;
-  }
-  go.SetActive(false);
+  sphere->SetRadius(physicsFlight ? 0.3f : 0.2f);
+  const bool piercing = type == 9;
+  sphere->SetEnabled(!piercing);
+  capsule->SetEnabled(piercing);
+  bullet->bulletCollider = piercing ? static_cast<Collider*>(capsule) : static_cast<Collider*>(sphere);
+  trail->SetEnabled(look.trailTime > 0.f);
+  trail->time = look.trailTime;
+  trail->width = look.trailWidth;
+  trail->color = look.trailColor;
+  // A fresh start, as a shot of this type made for it would have: nothing from the last type's
+  // flight (an axe keeps its own tilt when thrown).
+  go.transform().SetLocalPosition(Vec3(0.f));
+  go.transform().SetLocalRotation(Quat(1, 0, 0, 0));
 }
 
-}  // namespace
+void ShapeExplosion(GameObject& go, int type) {
+  auto* effect = go.GetComponent<ParticleEffect>();
+  if (!effect) return;
+  effect->kind = EffectOf(type);
+  effect->size = type == 5 || type == 11 ? 1.5f : 0.6f;
+}
 
 void BuildBulletBase(GameObject& root, bool sprite) {
-  root.AddComponent<BulletBaseController>();
-  root.transform().ReserveChildren(kBulletTypeCount);
-  for (int type = 0; type < kBulletTypeCount; ++type) {
-    GameObject* child = root.scene().CreateObject("Bullet" + std::to_string(type), &root.transform());
-    BuildBullet(*child, type, sprite);
-  }
+  root.AddComponent<BulletBaseController>()->sprite = sprite;
+  GameObject* child = root.scene().CreateObject("Bullet", &root.transform());
+  BuildBullet(*child, sprite);
+  ShapeBullet(*child, 0, sprite);
 }
 
 void BuildExplosionBase(GameObject& root) {
   root.AddComponent<BulletExplosionBaseController>();
-  root.transform().ReserveChildren(kBulletTypeCount);
-  for (int type = 0; type < kBulletTypeCount; ++type) {
-    GameObject* child = root.scene().CreateObject("Explosion" + std::to_string(type), &root.transform());
-    auto* effect = child->AddComponent<ParticleEffect>(EffectOf(type), kExplosionSeconds);
-    effect->size = type == 5 || type == 11 ? 1.5f : 0.6f;
-    child->SetActive(false);
-  }
+  GameObject* child = root.scene().CreateObject("Explosion", &root.transform());
+  child->AddComponent<ParticleEffect>(EffectNames::kExplosion, kExplosionSeconds);
+  ShapeExplosion(*child, 0);
+  child->SetActive(false);
 }
 
 void BuildGunPickup(GameObject& root, int weapon) {

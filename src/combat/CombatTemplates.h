@@ -2,9 +2,9 @@
 // The combat templates and the pool keeper of the game scene.
 //
 // Templates (registered by RegisterCombatTemplates):
-//   "BulletBase"               regular bullets: child N is the bullet of type N (0 to 12)
+//   "BulletBase"               regular bullets: one child "Bullet", shaped as any type 0 to 12 (ShapeBullet)
 //   "SpriteBulletBase"         the same with flat sprite bullets (small devices, "bullet_optimization_on")
-//   "BulletExplosionBase"      child N is the explosion effect of bullet type N
+//   "BulletExplosionBase"      one child "Explosion", the effect of any bullet type (ShapeExplosion)
 //   "LavaGround"               the burning patch of the fire bullets (tag "FireGround")
 //   "LevelItem.GunPickup0" ... "LevelItem.GunPickup12"   weapon pick-ups (level items 16 to 28); child 0
 //                              is the "new" badge, hidden until a gun spawner shows it
@@ -21,6 +21,11 @@ void RegisterCombat();
 // Builds a bullet base (sprite bullets or regular ones) on `root`.
 void BuildBulletBase(GameObject& root, bool sprite);
 void BuildExplosionBase(GameObject& root);
+// Gives a base's inactive child the look and behaviour of bullet type `type`: the shot's mesh and
+// material, its collider (a capsule for the piercing shot, a sphere otherwise), gravity, trail and a
+// fresh placement; the explosion's effect and size.
+void ShapeBullet(GameObject& bullet, int type, bool sprite);
+void ShapeExplosion(GameObject& effect, int type);
 void BuildGunPickup(GameObject& root, int weapon);
 
 }  // namespace hc

@@ -11,6 +11,7 @@
 #include "army/ArmyTemplates.h"
 #include "army/CharacterController.h"
 #include "combat/Bullet.h"
+#include "combat/BulletBaseController.h"
 #include "combat/BulletKinds.h"
 #include "combat/CombatTemplates.h"
 #include "core/GameMeshes.h"
@@ -86,17 +87,23 @@ TEST_F(WeaponLooksTest, EveryWeaponHasItsOwnGunModelInTheSoldiersHands) {
 }
 
 // What the crowd fires: every bullet type wears its own mesh and colour, and those that trail
-// carry a trail the bullet clears.
+// carry a trail the bullet clears. One base serves every type in turn.
 TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
   // Small devices' flat bullets, made first, leave the mesh bullets' materials as they are.
-  ASSERT_NE(scene.Instantiate("SpriteBulletBase"), nullptr);
+  GameObject* sprites = scene.Instantiate("SpriteBulletBase");
+  ASSERT_NE(sprites, nullptr);
+  ASSERT_NE(sprites->GetComponent<BulletBaseController>()->GetBullet(4), nullptr);
   GameObject* base = scene.Instantiate("BulletBase");
   ASSERT_NE(base, nullptr);
-  ASSERT_EQ(base->transform().childCount(), static_cast<size_t>(kBulletTypeCount));
+  ASSERT_EQ(base->transform().childCount(), 1u);
+  auto* ctl = base->GetComponent<BulletBaseController>();
+  ASSERT_NE(ctl, nullptr);
   std::set<MeshPrint> prints;
   std::set<std::tuple<int, int, int>> colours;
   for (int type = 0; type < kBulletTypeCount; ++type) {
-    GameObject& shot = base->transform().GetChild(static_cast<size_t>(type))->gameObject();
+    GameObject* shotObject = ctl->GetBullet(type);
+    ASSERT_NE(shotObject, nullptr) << type;
+    GameObject& shot = *shotObject;
     const auto* mr = shot.GetComponent<MeshRenderer>();
     ASSERT_NE(mr, nullptr) << type;
     EXPECT_EQ(mr->mesh, GameMeshes::Shot(type));
@@ -107,10 +114,11 @@ TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
     const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
     EXPECT_EQ(mr->material()->unlit, look.shotGlows) << type;
     const auto* trail = shot.GetComponent<TrailRenderer>();
-    EXPECT_EQ(trail != nullptr, look.trailTime > 0.f) << type;
-    if (trail) {
-      EXPECT_EQ(shot.GetComponent<Bullet>()->bulletTrail.Get(), trail) << type;
-    }
+    ASSERT_NE(trail, nullptr) << type;
+    EXPECT_EQ(trail->isActiveAndEnabled(), look.trailTime > 0.f) << type;
+    EXPECT_EQ(trail->time, look.trailTime) << type;
+    EXPECT_EQ(shot.GetComponent<Bullet>()->bulletTrail.Get(), trail) << type;
+    shot.SetActive(false);
   }
   EXPECT_EQ(prints.size(), static_cast<size_t>(kBulletTypeCount)) << "two bullet types are built alike";
   EXPECT_EQ(colours.size(), static_cast<size_t>(kBulletTypeCount)) << "two bullet types share a colour";

@@ -7,7 +7,12 @@
 #include "combat/ExplosionPooler.h"
 #include "combat/LavaGround.h"
 #include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
 #include "platform/Preferences.h"
+#include "platform/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace hc::test {
 namespace {
@@ -107,14 +112,53 @@ TEST_F(BulletTest, AHitReactsByType) {
   }
 }
 
+// One base serves every type in turn: each shot out of it is shaped as its own type, with nothing
+// left of the one before (the piercing shot's capsule, a grenade's gravity, a trail).
+TEST_F(BulletTest, OneBaseServesEveryTypeInTurn) {
+  MakePool();
+  for (const int type : {9, 5, 0, 9, 11, 12, 10, 2}) {
+    Bullet& b = Fire(type, Vec3(0, 1, 0));
+    EXPECT_EQ(pool->bulletBasesMade(), 1) << type;
+    EXPECT_EQ(b.bulletType, type);
+    GameObject& go = b.gameObject();
+    const auto* sphere = go.GetComponent<SphereCollider>();
+    const auto* capsule = go.GetComponent<CapsuleCollider>();
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(capsule, nullptr);
+    Frames(1);
+    EXPECT_EQ(capsule->inWorld(), type == 9) << type;
+    EXPECT_EQ(sphere->inWorld(), type != 9) << type;
+    EXPECT_EQ(b.bulletCollider.Get(), type == 9 ? static_cast<const Collider*>(capsule) : sphere) << type;
+    const bool physicsFlight = type == 5 || type == 11;
+    if (type != 9) {
+      EXPECT_FLOAT_EQ(sphere->radius(), physicsFlight ? 0.3f : 0.2f) << type;
+    }
+    EXPECT_EQ(b.bulletRB->useGravity(), physicsFlight) << type;
+    EXPECT_EQ(go.GetComponent<TrailRenderer>()->isActiveAndEnabled(), type == 9 || type == 11 || type == 12) << type;
+    EXPECT_EQ(go.GetComponent<MeshRenderer>()->mesh, "Shot" + std::to_string(type));
+    pool->AddBulletPool(go);
+  }
+  // Hits land on the shape of the type now flying: a grenade's sphere (0.3) passing 0.45 from the
+  // middle of an enemy of 0.2 touches it, the plain shot's (0.2) does not.
+  StandInEnemy& enemy = MakeEnemy(Vec3(0.45f, 1, 1.f), 0.2f);
+  Fire(0, Vec3(0, 1, 0));
+  Frames(10);
+  EXPECT_EQ(enemy.hits, 0);
+  Fire(5, Vec3(0, 1, 0));
+  Frames(10);
+  EXPECT_EQ(enemy.hits, 1);
+}
+
 TEST_F(BulletTest, ExplosionStandsUpAlongWorldBackAndGoesBackAfterHalfASecond) {
   MakePool();
   Bullet& b = Fire(2, Vec3(3, 1, 7), QuatFromEuler(0, 45, 0));
   b.SpawnExplosion(b.gameObject());
   ASSERT_EQ(ShownEffects(), 1);
   Transform* base = pool->bulletExplosionContainer->transform().GetChild(0);
-  GameObject& effect = base->GetChild(2)->gameObject();
+  ASSERT_EQ(base->childCount(), 1u) << "one effect serves every bullet type";
+  GameObject& effect = base->GetChild(0)->gameObject();
   EXPECT_TRUE(effect.activeSelf());
+  EXPECT_EQ(effect.GetComponent<ParticleEffect>()->kind, EffectNames::kExplosion);
   const Vec3 up = effect.transform().up();
   EXPECT_NEAR(up.z, -1.f, 1e-4f);
   EXPECT_NEAR(glm::length(effect.transform().position() - Vec3(3, 1, 7)), 0.f, 1e-4f);
@@ -127,11 +171,13 @@ TEST_F(BulletTest, ExplosionStandsUpAlongWorldBackAndGoesBackAfterHalfASecond) {
   EXPECT_FALSE(effect.activeSelf());
   ASSERT_EQ(pool->bulletExplosionPool.size(), 1u);
   EXPECT_EQ(pool->bulletExplosionPool.front().Get(), &base->gameObject());
-  // Shown again: the same base, the same pooler.
-  Bullet& again = Fire(2, Vec3(0, 1, 0));
+  // Shown again for another type: the same base and pooler, the other type's effect.
+  Bullet& again = Fire(8, Vec3(0, 1, 0));
   again.SpawnExplosion(again.gameObject());
   EXPECT_EQ(pool->explosionBasesMade(), 1);
   EXPECT_EQ(effect.GetComponent<ExplosionPooler>(), pooler);
+  EXPECT_EQ(pooler->bulletType, 8);
+  EXPECT_EQ(effect.GetComponent<ParticleEffect>()->kind, EffectNames::kSparks);
 }
 
 TEST_F(BulletTest, AHitAfterTheHandBackDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include "army/CrowdRules.h"
 #include "combat/BulletBaseController.h"
+#include "combat/BulletExplosionBaseController.h"
 #include "combat/CombatFixture.h"
 #include "combat/PoolController.h"
 #include "core/PrefConstants.h"
@@ -356,7 +357,7 @@ TEST_F(PoolTest, BulletTypesOutsideTheTableAreClampedWithOneLogLine) {
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(low->GetComponent<Bullet>()->bulletType, 0);
   EXPECT_EQ(high->GetComponent<Bullet>()->bulletType, 12);
-  EXPECT_EQ(effect->transform().GetSiblingIndex(), 12u);
+  EXPECT_EQ(effect->transform().parent()->gameObject().GetComponent<BulletExplosionBaseController>()->shapedType(), 12);
   EXPECT_EQ(Count("outside 0-12"), 1);
 }
 
