@@ -11,12 +11,14 @@
 #include "idle/IdleMapController.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/NPCController.h"
+#include "idle/RaisedWalker.h"
 #include "idle/SlotCurrency.h"
 #include "platform/BoxCollider.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldLabel.h"
 
@@ -38,6 +40,10 @@ const Vec3 kGridAt(60.f, 0.f, 186.f);      // beside the statue
 const Vec3 kBankZoneAt(68.f, 0.f, 92.f);   // the bank's far side
 const Vec3 kStickmenAt(-82.f, 0.f, 28.f);  // beside the barrack
 const Vec3 kBossesAt(64.f, 0.f, 156.f);    // beside the boss generator
+// Where the raised come out, in their area's space: the barrack's west wall, the boss generator's
+// east wall.
+const Vec3 kStickmenFrom(20.f, 0.f, 12.f);
+const Vec3 kBossesFrom(-2.f, 0.f, -12.f);
 
 IdleEconomyZone* Zone(GameObject& root, const std::string& name, const Vec3& at, int kind, const Color& color,
                       const char* label) {
@@ -218,10 +224,13 @@ void IdleEconomySite::Sent(bool isBoss, int slot) {
   const ControllerAssemblyArea& a = isBoss ? e->assembly.bosses : e->assembly.stickmen;
   if (slot < 0 || slot >= static_cast<int>(a.fillableSlots.size())) return;
   const AssemblySlot& s = a.fillableSlots[static_cast<size_t>(slot)];
+  // Out of the building's door and on to its place.
   GameObject* man = Part(*area, isBoss ? "RaisedBoss" : "RaisedStickman", GameMeshes::kStickFigure,
-                         isBoss ? Color::FromBytes(200, 60, 60) : Color::FromBytes(40, 110, 230), s.position - a.origin,
-                         Vec3(isBoss ? 4.5f : 3.f));
-  man->transform().SetLocalEulerAngles(Vec3(0.f, 160.f, 0.f));
+                         isBoss ? Color::FromBytes(200, 60, 60) : Color::FromBytes(40, 110, 230),
+                         isBoss ? kBossesFrom : kStickmenFrom, Vec3(isBoss ? 4.5f : 3.f));
+  auto* walker = man->AddComponent<RaisedWalker>();
+  walker->target = s.position - a.origin;
+  walker->animator = man->AddComponent<Animator>();
 }
 
 void BuildIdleEconomy(GameObject& root) {

@@ -9,9 +9,11 @@
 #include "idle/IdleEconomySite.h"
 #include "idle/IdlePlayerController.h"
 #include "idle/IdleTemplates.h"
+#include "idle/RaisedWalker.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
+#include "platform/render/Animator.h"
 
 namespace hc {
 namespace {
@@ -81,6 +83,12 @@ int Named(const GameObject& parent, const std::string& name) {
   return n;
 }
 
+RaisedWalker* FirstWalker(const GameObject& parent, const std::string& name) {
+  for (Transform* c : parent.transform().children())
+    if (c->gameObject().name() == name) return c->gameObject().GetComponent<RaisedWalker>();
+  return nullptr;
+}
+
 // The boss generator in the base: it breeds onto the boss places the boss upgrade opened, in the
 // looks the places give, stops when they are full, and leaving stores the bosses by look.
 TEST(IdleEconomySite, TheBossGeneratorFillsTheBossPlacesAndTheRunStartsWithThemByLook) {
@@ -101,9 +109,19 @@ TEST(IdleEconomySite, TheBossGeneratorFillsTheBossPlacesAndTheRunStartsWithThemB
 
   Play(engine, 49.f);
   EXPECT_EQ(economy->breeder.bossesSent, 0) << "the first boss takes the generator's whole time";
-  Play(engine, 2.f);
+  Play(engine, 1.05f);
   EXPECT_EQ(economy->breeder.bossesSent, 1);
-  Play(engine, 50.f);
+  // It comes out of the generator's door and runs to its place, where it stands.
+  RaisedWalker* boss = FirstWalker(*site->bossArea, "RaisedBoss");
+  ASSERT_NE(boss, nullptr);
+  const Vec3 place = boss->target;
+  EXPECT_GT(glm::length(boss->transform().localPosition() - place), 3.f) << "still on its way";
+  EXPECT_TRUE(boss->animator->GetBool("isRun"));
+  Play(engine, 3.f);
+  EXPECT_TRUE(boss->arrived());
+  EXPECT_LT(glm::length(boss->transform().localPosition() - place), 1e-3f);
+  EXPECT_FALSE(boss->animator->GetBool("isRun"));
+  Play(engine, 48.f);
   EXPECT_EQ(economy->breeder.bossesSent, 2);
   Play(engine, 120.f);
   EXPECT_EQ(economy->breeder.bossesSent, 2) << "no boss without a free place";
