@@ -187,6 +187,33 @@ void BM_NavArmyCluster(benchmark::State& state) {
 }
 BENCHMARK(BM_NavArmyCluster)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// The peak fight's crowd: the soldiers held in the road's lane (9 m) at the density the fight
+// keeps them (about 36 a square metre: 10,000 over 31 m of road), idle, every one pushed by its
+// neighbours each frame (only the collision pass works, as in the fight).
+void BM_NavArmyPacked(benchmark::State& state) {
+  Level level;
+  level.nav().BakeAllNavMeshes();
+  const int n = static_cast<int>(state.range(0));
+  Army army(level, 0, ObstacleAvoidanceType::MedQuality);
+  army.collector->GetComponent<NavMeshAgentGroup>()->SetLaneX(-4.5f, 4.5f);
+  const float length = static_cast<float>(n) / (9.f * 36.f);
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = level.engine->scene().CreateObject("soldier", &army.collector->transform());
+    go->transform().SetLocalPosition(Vec3(Random::Range(-4.1f, 4.1f), 0.f, Random::Range(0.f, length)));
+    auto* a = go->AddComponent<NavMeshAgent>();
+    a->SetRadius(0.4f);
+    a->SetUpdateRotation(false);
+    army.agents.push_back(a);
+  }
+  for (int i = 0; i < 60; ++i) army.Frame();
+  {
+    FrameAllocations allocations(state);
+    for (auto _ : state) army.Frame();
+  }
+  PerAgent(state, n);
+}
+BENCHMARK(BM_NavArmyPacked)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_NavArmyReunion(benchmark::State& state) {
   Level level;
   level.nav().BakeAllNavMeshes();

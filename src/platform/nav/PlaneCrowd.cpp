@@ -1,18 +1,21 @@
 #include "platform/nav/PlaneCrowd.h"
 
 #include <DetourCommon.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "platform/nav/NearestNeighbours.h"
 
 namespace hc::nav {
 namespace {
 
 constexpr int kMaxNeighbours = DT_CROWDAGENT_MAX_NEIGHBOURS;
-// An agent looks at no more than this many others in its range: in a pile on one spot the six it
-// keeps are all touching anyway, and looking at the whole pile would cost its square.
-constexpr int kMaxCandidates = 32;
 // A walker samples its avoidance once every this many updates.
 constexpr uint32_t kPlanEveryFrames = 3;
 // Closer than this to its target an agent has arrived (no corner left to steer to).
@@ -25,26 +28,8 @@ constexpr float kOverlapResolveFactor = 0.7f;
 constexpr float kMinCellSize = 1.f;
 constexpr int kMaxCellsPerAgent = 4;
 constexpr int kMinCells = 1024;
-
-// Inserts a neighbour into a list kept sorted by distance, at most kMaxNeighbours long; a
-// neighbour as far as the farthest kept one goes after it.
-inline int AddNeighbour(int idx, float dist, int* ids, float* dists, int n) {
-  if (n > 0 && dist >= dists[n - 1]) {
-    if (n >= kMaxNeighbours) return n;
-    ids[n] = idx;
-    dists[n] = dist;
-    return n + 1;
-  }
-  // The ones not nearer move one place back, from the end (a full list drops its last).
-  int i = std::min(n, kMaxNeighbours - 1);
-  for (; i > 0 && !(dist > dists[i - 1]); --i) {
-    ids[i] = ids[i - 1];
-    dists[i] = dists[i - 1];
-  }
-  ids[i] = idx;
-  dists[i] = dist;
-  return std::min(n + 1, kMaxNeighbours);
-}
+// Places after the last one in the sorted lists, read (and ignored) by searches four at a time.
+constexpr size_t kSortedPadding = 4;
 
 }  // namespace
 
@@ -74,8 +59,9 @@ void PlaneCrowd::SizeForCapacity() {
   const size_t cells =
       static_cast<size_t>(std::max<long long>(kMinCells, static_cast<long long>(n) * kMaxCellsPerAgent));
   for (std::vector<float>* v : {&x_, &z_, &radius_, &range_, &dx_, &dz_}) v->reserve(n);
-  sortedXZ_.reserve(2 * n);
-  for (std::vector<int>* v : {&slots_, &cellOf_, &sorted_, &sortedAt_}) v->reserve(n);
+  sortedXZ_.reserve(2 * (n + kSortedPadding));
+  for (std::vector<int>* v : {&slots_, &cellOf_, &sortedAt_}) v->reserve(n);
+  sorted_.reserve(n + kSortedPadding);
   neighbours_.reserve(n * kMaxNeighbours);
   neighbourDist_.reserve(n * kMaxNeighbours);
   neighbourCount_.reserve(n);
@@ -243,9 +229,12 @@ void PlaneCrowd::BuildGrid() {
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   // Agents by cell, each cell in slot order.
-  sorted_.resize(n);
+  // The sorted lists run on for a few places, which a search reads four at a time and ignores.
+  sorted_.resize(n + kSortedPadding);
   sortedAt_.resize(n);
-  sortedXZ_.resize(2 * n);
+  sortedXZ_.resize(2 * (n + kSortedPadding));
+  std::fill(sorted_.begin() + static_cast<std::ptrdiff_t>(n), sorted_.end(), 0);
+  std::fill(sortedXZ_.begin() + static_cast<std::ptrdiff_t>(2 * n), sortedXZ_.end(), 0.f);
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (size_t k = 0; k < n; ++k) {
     const int at = cursor_[static_cast<size_t>(cellOf_[k])]++;
@@ -258,58 +247,54 @@ void PlaneCrowd::BuildGrid() {
 
 namespace {
 
-// The nearest agents to one point among runs of the sorted list (which never hold the agent
-// itself), written straight into the agent's neighbour lists; counts the agents in range it looks
-// at.
-struct NearestSearch {
-  NearestSearch(const float* xz_, const int* ids_, float px_, float pz_, float range2_, int* found_, float* dists_)
-      : xz(xz_), ids(ids_), px(px_), pz(pz_), range2(range2_), found(found_), dists(dists_) {}
-  const float* xz;  // x, z of each sorted agent
-  const int* ids;
-  float px, pz, range2;
-  int* found;
-  float* dists;
-  int count = 0;
-  int seen = 0;
-  // The ones in range not yet inserted, in the order they were looked at.
-  static constexpr int kPending = 64;
-  int pending = 0;
-  int at[kPending];
-  float d2s[kPending];
-
-  // Whether the agents in range looked at so far reach kMaxCandidates: nothing after them counts.
-  bool full() const { return seen + pending >= kMaxCandidates; }
-
-  // Looks at the agents of sorted positions [from, to), in order. Distances go first, without a
-  // branch: whether the next agent is in range is a coin toss in a crowd, and a mispredicted
-  // branch costs more than the distance itself. The ones in range wait for the (branching)
-  // insertion, which takes those of all the runs of a search at once: an agent's search is a
-  // handful of short runs, one or two cells each.
-  void Scan(int from, int to) {
-    while (from < to && !full()) {
-      if (pending == kPending) Flush();
-      const int end = std::min(to, from + (kPending - pending));
-      for (int s = from; s < end; ++s) {
-        const float ddx = px - xz[2 * s];
-        const float ddz = pz - xz[2 * s + 1];
-        const float d2 = ddx * ddx + ddz * ddz;
-        at[pending] = s;
-        d2s[pending] = d2;
-        pending += !(d2 > range2);
-      }
-      from = end;
-    }
+// The agents in range of one point among runs of the sorted list (which never hold the agent
+// itself), in the order they are looked at, up to the first kNearestCandidates.
+struct RangeSearch {
+  RangeSearch(const float* xz_, float px_, float pz_, float range2_)
+      : xz(xz_), px(_mm_set1_ps(px_)), pz(_mm_set1_ps(pz_)), range2(_mm_set1_ps(range2_)) {
+    std::fill(std::begin(found), std::end(found), 0);
+    std::fill(std::begin(dists), std::end(dists), std::numeric_limits<float>::infinity());
   }
-  // Inserts the waiting ones in order, up to the kMaxCandidates-th in range.
-  void Flush() {
-    for (int j = 0; j < pending && seen < kMaxCandidates; ++j, ++seen) {
-      const float d2 = d2s[j];
-      if (count < kMaxNeighbours || !(d2 >= dists[kMaxNeighbours - 1]))
-        count = AddNeighbour(ids[at[j]], d2, found, dists, count);
+  const float* xz;  // x, z of each sorted agent, and of four more after the last
+  __m128 px, pz, range2;
+  int count = 0;
+  int found[kNearestCandidates + 4];  // sorted places
+  float dists[kNearestCandidates + 4];
+
+  bool full() const { return count >= kNearestCandidates; }
+  // Clears the place after the last one found, which holds the last agent out of range (the
+  // lists run on with +inf, as SelectNearest reads them).
+  void Finish() { dists[count] = std::numeric_limits<float>::infinity(); }
+
+  // Looks at the agents of sorted places [from, to), four at a time. Distances go first, without
+  // a branch: whether the next agent is in range is a coin toss in a crowd, and a mispredicted
+  // branch costs more than the distance itself. Each lane's distance is the one a single agent's
+  // sum of squares gives.
+  void Scan(int from, int to) {
+    for (int s = from; s < to && !full(); s += 4) {
+      const __m128 a = _mm_loadu_ps(xz + 2 * s);      // x0 z0 x1 z1
+      const __m128 b = _mm_loadu_ps(xz + 2 * s + 4);  // x2 z2 x3 z3
+      const __m128 dx = _mm_sub_ps(px, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128 dz = _mm_sub_ps(pz, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+      const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+      alignas(16) float d[4];
+      _mm_store_ps(d, d2);
+      // Lanes past the run's end count as out of range.
+      const int inRange = _mm_movemask_ps(_mm_cmpngt_ps(d2, range2)) & ((1 << std::min(4, to - s)) - 1);
+      for (int l = 0; l < 4; ++l) {
+        found[count] = s + l;
+        dists[count] = d[l];
+        count += (inRange >> l) & 1;
+      }
     }
-    pending = 0;
   }
 };
+
+// floor(v) as an int, for values well inside the int range (no library call without SSE4.1).
+inline int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
+}
 
 }  // namespace
 
@@ -325,17 +310,17 @@ void PlaneCrowd::FindNeighbours() {
   // Agents in slot order, as their records lie; the grid itself is small enough to stay cached.
   for (size_t k = 0; k < n; ++k) {
     const int at = sortedAt_[k];
-    NearestSearch q(sortedXZ_.data(), sorted_.data(), x_[k], z_[k], range_[k] * range_[k],
-                    &neighbours_[k * kMaxNeighbours], &neighbourDist_[k * kMaxNeighbours]);
+    const float px = x_[k], pz = z_[k];
+    RangeSearch q(sortedXZ_.data(), px, pz, range_[k] * range_[k]);
     const float range = range_[k];
-    // The search box, in cells, around the agent's own cell.
-    const int cell = cellOf_[k];
-    const int cx = cell % gridW_;
-    const int cz = cell / gridW_;
-    const int x0 = std::max(static_cast<int>(std::floor((q.px - range - gridMinX_) * inv)), 0);
-    const int x1 = std::min(static_cast<int>(std::floor((q.px + range - gridMinX_) * inv)), lastX);
-    const int z0 = std::max(static_cast<int>(std::floor((q.pz - range - gridMinZ_) * inv)), 0);
-    const int z1 = std::min(static_cast<int>(std::floor((q.pz + range - gridMinZ_) * inv)), lastZ);
+    // The search box, in cells, around the agent's own cell (worked out as BuildGrid does).
+    const int cx = std::min(static_cast<int>((px - gridMinX_) * inv), lastX);
+    const int cz = std::min(static_cast<int>((pz - gridMinZ_) * inv), lastZ);
+    const int cell = cz * gridW_ + cx;
+    const int x0 = std::max(FloorToInt((px - range - gridMinX_) * inv), 0);
+    const int x1 = std::min(FloorToInt((px + range - gridMinX_) * inv), lastX);
+    const int z0 = std::max(FloorToInt((pz - range - gridMinZ_) * inv), 0);
+    const int z1 = std::min(FloorToInt((pz + range - gridMinZ_) * inv), lastZ);
     // The agent's own cell first, starting after the agent itself and wrapping round: agents
     // piled on one spot (a crowd born there) each look at a different run of the pile.
     q.Scan(at + 1, start[cell + 1]);
@@ -351,8 +336,11 @@ void PlaneCrowd::FindNeighbours() {
         q.Scan(r[x0], r[x1 + 1]);
       }
     }
-    q.Flush();
-    neighbourCount_[k] = static_cast<uint8_t>(q.count);
+    q.Finish();
+    int* neighbours = &neighbours_[k * kMaxNeighbours];
+    const int count = SelectNearest(q.found, q.dists, q.count, neighbours, &neighbourDist_[k * kMaxNeighbours]);
+    for (int i = 0; i < count; ++i) neighbours[i] = sorted_[Index(neighbours[i])];
+    neighbourCount_[k] = static_cast<uint8_t>(count);
   }
 }
 
