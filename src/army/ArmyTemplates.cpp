@@ -56,6 +56,18 @@ std::vector<PoseRule> SoldierPoseRules() {
   };
 }
 
+}  // namespace
+
+void ShapeHeldGun(GameObject& model, int weapon) {
+  if (auto* mr = model.GetComponent<MeshRenderer>()) mr->mesh = GameMeshes::GunModel(weapon);
+}
+
+void PlaceHeldMuzzle(GameObject& muzzle, int weapon) {
+  muzzle.transform().SetLocalPosition(Vec3(0, 0.08f, WeaponLooks::LookOf(weapon).muzzle) * WeaponLooks::kHeldScale);
+}
+
+namespace {
+
 void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   Scene& scene = root.scene();
   root.SetTag(StringConstants::Player);
@@ -77,17 +89,18 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   agent->SetRadius(0.4f);
   agent->SetSpeed(3.5f);
   agent->SetUpdateRotation(false);
+  // One weapon model, hidden until a weapon is taken up and shaped as that weapon: held in front of
+  // the chest, where the run camera sees it over the soldier's shoulder. Every gun points at it.
+  GameObject* model = scene.CreateObject("Gun", &root.transform());
+  model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f) * bodyScale);
+  model->AddComponent<MeshRenderer>(GameMeshes::GunModel(0), Material::Get("Gun", Colors::kWhite))->meshScale =
+      Vec3(WeaponLooks::kHeldScale);
+  GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
+  PlaceHeldMuzzle(*muzzle, 0);
+  model->SetActive(false);
+  soldier->sharedGunModel = true;
   soldier->guns.reserve(WeaponLooks::kWeaponCount);
-  // Every weapon's own model, hidden until it is taken up: held in front of the chest, where the
-  // run camera sees it over the soldier's shoulder.
-  const MaterialPtr gunMaterial = Material::Get("Gun", Colors::kWhite);
   for (int i = 0; i < WeaponLooks::kWeaponCount; ++i) {
-    GameObject* model = scene.CreateObject("Gun" + std::to_string(i), &root.transform());
-    model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f) * bodyScale);
-    model->AddComponent<MeshRenderer>(GameMeshes::GunModel(i), gunMaterial)->meshScale = Vec3(WeaponLooks::kHeldScale);
-    GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
-    muzzle->transform().SetLocalPosition(Vec3(0, 0.08f, WeaponLooks::LookOf(i).muzzle) * WeaponLooks::kHeldScale);
-    model->SetActive(false);
     Gun g;
     g.gunObject = model;
     g.bulletSpawnT = muzzle;

@@ -22,6 +22,11 @@ class CharacterParent;
 
 void RegisterArmyTemplates();
 
+// The soldier's one weapon model in the hand takes the look of `weapon`; its muzzle goes where that
+// weapon's muzzle is (bullets leave from it).
+void ShapeHeldGun(GameObject& model, int weapon);
+void PlaceHeldMuzzle(GameObject& muzzle, int weapon);
+
 // The soldier template of each look, by look number.
 std::vector<std::string> SoldierLookTemplates();
 

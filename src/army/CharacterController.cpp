@@ -5,6 +5,7 @@
 
 #include "army/ArmyBody.h"
 #include "army/ArmyLinks.h"
+#include "army/ArmyTemplates.h"
 #include "army/CameraMovement.h"
 #include "army/CharacterParent.h"
 #include "army/CrowdRules.h"
@@ -100,6 +101,24 @@ void CharacterController::Trigger(const char* name) {
 
 // ---- Weapons ------------------------------------------------------------------------------------
 
+bool CharacterController::ShowsModel(int index) const {
+  if (index < 0 || index >= static_cast<int>(guns.size())) return false;
+  const GameObject* m = guns[static_cast<size_t>(index)].gunObject.Get();
+  return m && m->activeSelf() && (!sharedGunModel || modelShows_ == index);
+}
+
+void CharacterController::ShapeModel(int index) {
+  if (!sharedGunModel || modelShows_ == index) return;
+  if (GameObject* m = guns[static_cast<size_t>(index)].gunObject.Get()) ShapeHeldGun(*m, index);
+  modelShows_ = index;
+}
+
+void CharacterController::PlaceMuzzle(int index) {
+  if (!sharedGunModel || muzzleShows_ == index || index < 0 || index >= static_cast<int>(guns.size())) return;
+  if (GameObject* muzzle = guns[static_cast<size_t>(index)].bulletSpawnT.Get()) PlaceHeldMuzzle(*muzzle, index);
+  muzzleShows_ = index;
+}
+
 void CharacterController::HideAllModels() {
   // A hidden model has no tween left that matters: every show kills and restarts its own, so only
   // shown ones need the work (a gate wakes thousands of pooled soldiers in one frame).
@@ -115,21 +134,26 @@ void CharacterController::ShowModel(int index, float from, float to, float durat
   GameObject* m = guns[static_cast<size_t>(index)].gunObject.Get();
   if (!m) return;
   Tween::Kill(m->transform());
+  ShapeModel(index);
+  PlaceMuzzle(index);
   m->SetActive(true);
   m->transform().SetLocalScale(Vec3(from));
   Tween::Scale(m->transform(), to, duration).SetEase(Ease::Linear);
 }
 
 void CharacterController::SwapModels(int oldIndex, int newIndex, bool isScaleAnimation) {
-  GameObject* old = (oldIndex >= 0 && oldIndex < static_cast<int>(guns.size()))
-                        ? guns[static_cast<size_t>(oldIndex)].gunObject.Get()
-                        : nullptr;
-  if (isScaleAnimation && old && old->activeSelf()) {
+  const bool oldShown = ShowsModel(oldIndex);
+  GameObject* old = oldShown ? guns[static_cast<size_t>(oldIndex)].gunObject.Get() : nullptr;
+  // The muzzle serves the weapon in use at once; the old model shrinks away with its own look.
+  PlaceMuzzle(newIndex);
+  if (isScaleAnimation && old) {
     Tween::Kill(old->transform());
     // Small enough to live in the callback itself: a gun gate swaps 2,000 soldiers' guns at once.
     Tween::Scale(old->transform(), 0.1f, 0.15f).SetEase(Ease::Linear).OnComplete([this, oldIndex, newIndex] {
       if (static_cast<size_t>(oldIndex) < guns.size())
-        if (GameObject* o = guns[static_cast<size_t>(oldIndex)].gunObject.Get()) o->SetActive(false);
+        if (GameObject* o = guns[static_cast<size_t>(oldIndex)].gunObject.Get();
+            o && (!sharedGunModel || modelShows_ == oldIndex))
+          o->SetActive(false);
       if (newIndex == activeGunIndex) ShowModel(newIndex, 0.1f, 1.f, 0.15f);
     });
     return;
@@ -264,7 +288,7 @@ GameObject* CharacterController::TakeThrownBullet(GameObject*& model) {
   model = nullptr;
   if (!g || !gameObject().activeInHierarchy()) return nullptr;
   model = g->gunObject.Get();
-  if (model) model->SetActive(false);  // the weapon leaves the hand
+  if (model && ShowsModel(activeGunIndex)) model->SetActive(false);  // the weapon leaves the hand
   GameObject* b = ArmyLinks::Get().getBullet(g->bulletType);
   if (b) b->transform().SetPosition(model ? model->transform().position() : transform().position());
   return b;

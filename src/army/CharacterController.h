@@ -29,6 +29,10 @@ class CharacterController : public Component {
   Ref<ParticleEffect> muzzleFlash;              // played at the muzzle on every shot (looks only)
   std::vector<Ref<GameObject>> bossArmors;
   std::vector<Gun> guns;
+  // Every gun points at one model in the hand (its muzzle a child of it), shaped as the weapon it
+  // shows (ShapeHeldGun), as the soldier template builds it: a crowd of 10,000 carries one model
+  // each, not thirteen. Unset, each gun has a model of its own.
+  bool sharedGunModel = false;
 
   // ---- State.
   int activeGunIndex = 0;
@@ -53,6 +57,8 @@ class CharacterController : public Component {
   int shotsFired = 0;
 
   Gun* activeGun();
+  // Whether the model of weapon `index` is in the hand now (shown, or shrinking away in a swap).
+  bool ShowsModel(int index) const;
 
   // ---- Called by the crowd.
   void StartSystem(int gunIndex, bool isScaleAnimation);
@@ -95,6 +101,9 @@ class CharacterController : public Component {
  private:
   // The soldier's own agent, looked up once: a reunion re-aims every soldier every frame.
   Ref<NavMeshAgent> agent_;
+  // The weapons the shared model and its muzzle are shaped as (-1: not yet).
+  int modelShows_ = -1;
+  int muzzleShows_ = -1;
   // Hides the weapon model and hands out its bullet at the hand (null when none can be thrown).
   GameObject* TakeThrownBullet(GameObject*& model);
   Routine FireRoutine();
@@ -103,6 +112,9 @@ class CharacterController : public Component {
   void SwapModels(int oldIndex, int newIndex, bool isScaleAnimation);
   void ShowModel(int index, float from, float to, float duration);
   void HideAllModels();
+  // The shared model takes the look of weapon `index` (the muzzle follows the weapon in use).
+  void ShapeModel(int index);
+  void PlaceMuzzle(int index);
   void SpawnDeathEffect(float scale);
   void ReturnToPool();
   void ReportObstacle(GameObject& hazard);

@@ -223,8 +223,7 @@ void ShowHeldWeapon(CharacterParent& crowd, int weapon) {
   for (const Ref<CharacterController>& ref : crowd.charList) {
     CharacterController* c = ref.Get();
     if (!c || weapon < 0 || weapon >= static_cast<int>(c->guns.size())) continue;
-    const GameObject* model = c->guns[static_cast<size_t>(weapon)].gunObject.Get();
-    if (model && !model->activeSelf()) c->SetDefaultGun(weapon);
+    if (c->guns[static_cast<size_t>(weapon)].gunObject.Get() && !c->ShowsModel(weapon)) c->SetDefaultGun(weapon);
   }
 }
 }  // namespace

@@ -55,35 +55,78 @@ class WeaponLooksTest : public ::testing::Test {
   Scene& scene = engine.scene();
 };
 
-// What the crowd carries: soldier n's weapon n is a model of its own, built by the front-end, and
-// no two weapons look alike (not merely differently named).
+// What the crowd carries: weapon n in a soldier's hands is a model of its own, built by the
+// front-end, and no two weapons look alike (not merely differently named). A soldier holds one
+// model, shaped as the weapon taken up, with the muzzle where that weapon's is.
 TEST_F(WeaponLooksTest, EveryWeaponHasItsOwnGunModelInTheSoldiersHands) {
   ASSERT_EQ(WeaponLooks::kWeaponCount, LevelItemIds::kGunCount);
   for (const std::string& look : SoldierLookTemplates()) {
     GameObject* soldier = scene.Instantiate(look);
     ASSERT_NE(soldier, nullptr) << look;
-    const auto* c = soldier->GetComponent<CharacterController>();
+    auto* c = soldier->GetComponent<CharacterController>();
     ASSERT_NE(c, nullptr) << look;
     ASSERT_EQ(c->guns.size(), static_cast<size_t>(WeaponLooks::kWeaponCount)) << look;
     std::set<std::string> names;
     std::set<MeshPrint> prints;
     for (size_t n = 0; n < c->guns.size(); ++n) {
+      c->SetDefaultGun(static_cast<int>(n));
+      engine.RunSeconds(0.4);  // the old model shrinks away, the new one grows
       const GameObject* model = c->guns[n].gunObject.Get();
       ASSERT_NE(model, nullptr) << look << " weapon " << n;
+      EXPECT_EQ(model, c->guns[0].gunObject.Get()) << look << ": one model serves every weapon";
+      EXPECT_TRUE(c->ShowsModel(static_cast<int>(n))) << look << " weapon " << n;
+      EXPECT_TRUE(model->activeSelf()) << look << " weapon " << n;
       const auto* mr = model->GetComponent<MeshRenderer>();
       ASSERT_NE(mr, nullptr) << look << " weapon " << n;
+      EXPECT_EQ(mr->mesh, GameMeshes::GunModel(static_cast<int>(n))) << look;
       EXPECT_TRUE(MeshLibrary::Has(mr->mesh)) << look << " weapon " << n << ": no mesh \"" << mr->mesh << "\"";
+      EXPECT_NEAR(model->transform().localScale().x, 1.f, 1e-4f) << look << " weapon " << n;
       names.insert(mr->mesh);
       prints.insert(PrintOf(MeshLibrary::Get(mr->mesh)));
       // Bullets leave from the muzzle, ahead of the grip (the thrown grenade and axe from the hand).
       const GameObject* muzzle = c->guns[n].bulletSpawnT.Get();
       ASSERT_NE(muzzle, nullptr) << look << " weapon " << n;
-      EXPECT_GE(muzzle->transform().localPosition().z, 0.f) << look << " weapon " << n;
+      EXPECT_EQ(&muzzle->transform().parent()->gameObject(), model) << look;
+      EXPECT_FLOAT_EQ(muzzle->transform().localPosition().z,
+                      WeaponLooks::LookOf(static_cast<int>(n)).muzzle * WeaponLooks::kHeldScale)
+          << look << " weapon " << n;
       EXPECT_EQ(c->guns[n].bulletType, static_cast<int>(n)) << look;
     }
     EXPECT_EQ(names.size(), c->guns.size()) << look << ": two weapons share a model";
     EXPECT_EQ(prints.size(), c->guns.size()) << look << ": two weapons' models are built alike";
   }
+}
+
+// A weapon swap on the one model: the old weapon shrinks away in its own look, then the new one
+// grows in; shots fired meanwhile already leave from the new weapon's muzzle.
+TEST_F(WeaponLooksTest, ASwappedWeaponShrinksAwayInItsOwnLookBeforeTheNewOneGrows) {
+  GameObject* soldier = scene.Instantiate("Soldier");
+  ASSERT_NE(soldier, nullptr);
+  auto* c = soldier->GetComponent<CharacterController>();
+  c->SetDefaultGun(2);
+  engine.RunSeconds(0.4);
+  const GameObject* model = c->guns[2].gunObject.Get();
+  const auto* mr = model->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(c->ShowsModel(2));
+  c->SetDefaultGun(7);
+  engine.RunSeconds(0.1);
+  EXPECT_TRUE(c->ShowsModel(2)) << "still shrinking";
+  EXPECT_FALSE(c->ShowsModel(7));
+  EXPECT_EQ(mr->mesh, GameMeshes::GunModel(2));
+  EXPECT_LT(model->transform().localScale().x, 1.f);
+  EXPECT_FLOAT_EQ(c->guns[7].bulletSpawnT->transform().localPosition().z,
+                  WeaponLooks::LookOf(7).muzzle * WeaponLooks::kHeldScale);
+  engine.RunSeconds(0.1);
+  EXPECT_TRUE(c->ShowsModel(7)) << "growing";
+  EXPECT_FALSE(c->ShowsModel(2));
+  EXPECT_EQ(mr->mesh, GameMeshes::GunModel(7));
+  engine.RunSeconds(0.2);
+  EXPECT_NEAR(model->transform().localScale().x, 1.f, 1e-4f);
+  // Taken from the pool again, the soldier shows nothing until it takes a weapon up.
+  soldier->SetActive(true);
+  soldier->SetActive(false);
+  soldier->SetActive(true);
+  for (int n = 0; n < WeaponLooks::kWeaponCount; ++n) EXPECT_FALSE(c->ShowsModel(n)) << n;
 }
 
 // What the crowd fires: every bullet type wears its own mesh and colour, and those that trail
