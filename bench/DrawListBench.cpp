@@ -57,7 +57,7 @@ GameObject* Figure(Scene& scene, const char* name, const Vec3& at, const Materia
   go->AddComponent<MeshRenderer>(GameMeshes::kStickFigure, body);
   GameObject* gun = scene.CreateObject("Gun", &go->transform());
   gun->transform().SetLocalPosition(Vec3(0.25f, 1.1f, 0.3f));
-  gun->AddComponent<MeshRenderer>(MeshNames::kBox, held)->meshScale = Vec3(0.1f, 0.14f, 0.55f);
+  gun->AddComponent<MeshRenderer>(MeshNames::kBox, held)->SetMeshScale(Vec3(0.1f, 0.14f, 0.55f));
   return go;
 }
 

@@ -84,8 +84,8 @@ GameObject* BuildLook(GameObject& root, int model, bool upgraded, std::vector<Ro
     GameObject* stripe = scene.CreateObject("Stripe", &go->transform());
     auto* mr = stripe->AddComponent<MeshRenderer>(MeshNames::kBox,
                                                   Material::Get(Name("AirSupportMissile", model), look.missile));
-    mr->meshScale = Vec3(0.12f, 0.02f, 1.2f);
-    mr->meshOffset = Vec3(0.f, model == 1 ? 0.62f : 0.33f, -0.2f);
+    mr->SetMeshScale(Vec3(0.12f, 0.02f, 1.2f));
+    mr->SetMeshOffset(Vec3(0.f, model == 1 ? 0.62f : 0.33f, -0.2f));
   }
   return go;
 }
@@ -121,7 +121,7 @@ void BuildAirSupportAircraft(GameObject& root, int model) {
 void BuildAirSupportMissile(GameObject& root, int model) {
   const ModelLook& look = kLooks[static_cast<size_t>(model)];
   root.AddComponent<MeshRenderer>(GameMeshes::kMissile, Material::Get(Name("AirSupportMissile", model), look.missile))
-      ->meshScale = Vec3(1.3f);
+      ->SetMeshScale(Vec3(1.3f));
   auto* trail = root.AddComponent<TrailRenderer>();
   trail->time = 0.35f;
   trail->width = 0.28f;

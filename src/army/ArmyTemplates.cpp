@@ -59,7 +59,7 @@ std::vector<PoseRule> SoldierPoseRules() {
 }  // namespace
 
 void ShapeHeldGun(GameObject& model, int weapon) {
-  if (auto* mr = model.GetComponent<MeshRenderer>()) mr->mesh = GameMeshes::GunModel(weapon);
+  if (auto* mr = model.GetComponent<MeshRenderer>()) mr->SetMesh(GameMeshes::GunModel(weapon));
 }
 
 void PlaceHeldMuzzle(GameObject& muzzle, int weapon) {
@@ -79,7 +79,7 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   soldier->charAC = anim;
   // A boss stands a head taller than the crowd, so it reads as one among hundreds.
   const float bodyScale = boss ? kBossBodyScale : 1.f;
-  root.AddComponent<MeshRenderer>(GameMeshes::SoldierLook(look), TroopMaterial())->meshScale = Vec3(bodyScale);
+  root.AddComponent<MeshRenderer>(GameMeshes::SoldierLook(look), TroopMaterial())->SetMeshScale(Vec3(bodyScale));
   auto* rb = root.AddComponent<Rigidbody>();
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
@@ -93,8 +93,8 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
   // the chest, where the run camera sees it over the soldier's shoulder. Every gun points at it.
   GameObject* model = scene.CreateObject("Gun", &root.transform());
   model->transform().SetLocalPosition(Vec3(0.3f, 1.2f, 0.28f) * bodyScale);
-  model->AddComponent<MeshRenderer>(GameMeshes::GunModel(0), Material::Get("Gun", Colors::kWhite))->meshScale =
-      Vec3(WeaponLooks::kHeldScale);
+  model->AddComponent<MeshRenderer>(GameMeshes::GunModel(0), Material::Get("Gun", Colors::kWhite))
+      ->SetMeshScale(Vec3(WeaponLooks::kHeldScale));
   GameObject* muzzle = scene.CreateObject("Muzzle", &model->transform());
   PlaceHeldMuzzle(*muzzle, 0);
   model->SetActive(false);
@@ -133,7 +133,7 @@ void BuildSoldier(GameObject& root, bool boss, int look = 0) {
     for (int i = 0; i < 3; ++i) {
       GameObject* armour = scene.CreateObject("Armour" + std::to_string(i), &root.transform());
       armour->transform().SetLocalPosition(pieces[i].position * bodyScale);
-      armour->AddComponent<MeshRenderer>(pieces[i].mesh, steel)->meshScale = pieces[i].scale * bodyScale;
+      armour->AddComponent<MeshRenderer>(pieces[i].mesh, steel)->SetMeshScale(pieces[i].scale * bodyScale);
       armour->SetActive(false);
       soldier->bossArmors.emplace_back(armour);
     }
@@ -149,8 +149,8 @@ void BuildArithmeticGate(GameObject& root) {
     GameObject* panel = scene.CreateObject(names[i], &root.transform());
     panel->SetTag(StringConstants::Door);
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))->meshScale =
-        DoorSystem::kPanelSize;
+    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(DoorType::Add))
+        ->SetMeshScale(DoorSystem::kPanelSize);
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
     // The text grows as the gate comes nearer, like the gate itself: small far down the road, where
     // it must not crowd the interface, large as the crowd comes up to choose.
@@ -168,8 +168,8 @@ void BuildDoorControllerGate(GameObject& root) {
   for (int i = 0; i < 2; ++i) {
     GameObject* panel = scene.CreateObject("Panel" + std::to_string(i), &root.transform());
     panel->transform().SetLocalPosition(Vec3(i == 0 ? -2.5f : 2.5f, 0, 0));
-    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(types[i]))->meshScale =
-        DoorSystem::kPanelSize;
+    panel->AddComponent<MeshRenderer>(GameMeshes::kGatePanel, DoorSystem::PanelMaterial(types[i]))
+        ->SetMeshScale(DoorSystem::kPanelSize);
     panel->AddComponent<BoxCollider>(Vec3(0, 1.5f, 0), Vec3(5.f, 3.f, 0.5f), true);
     auto* door = panel->AddComponent<DoorController>();
     door->doorType = types[i];
@@ -204,8 +204,8 @@ void BuildMergeGate(GameObject& root, bool full) {
     button->transform().SetLocalPosition(Vec3(0, 0, -6));
     auto* plate = button->AddComponent<MeshRenderer>(MeshNames::kCylinder,
                                                      Material::Get("MergeGateButton", Color::FromBytes(255, 196, 0)));
-    plate->meshScale = Vec3(1.6f, 0.15f, 1.6f);
-    plate->meshOffset = Vec3(0, 0.15f, 0);
+    plate->SetMeshScale(Vec3(1.6f, 0.15f, 1.6f));
+    plate->SetMeshOffset(Vec3(0, 0.15f, 0));
     button->AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.6f, 1.f, 1.6f), true);
     ArmyLinks::Get().addPlatformButton(*button);
     merge->activateButton = button;

@@ -89,10 +89,10 @@ void ShapeBullet(GameObject& go, int type, bool sprite) {
   auto* trail = go.GetComponent<TrailRenderer>();
   if (!bullet || !mesh || !rb || !sphere || !capsule || !trail) return;
   bullet->bulletType = type;
-  mesh->mesh = sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type);
+  mesh->SetMesh(sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type));
   mesh->SetMaterial(
       Material::Get(std::string(sprite ? "SpriteBullet" : "Bullet") + std::to_string(type), look.shotColor));
-  if (sprite) mesh->meshScale = Vec3(SpriteSize(type));
+  if (sprite) mesh->SetMeshScale(Vec3(SpriteSize(type)));
   // Tracers, beams, fire and plasma glow: lighting would darken the side facing away from the sun.
   // Sprites always do (a flat square lit from the side goes dark); they keep materials of their own
   // so the mesh bullets stay as they are.
@@ -144,8 +144,8 @@ void BuildGunPickup(GameObject& root, int weapon) {
   root.AddComponent<BoxCollider>(Vec3(0, 1.f, 0), Vec3(3.f, 2.f, 1.f), true);
   auto* stand = root.AddComponent<MeshRenderer>(MeshNames::kCylinder,
                                                 Material::Get("GunPickupStand", Color::FromBytes(70, 160, 255)));
-  stand->meshScale = Vec3(1.6f, 0.1f, 1.6f);
-  stand->meshOffset = Vec3(0, 0.1f, 0);
+  stand->SetMeshScale(Vec3(1.6f, 0.1f, 1.6f));
+  stand->SetMeshOffset(Vec3(0, 0.1f, 0));
   // Child 0: the "new" badge, shown by the gun spawner for a weapon placed for the first time.
   GameObject* badge = scene.CreateObject("NewBadge", &root.transform());
   badge->AddComponent<WorldLabel>("NEW", 28.f, Color::FromBytes(255, 210, 60))->offset = Vec3(0, 2.6f, 0);
@@ -168,7 +168,7 @@ void RegisterCombatTemplates() {
   Templates::Register("LavaGround", [](GameObject& root) {
     root.SetTag(StringConstants::FireGround);
     root.AddComponent<MeshRenderer>(MeshNames::kCylinder, Material::Get("LavaGround", Color::FromBytes(255, 90, 20)))
-        ->meshScale = Vec3(1.6f, 0.05f, 1.6f);
+        ->SetMeshScale(Vec3(1.6f, 0.05f, 1.6f));
     root.AddComponent<BoxCollider>(Vec3(0, 0.5f, 0), Vec3(1.6f, 1.f, 1.6f), true);
     root.AddComponent<ParticleEffect>(EffectNames::kFire, kPatchBurnSeconds + kPatchShrinkSeconds)->size = 0.8f;
     root.AddComponent<LavaGround>();

@@ -525,13 +525,13 @@ void BuildEditorScene(Scene& scene) {
   ui->camera = cam;
   // A gold post over the selected item.
   ui->marker = scene.CreateObject("EditorSelection");
-  ui->marker->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorSelection", kGold))->meshScale =
-      Vec3(0.35f, 5.f, 0.35f);
+  ui->marker->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorSelection", kGold))
+      ->SetMeshScale(Vec3(0.35f, 5.f, 0.35f));
   ui->marker->SetActive(false);
   // The selected road piece's end handle.
   ui->handle = scene.CreateObject("EditorHandle");
-  ui->handle->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorHandle", kOrange))->meshScale =
-      Vec3(12.f, 0.5f, 1.2f);
+  ui->handle->AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EditorHandle", kOrange))
+      ->SetMeshScale(Vec3(12.f, 0.5f, 1.2f));
   ui->handle->SetActive(false);
   editor->onChanged = [ui] { ui->Refresh(); };
 

@@ -43,7 +43,7 @@ GameObject* Piece(GameObject& root, const char* name, const char* mesh, const Co
   static std::string key;  // reused: enemies are built while the fight runs, as their pool grows
   key.assign("Enemy").append(name);
   auto* r = go->AddComponent<MeshRenderer>(mesh, Material::Get(key, color));
-  r->meshScale = size;
+  r->SetMeshScale(size);
   go->SetActive(active);
   return go;
 }
@@ -139,7 +139,7 @@ void RegisterEnemyTemplates() {
 
   Templates::Register("Enemy.BrokenShield", [](GameObject& root) {
     root.AddComponent<MeshRenderer>(MeshNames::kBox, Material::Get("EnemyShield", Color::FromBytes(150, 156, 168)))
-        ->meshScale = Vec3(0.9f, 0.6f, 0.1f);
+        ->SetMeshScale(Vec3(0.9f, 0.6f, 0.1f));
     Effect(root, EffectNames::kSparks, 2.5f, Colors::kWhite, 0.8f);
   });
   Templates::Register("Enemy.BombExplosion",

@@ -21,15 +21,15 @@ namespace {
 
 void AddPlane(GameObject& go, const char* material, const Color& color, const Vec3& scale, const Vec3& offset) {
   auto* r = go.AddComponent<MeshRenderer>(MeshNames::kPlane, Material::Get(material, color));
-  r->meshScale = scale;
-  r->meshOffset = offset;
+  r->SetMeshScale(scale);
+  r->SetMeshOffset(offset);
 }
 
 GameObject* Piece(GameObject& parent, const char* name, const char* mesh, const char* material, const Color& color,
                   const Vec3& at, const Vec3& scale) {
   GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(at);
-  go->AddComponent<MeshRenderer>(mesh, Material::Get(material, color))->meshScale = scale;
+  go->AddComponent<MeshRenderer>(mesh, Material::Get(material, color))->SetMeshScale(scale);
   return go;
 }
 
@@ -84,8 +84,8 @@ void BuildFinishArea(GameObject& root) {
   GameObject* line = scene.CreateObject("FinishLine", &root.transform());
   auto* checker =
       line->AddComponent<MeshRenderer>(GameMeshes::kFinishLine, Material::Get("FinishLine", Colors::kWhite));
-  checker->meshScale = Vec3(kWidth, 1.f, 1.2f);
-  checker->meshOffset = Vec3(0.f, 0.03f, 0.6f);
+  checker->SetMeshScale(Vec3(kWidth, 1.f, 1.2f));
+  checker->SetMeshOffset(Vec3(0.f, 0.03f, 0.6f));
   BuildArena(root);
 
   auto* controller = root.AddComponent<FinishSystemController>();

@@ -69,7 +69,7 @@ void ControllerMedalTransition::SetBridgeMovement(int cap, int survivors, int ea
     auto* anim = man->AddComponent<Animator>();
     anim->SetBool("isRun", true);
     man->AddComponent<MeshRenderer>(GameMeshes::kStickFigure, Material::Get("IdleCrossingStickman", kStickman))
-        ->meshScale = Vec3(3.f);
+        ->SetMeshScale(Vec3(3.f));
     c->stickmen_.push_back(Ref<GameObject>(man));
     if (IdleAreaController* area = IdleAreaController::Instance.Get()) ++area->lastCrossing.crossed;
   };

@@ -31,7 +31,7 @@ GameObject* Part(GameObject& parent, const std::string& name, const char* mesh, 
                  const Vec3& scale) {
   GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(at);
-  go->AddComponent<MeshRenderer>(mesh, Material::Get("Idle" + name, color))->meshScale = scale;
+  go->AddComponent<MeshRenderer>(mesh, Material::Get("Idle" + name, color))->SetMeshScale(scale);
   return go;
 }
 

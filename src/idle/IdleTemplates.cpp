@@ -64,7 +64,7 @@ GameObject* Piece(GameObject& parent, const std::string& name, const char* mesh,
                   const Vec3& scale) {
   GameObject* go = parent.scene().CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(at);
-  go->AddComponent<MeshRenderer>(mesh, Material::Get("Idle" + name, color))->meshScale = scale;
+  go->AddComponent<MeshRenderer>(mesh, Material::Get("Idle" + name, color))->SetMeshScale(scale);
   return go;
 }
 
@@ -487,8 +487,8 @@ void BuildIdleMedal(GameObject& root) {
   rb->SetUseGravity(false);
   auto* col = root.AddComponent<SphereCollider>(1.4f, Vec3(0.f), true);
   col->SetEnabled(false);
-  root.AddComponent<MeshRenderer>(MeshNames::kCylinder, Material::Get("IdleMedal", kGold))->meshScale =
-      Vec3(2.f, 0.35f, 2.f);
+  root.AddComponent<MeshRenderer>(MeshNames::kCylinder, Material::Get("IdleMedal", kGold))
+      ->SetMeshScale(Vec3(2.f, 0.35f, 2.f));
   auto* item = root.AddComponent<SlotCurrency>();
   item->rb = rb;
   item->col = col;

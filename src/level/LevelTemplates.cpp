@@ -30,8 +30,8 @@ const std::string& Recipe(int id) { return FindLevelItemKind(id)->recipe; }
 MeshRenderer* AddMesh(GameObject& go, const char* mesh, const char* material, const Color& color, const Vec3& scale,
                       const Vec3& offset = Vec3(0.f)) {
   auto* r = go.AddComponent<MeshRenderer>(mesh, Material::Get(material, color));
-  r->meshScale = scale;
-  r->meshOffset = offset;
+  r->SetMeshScale(scale);
+  r->SetMeshOffset(offset);
   return r;
 }
 
@@ -51,7 +51,7 @@ void RegisterLevelTemplates() {
     root.AddComponent<RoadMeshBuilder>();
     // Drawn a little above the ground plates under it, so the two never fight for the same depth.
     root.AddComponent<MeshRenderer>(GameMeshes::kRoad, Material::Get("Road", Color::FromBytes(112, 118, 130)))
-        ->meshOffset = Vec3(0.f, 0.04f, 0.f);
+        ->SetMeshOffset(Vec3(0.f, 0.04f, 0.f));
     root.AddComponent<RoadSurface>();
     root.AddComponent<RoadKerbs>();
     root.AddComponent<RoadScenery>();

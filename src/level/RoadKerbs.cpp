@@ -101,8 +101,8 @@ void RoadKerbs::Sync() {
     mesh->version = version + 1;
     // Drawn a little above the road, as the road is above the ground plates.
     if (auto* r = child.Get()->GetComponent<MeshRenderer>()) {
-      r->customMesh = mesh;
-      r->meshOffset = Vec3(0.f, 0.04f, 0.f);
+      r->SetCustomMesh(mesh);
+      r->SetMeshOffset(Vec3(0.f, 0.04f, 0.f));
     }
   };
   place(red_, redMesh_, false);

@@ -84,14 +84,14 @@ void RoadScenery::LateUpdate() {
   std::vector<Vec3> avoid;
   const Mat4 toRoad = glm::inverse(transform().localToWorld());
   for (MeshRenderer* r : Listed<MeshRenderer>::InScene(scene)) {
-    if (r->mesh.rfind(GameMeshes::kBuilding, 0) != 0) continue;
+    if (r->mesh().rfind(GameMeshes::kBuilding, 0) != 0) continue;
     const Vec3 at = r->transform().position();
     avoid.push_back(Vec3(toRoad * Vec4(at, 1.f)));
     // Its style from its place: a street of them does not repeat one block, and a level looks the
     // same every time it is played.
     const auto cell = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v))); };
-    r->mesh =
-        std::string(GameMeshes::kBuilding) + std::to_string(static_cast<int>(Hash01(cell(at.x), cell(at.z)) * 3.f) % 3);
+    r->SetMesh(std::string(GameMeshes::kBuilding) +
+               std::to_string(static_cast<int>(Hash01(cell(at.x), cell(at.z)) * 3.f) % 3));
   }
   GameObject* root = scene.CreateObject("Scenery", &transform());
   static const std::string kinds[3] = {std::string(GameMeshes::kTree) + "0", std::string(GameMeshes::kTree) + "1",

@@ -33,7 +33,7 @@ void RoadSurface::SyncMesh() {
   drawn_->uvs = mesh.uvs;
   drawn_->indices = mesh.indices;
   drawn_->MarkChanged();
-  renderer->customMesh = drawn_;
+  renderer->SetCustomMesh(drawn_);
 }
 
 void RoadSurface::BuildNavMesh() {

@@ -219,7 +219,7 @@ void BuildMine(GameObject& root) {
     Mesh(*mine, MeshNames::kSphere, "Mine", kDarkSteel, Vec3(1.f, 0.6f, 1.f), Vec3(0.f, 0.3f, 0.f));
     GameObject* light = Child(*mine, "Light", Vec3(0.f, 0.65f, 0.f));
     auto* lamp = light->AddComponent<MeshRenderer>(MeshNames::kSphere, Material::Get("Obstacle.MineLight", kSteel));
-    lamp->meshScale = Vec3(0.35f);
+    lamp->SetMeshScale(Vec3(0.35f));
     mine->SetTag(SC::Obstacle);
     mine->AddComponent<SphereCollider>(0.6f, Vec3(0.f, 0.4f, 0.f), true);
     mine->AddComponent<MineColor>()->mineMR = lamp;

@@ -11,9 +11,9 @@ namespace hc::obstacle_parts {
 MeshRenderer* Mesh(GameObject& go, const char* mesh, const std::string& material, const Color& color, const Vec3& scale,
                    const Vec3& offset, const Vec3& euler) {
   auto* r = go.AddComponent<MeshRenderer>(mesh, Material::Get("Obstacle." + material, color));
-  r->meshScale = scale;
-  r->meshOffset = offset;
-  r->meshEulerAngles = euler;
+  r->SetMeshScale(scale);
+  r->SetMeshOffset(offset);
+  r->SetMeshEulerAngles(euler);
   return r;
 }
 

@@ -11,10 +11,17 @@
 // holds 120,000 mesh renderers, most of them parts of pooled bullets waiting in their pools, and
 // 9,000 of them draw. The running list is kept from its first look on, so a headless run, which
 // never looks, keeps none.
+//
+// A kind whose visitor reads the same few things of every running component each frame may keep a
+// record of them beside its running entry (the mesh renderers' draw records): it specialises
+// `RunRecordOf<Kind>` before the kind, fills the record in `void FillRunRecord(Record&) const`
+// and refills it through `record()` whenever what it holds changes. The records sit in one dense
+// array in the running list's order and move with their components.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -24,9 +31,18 @@ namespace hc {
 
 class Scene;
 
+// No record beside the running entries (every kind but those that specialise it).
+struct NoRunRecord {};
+template <typename T>
+struct RunRecordOf {
+  using type = NoRunRecord;
+};
+
 template <typename T>
 class Listed {
  public:
+  using Record = typename RunRecordOf<T>::type;
+  static constexpr bool kHasRecord = !std::is_same_v<Record, NoRunRecord>;
   // Joining closes the holes too: kinds read only through Running() never look at the whole list,
   // and a long run of the program would otherwise keep a hole for every component ever made.
   explicit Listed(T* owner) {
@@ -85,17 +101,29 @@ class Listed {
   // objects, for kinds that call SetRunning, in no particular order (the same from run to run).
   // The answer stays valid until the next call.
   static const std::vector<T*>& Running(const Scene& scene) {
-    if (!RunsKept()) {
-      // The first look: the list is kept from now on (a run without a renderer never asks).
-      RunsKept() = true;
-      for (const Entry& e : Entries())
-        if (e.item && e.slot->running_) e.slot->Join();
-    }
+    KeepRuns();
     static auto* out = new std::vector<T*>();
     out->clear();
-    for (const Entry& e : Runs())
+    for (const RunEntry& e : Runs())
       if (e.item->inScene() && &e.item->gameObject().scene() == &scene) out->push_back(e.item);
     return *out;
+  }
+
+  // The running components of every scene with their records, in the order Running() visits
+  // them; kept from this look on, like Running(). Valid until a component joins or leaves.
+  struct RunEntry {
+    T* item;
+    Listed* slot;
+    [[no_unique_address]] Record record;
+  };
+  static const std::vector<RunEntry>& RunningEntries() {
+    KeepRuns();
+    return Runs();
+  }
+  // This component's record while it runs and the records are kept, else null.
+  Record* record() {
+    if (!running_ || !RunsKept()) return nullptr;
+    return &Runs()[runIndex_].record;
   }
 
  private:
@@ -131,10 +159,17 @@ class Listed {
     Holes() = 0;
   }
 
+  static void KeepRuns() {
+    if (RunsKept()) return;
+    // The first look: the list is kept from now on (a run without a renderer never asks).
+    RunsKept() = true;
+    for (const Entry& e : Entries())
+      if (e.item && e.slot->running_) e.slot->Join();
+  }
   // The running ones, each knowing its place: joining appends, leaving moves the last one into
   // the place left.
-  static std::vector<Entry>& Runs() {
-    static auto* runs = new std::vector<Entry>();
+  static std::vector<RunEntry>& Runs() {
+    static auto* runs = new std::vector<RunEntry>();
     return *runs;
   }
   static bool& RunsKept() {
@@ -143,13 +178,15 @@ class Listed {
   }
   void Join() {
     runIndex_ = static_cast<uint32_t>(Runs().size());
-    Runs().push_back({Entries()[index_].item, this});
+    RunEntry& e = Runs().emplace_back(RunEntry{Entries()[index_].item, this, {}});
+    if constexpr (kHasRecord) e.item->FillRunRecord(e.record);
   }
   void Leave() {
-    std::vector<Entry>& runs = Runs();
-    const Entry last = runs.back();
-    runs[runIndex_] = last;
-    last.slot->runIndex_ = runIndex_;
+    std::vector<RunEntry>& runs = Runs();
+    if (runIndex_ + 1 != runs.size()) {
+      runs[runIndex_] = runs.back();
+      runs[runIndex_].slot->runIndex_ = runIndex_;
+    }
     runs.pop_back();
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
@@ -171,9 +172,9 @@ TEST(DrawList, AnInstanceHoldsTheMeshPlacementColourAndShading) {
   material->glossiness = 1.f;
   material->unlit = true;
   auto* r = go->AddComponent<MeshRenderer>(MeshNames::kBox, material);
-  r->meshOffset = Vec3(0, 0.5f, 0);
-  r->meshEulerAngles = Vec3(10, 0, 0);
-  r->meshScale = Vec3(2, 1, 0.5f);
+  r->SetMeshOffset(Vec3(0, 0.5f, 0));
+  r->SetMeshEulerAngles(Vec3(10, 0, 0));
+  r->SetMeshScale(Vec3(2, 1, 0.5f));
   engine.Step(1.f / 60.f);
   DrawList list;
   list.Build(engine.scene(), LookingDownTheRoad(), {}, 1.0);
@@ -181,9 +182,9 @@ TEST(DrawList, AnInstanceHoldsTheMeshPlacementColourAndShading) {
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->instances.size(), 1u);
   const DrawInstance& d = b->instances[0];
-  const Mat4 m = glm::scale(
-      glm::translate(go->transform().localToWorld(), r->meshOffset) * glm::mat4_cast(QuatFromEuler(r->meshEulerAngles)),
-      r->meshScale);
+  const Mat4 m = glm::scale(glm::translate(go->transform().localToWorld(), r->meshOffset()) *
+                                glm::mat4_cast(QuatFromEuler(r->meshEulerAngles())),
+                            r->meshScale());
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col) EXPECT_NEAR(d.rows[row][col], m[col][row], 1e-4f) << row << "," << col;
   EXPECT_EQ(d.color[0], 51);
@@ -342,6 +343,172 @@ TEST(DrawList, ABurstDrawsItsParticlesWhileTheyLive) {
   }
 }
 
+// The one instance drawn this frame (null when there is not exactly one), with its batch.
+const DrawInstance* OnlyInstance(const DrawList& list, const DrawBatch** batch = nullptr) {
+  if (Drawn(list) != 1) return nullptr;
+  for (const auto* group : {&list.opaque(), &list.transparent()})
+    for (const DrawBatch* b : *group)
+      if (!b->instances.empty()) {
+        if (batch) *batch = b;
+        return &b->instances[0];
+      }
+  return nullptr;
+}
+
+// Whatever a renderer changes after it first showed is drawn in the next frame: the renderer's
+// record is kept up to date by its setters, and what lives outside it (the material, the object)
+// is read each frame.
+TEST(DrawList, ChangesToARendererShowInTheNextFrame) {
+  const auto red = Material::Get("test/DrawListRed", Color(1, 0, 0, 1));
+  struct Case {
+    const char* what;
+    std::function<void(MeshRenderer&)> change;
+    std::function<void(const DrawList&)> check;
+  };
+  const auto colour = [](const DrawList& l) {
+    const DrawInstance* d = OnlyInstance(l);
+    return d ? Vec4(d->color[0], d->color[1], d->color[2], d->color[3]) : Vec4(-1.f);
+  };
+  const auto batch = [](const DrawList& l) {
+    const DrawBatch* b = nullptr;
+    OnlyInstance(l, &b);
+    return b;
+  };
+  const Case cases[] = {
+      {"another mesh", [](MeshRenderer& r) { r.SetMesh(MeshNames::kSphere); },
+       [&](const DrawList& l) {
+         ASSERT_NE(batch(l), nullptr);
+         EXPECT_EQ(batch(l)->mesh, MeshNames::kSphere);
+       }},
+      {"another material", [&](MeshRenderer& r) { r.SetMaterial(red); },
+       [&](const DrawList& l) { EXPECT_EQ(colour(l), Vec4(255, 0, 0, 255)); }},
+      {"the material recoloured", [](MeshRenderer& r) { r.material()->SetColor(Color(0, 1, 0, 1)); },
+       [&](const DrawList& l) { EXPECT_EQ(colour(l), Vec4(0, 255, 0, 255)); }},
+      {"its own colour", [](MeshRenderer& r) { r.SetColor(Color(0, 0, 1, 1)); },
+       [&](const DrawList& l) { EXPECT_EQ(colour(l), Vec4(0, 0, 255, 255)); }},
+      {"its own colour cleared",
+       [](MeshRenderer& r) {
+         r.SetColor(Color(0, 0, 1, 1));
+         r.ClearColorOverride();
+       },
+       [&](const DrawList& l) { EXPECT_EQ(colour(l), Vec4(255, 255, 255, 255)); }},
+      {"see-through", [](MeshRenderer& r) { r.SetColor(Color(1, 1, 1, 0.5f)); },
+       [&](const DrawList& l) {
+         ASSERT_NE(batch(l), nullptr);
+         EXPECT_TRUE(batch(l)->transparent);
+       }},
+      {"scaled", [](MeshRenderer& r) { r.SetMeshScale(Vec3(2, 3, 4)); },
+       [](const DrawList& l) {
+         const DrawInstance* d = OnlyInstance(l);
+         ASSERT_NE(d, nullptr);
+         EXPECT_EQ(Vec3(d->rows[0].x, d->rows[1].y, d->rows[2].z), Vec3(2, 3, 4));
+       }},
+      {"moved on its object", [](MeshRenderer& r) { r.SetMeshOffset(Vec3(0, 1, 0)); },
+       [](const DrawList& l) {
+         const DrawInstance* d = OnlyInstance(l);
+         ASSERT_NE(d, nullptr);
+         EXPECT_EQ(Vec3(d->rows[0].w, d->rows[1].w, d->rows[2].w), Vec3(0, 1, 20));
+       }},
+      {"own geometry",
+       [](MeshRenderer& r) { r.SetCustomMesh(std::make_shared<MeshData>(MeshLibrary::Get(MeshNames::kBox).data)); },
+       [&](const DrawList& l) {
+         ASSERT_NE(batch(l), nullptr);
+         EXPECT_NE(batch(l)->custom, nullptr);
+       }},
+      {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, [](const DrawList& l) { EXPECT_EQ(Drawn(l), 0u); }},
+      {"its object deactivated", [](MeshRenderer& r) { r.gameObject().SetActive(false); },
+       [](const DrawList& l) { EXPECT_EQ(Drawn(l), 0u); }},
+      {"its object destroyed", [](MeshRenderer& r) { r.gameObject().scene().DestroyImmediate(&r.gameObject()); },
+       [](const DrawList& l) { EXPECT_EQ(Drawn(l), 0u); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    MeshRenderer* r = Put(engine.scene(), MeshNames::kBox, Vec3(0, 0, 20), Material::Get("test/DrawListPlain"));
+    r->material()->SetColor(Colors::kWhite);  // the library's material outlives the cases
+    engine.Step(1.f / 60.f);
+    DrawList list;
+    list.Build(engine.scene(), LookingDownTheRoad(), {}, 1.0);
+    ASSERT_EQ(Drawn(list), 1u);
+    c.change(*r);
+    engine.Step(1.f / 60.f);
+    list.Build(engine.scene(), LookingDownTheRoad(), {}, 1.0);
+    c.check(list);
+  }
+}
+
+// A figure is posed by the animator a search from its renderer finds, looked up again when
+// animators come or go or the renderer's object changes parent: one added after the renderer, one
+// removed, a body moved under another figure.
+TEST(DrawList, AFigureTakesThePoseOfTheAnimatorItHasNow) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  const double clock = 3.0;
+  // The bones of the only figure drawn, and those of a pose.
+  DrawList list;
+  const auto drawnBones = [&] {
+    list.Build(scene, LookingDownTheRoad(), {}, clock);
+    std::vector<Vec4> out;
+    const DrawInstance* d = OnlyInstance(list);
+    if (!d) return out;
+    const size_t base = static_cast<size_t>(d->boneBlock) * 3 * kBoneCount;
+    out.assign(list.bones().begin() + static_cast<std::ptrdiff_t>(base),
+               list.bones().begin() + static_cast<std::ptrdiff_t>(base + 3 * kBoneCount));
+    return out;
+  };
+  const auto poseBones = [&](const Animator* a) {
+    FigurePose pose;
+    if (a) {
+      const float phase = static_cast<float>(static_cast<int>(a->cycleOffset() * DrawList::kPhaseSteps + 0.5f) %
+                                             DrawList::kPhaseSteps) /
+                          DrawList::kPhaseSteps;
+      pose = SharedPoseOf(*a, phase, static_cast<float>(clock));
+    }
+    Mat4 m[kBoneCount];
+    BoneMatrices(pose, m);
+    std::vector<Vec4> out;
+    for (const Mat4& bone : m)
+      for (int row = 0; row < 3; ++row) out.push_back(Vec4(bone[0][row], bone[1][row], bone[2][row], bone[3][row]));
+    return out;
+  };
+  const auto play = [](Animator* a, const char* pose) {
+    a->Play(pose);
+    a->Advance(1.f);
+  };
+
+  // The renderer first, its animator later (as a collectable stickman is built).
+  GameObject* body = scene.CreateObject("body");
+  body->transform().SetPosition(Vec3(0, -1, 10));
+  body->AddComponent<MeshRenderer>(GameMeshes::kStickFigure);
+  engine.Step(1.f / 60.f);
+  EXPECT_EQ(drawnBones(), poseBones(nullptr)) << "no animator: the rest pose";
+  Animator* own = body->AddComponent<Animator>();
+  play(own, "Dying");
+  engine.Step(1.f / 60.f);
+  ASSERT_NE(poseBones(own), poseBones(nullptr));
+  EXPECT_EQ(drawnBones(), poseBones(own)) << "an animator added later";
+
+  // Removed while the figure stays: the rest pose again.
+  scene.Destroy(own);
+  engine.Step(1.f / 60.f);
+  EXPECT_EQ(drawnBones(), poseBones(nullptr)) << "its animator removed";
+
+  // A figure posed from its parent's animator, moved under another parent.
+  GameObject* a = scene.CreateObject("a");
+  Animator* aAnim = a->AddComponent<Animator>();
+  play(aAnim, "Dying");
+  GameObject* b = scene.CreateObject("b");
+  Animator* bAnim = b->AddComponent<Animator>();
+  play(bAnim, "Falling");
+  body->transform().SetParent(&a->transform());
+  engine.Step(1.f / 60.f);
+  ASSERT_NE(poseBones(aAnim), poseBones(bAnim));
+  EXPECT_EQ(drawnBones(), poseBones(aAnim)) << "under a";
+  body->transform().SetParent(&b->transform());
+  engine.Step(1.f / 60.f);
+  EXPECT_EQ(drawnBones(), poseBones(bAnim)) << "moved under b";
+}
+
 // Level after level brings its own road pieces; the ones of levels gone are not kept for ever.
 TEST(DrawList, OwnGeometryOfObjectsGoneIsForgotten) {
   Engine engine;
@@ -350,7 +517,7 @@ TEST(DrawList, OwnGeometryOfObjectsGoneIsForgotten) {
     GameObject* go = engine.scene().CreateObject("road");
     go->transform().SetPosition(Vec3(0, 0, 10));
     auto* r = go->AddComponent<MeshRenderer>();
-    r->customMesh = std::make_shared<MeshData>(MeshLibrary::Get(MeshNames::kBox).data);
+    r->SetCustomMesh(std::make_shared<MeshData>(MeshLibrary::Get(MeshNames::kBox).data));
     engine.Step(1.f / 60.f);
     list.Build(engine.scene(), LookingDownTheRoad(), {}, 1.0);
     ASSERT_EQ(list.opaque().size(), 1u);

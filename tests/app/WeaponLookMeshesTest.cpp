@@ -78,11 +78,11 @@ TEST_F(WeaponLooksTest, EveryWeaponHasItsOwnGunModelInTheSoldiersHands) {
       EXPECT_TRUE(model->activeSelf()) << look << " weapon " << n;
       const auto* mr = model->GetComponent<MeshRenderer>();
       ASSERT_NE(mr, nullptr) << look << " weapon " << n;
-      EXPECT_EQ(mr->mesh, GameMeshes::GunModel(static_cast<int>(n))) << look;
-      EXPECT_TRUE(MeshLibrary::Has(mr->mesh)) << look << " weapon " << n << ": no mesh \"" << mr->mesh << "\"";
+      EXPECT_EQ(mr->mesh(), GameMeshes::GunModel(static_cast<int>(n))) << look;
+      EXPECT_TRUE(MeshLibrary::Has(mr->mesh())) << look << " weapon " << n << ": no mesh \"" << mr->mesh() << "\"";
       EXPECT_NEAR(model->transform().localScale().x, 1.f, 1e-4f) << look << " weapon " << n;
-      names.insert(mr->mesh);
-      prints.insert(PrintOf(MeshLibrary::Get(mr->mesh)));
+      names.insert(mr->mesh());
+      prints.insert(PrintOf(MeshLibrary::Get(mr->mesh())));
       // Bullets leave from the muzzle, ahead of the grip (the thrown grenade and axe from the hand).
       const GameObject* muzzle = c->guns[n].bulletSpawnT.Get();
       ASSERT_NE(muzzle, nullptr) << look << " weapon " << n;
@@ -112,14 +112,14 @@ TEST_F(WeaponLooksTest, ASwappedWeaponShrinksAwayInItsOwnLookBeforeTheNewOneGrow
   engine.RunSeconds(0.1);
   EXPECT_TRUE(c->ShowsModel(2)) << "still shrinking";
   EXPECT_FALSE(c->ShowsModel(7));
-  EXPECT_EQ(mr->mesh, GameMeshes::GunModel(2));
+  EXPECT_EQ(mr->mesh(), GameMeshes::GunModel(2));
   EXPECT_LT(model->transform().localScale().x, 1.f);
   EXPECT_FLOAT_EQ(c->guns[7].bulletSpawnT->transform().localPosition().z,
                   WeaponLooks::LookOf(7).muzzle * WeaponLooks::kHeldScale);
   engine.RunSeconds(0.1);
   EXPECT_TRUE(c->ShowsModel(7)) << "growing";
   EXPECT_FALSE(c->ShowsModel(2));
-  EXPECT_EQ(mr->mesh, GameMeshes::GunModel(7));
+  EXPECT_EQ(mr->mesh(), GameMeshes::GunModel(7));
   engine.RunSeconds(0.2);
   EXPECT_NEAR(model->transform().localScale().x, 1.f, 1e-4f);
   // Taken from the pool again, the soldier shows nothing until it takes a weapon up.
@@ -149,9 +149,9 @@ TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
     GameObject& shot = *shotObject;
     const auto* mr = shot.GetComponent<MeshRenderer>();
     ASSERT_NE(mr, nullptr) << type;
-    EXPECT_EQ(mr->mesh, GameMeshes::Shot(type));
-    EXPECT_TRUE(MeshLibrary::Has(mr->mesh)) << type;
-    prints.insert(PrintOf(MeshLibrary::Get(mr->mesh)));
+    EXPECT_EQ(mr->mesh(), GameMeshes::Shot(type));
+    EXPECT_TRUE(MeshLibrary::Has(mr->mesh())) << type;
+    prints.insert(PrintOf(MeshLibrary::Get(mr->mesh())));
     const Color c = mr->material()->color();
     colours.emplace(static_cast<int>(c.r * 255.f), static_cast<int>(c.g * 255.f), static_cast<int>(c.b * 255.f));
     const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
@@ -176,7 +176,7 @@ TEST_F(WeaponLooksTest, PickupsShowTheWeaponTheyGive) {
     ASSERT_NE(pickup, nullptr) << kind->recipe;
     const Transform* model = pickup->transform().Find("Weapon");
     ASSERT_NE(model, nullptr) << kind->recipe;
-    EXPECT_EQ(model->gameObject().GetComponent<MeshRenderer>()->mesh, GameMeshes::GunModel(n)) << kind->recipe;
+    EXPECT_EQ(model->gameObject().GetComponent<MeshRenderer>()->mesh(), GameMeshes::GunModel(n)) << kind->recipe;
   }
 }
 

@@ -135,7 +135,7 @@ TEST_F(BulletTest, OneBaseServesEveryTypeInTurn) {
     }
     EXPECT_EQ(b.bulletRB->useGravity(), physicsFlight) << type;
     EXPECT_EQ(go.GetComponent<TrailRenderer>()->isActiveAndEnabled(), type == 9 || type == 11 || type == 12) << type;
-    EXPECT_EQ(go.GetComponent<MeshRenderer>()->mesh, "Shot" + std::to_string(type));
+    EXPECT_EQ(go.GetComponent<MeshRenderer>()->mesh(), "Shot" + std::to_string(type));
     pool->AddBulletPool(go);
   }
   // Hits land on the shape of the type now flying: a grenade's sphere (0.3) passing 0.45 from the

@@ -19,6 +19,34 @@ struct Probe : Component {
 struct FancyProbe : Probe {};  // a kind's subclasses are in its list, as a search finds them too
 struct Other : Component {};
 
+// A kind that keeps a record beside each running entry.
+struct Kept;
+struct KeptRecord {
+  const Kept* owner = nullptr;
+  int value = 0;
+};
+
+}  // namespace
+
+template <>
+struct RunRecordOf<Kept> {
+  using type = KeptRecord;
+};
+
+namespace {
+
+struct Kept : Component {
+  void OnEnable() override { listed_.SetRunning(true); }
+  void OnDisable() override { listed_.SetRunning(false); }
+  void FillRunRecord(KeptRecord& r) const { r = {this, value}; }
+  void SetValue(int v) {
+    value = v;
+    if (KeptRecord* r = listed_.record()) FillRunRecord(*r);
+  }
+  int value = 0;
+  Listed<Kept> listed_{this};
+};
+
 // The running list in creation order, as searches answer.
 std::vector<Probe*> Sorted(std::vector<Probe*> probes) {
   std::sort(probes.begin(), probes.end(),
@@ -68,6 +96,62 @@ TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
   engine.Run(1);
   check(600);
   EXPECT_GT(Listed<Probe>::InScene(scene).size(), 10u) << "the run left probes to compare";
+}
+
+// The records beside the running entries belong to their components whatever joined and left
+// (leaving moves the last entry into the place left), from the first look on (which fills the
+// records of those already running) and through every change their components make.
+TEST(Listed, RecordsStayWithTheirComponents) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  std::mt19937 rng(11);
+  std::vector<GameObject*> objects;
+  int looks = 0;
+  auto check = [&](int step) {
+    if (step < 40) return;  // the first look comes after some components already run
+    ++looks;
+    std::vector<Kept*> running = scene.FindObjectsOfType<Kept>();
+    std::erase_if(running, [](const Kept* k) { return !k->isActiveAndEnabled(); });
+    std::vector<Kept*> listed;
+    for (const auto& e : Listed<Kept>::RunningEntries()) {
+      ASSERT_EQ(e.record.owner, e.item) << "step " << step;
+      EXPECT_EQ(e.record.value, e.item->value) << "step " << step;
+      listed.push_back(e.item);
+    }
+    auto earlier = [](const Kept* a, const Kept* b) { return a->creationOrder() < b->creationOrder(); };
+    std::sort(listed.begin(), listed.end(), earlier);
+    EXPECT_EQ(listed, running) << "step " << step;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const int what = static_cast<int>(rng() % 8);
+    GameObject* pick = objects.empty() ? nullptr : objects[rng() % objects.size()];
+    Kept* kept = pick ? pick->GetComponent<Kept>() : nullptr;
+    if (what <= 2 || !pick) {
+      GameObject* go = scene.CreateObject("o", pick && what == 1 ? &pick->transform() : nullptr);
+      go->AddComponent<Other>();
+      go->AddComponent<Kept>()->SetValue(step);
+      objects.push_back(go);
+    } else if (what == 3) {
+      pick->SetActive(!pick->activeSelf());
+    } else if (what == 4) {
+      if (kept) kept->SetEnabled(!kept->enabled());
+    } else if (what == 5) {
+      if (kept) kept->SetValue(-step);
+    } else if (what == 6) {
+      if (rng() % 2) {
+        if (kept) scene.Destroy(kept);
+      } else {
+        scene.Destroy(pick);
+        std::erase_if(objects,
+                      [pick](GameObject* o) { return o == pick || o->transform().IsChildOf(pick->transform()); });
+      }
+    } else {
+      engine.Run(1);  // destroys take effect
+    }
+    check(step);
+  }
+  EXPECT_GT(looks, 500);
+  EXPECT_GT(Listed<Kept>::RunningEntries().size(), 10u) << "the run left records to compare";
 }
 
 TEST(Listed, FirstIsTheEarliestAcceptedOnAnActiveObject) {

@@ -58,17 +58,17 @@ struct Frustum {
   }
 };
 
-// The renderer's placement of its mesh as three matrix rows.
-void MeshRows(const MeshRenderer& r, Vec4 (&rows)[3]) {
-  const Mat4& w = r.transform().localToWorld();
-  if (r.meshOffset == Vec3(0.f) && r.meshEulerAngles == Vec3(0.f)) {
-    const Vec3 s = r.meshScale;
+// The renderer's placement of its mesh as three matrix rows: the world matrix's columns scaled,
+// or (for a mesh with an offset or turn of its own, read from the renderer) the whole product.
+void MeshRows(const MeshDrawRecord& rec, const MeshRenderer& r, const Mat4& w, Vec4 (&rows)[3]) {
+  if (!rec.placed) {
+    const Vec3 s = rec.meshScale;
     for (int i = 0; i < 3; ++i) rows[i] = Vec4(w[0][i] * s.x, w[1][i] * s.y, w[2][i] * s.z, w[3][i]);
     return;
   }
-  Mat4 m = glm::translate(w, r.meshOffset);
-  if (r.meshEulerAngles != Vec3(0.f)) m = m * glm::mat4_cast(QuatFromEuler(r.meshEulerAngles));
-  if (r.meshScale != Vec3(1.f)) m = glm::scale(m, r.meshScale);
+  Mat4 m = glm::translate(w, r.meshOffset());
+  if (r.meshEulerAngles() != Vec3(0.f)) m = m * glm::mat4_cast(QuatFromEuler(r.meshEulerAngles()));
+  if (r.meshScale() != Vec3(1.f)) m = glm::scale(m, r.meshScale());
   for (int i = 0; i < 3; ++i) rows[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
 }
 
@@ -185,7 +185,8 @@ struct DrawList::FrameView {
   Frustum frustum;
   Vec3 eye;
   Settings settings;
-  float clock;  // the looping poses' shared clock
+  float clock;         // the looping poses' shared clock
+  uint32_t animators;  // Animator::Generation()
 };
 
 DrawList::DrawList() { shadows_.mesh = ShadowDiscMesh(); }
@@ -231,6 +232,14 @@ DrawBatch* DrawList::Named(NamedBatches& table, std::string_view name, bool tran
     if (MeshLibrary::Has(far)) raw->far = Named(table, far, transparent);
   }
   return raw;
+}
+
+DrawBatch* DrawList::ById(uint32_t meshId, bool transparent) {
+  std::vector<DrawBatch*>& table = byId_[transparent ? 1 : 0];
+  if (meshId >= table.size()) table.resize(std::max<size_t>(MeshRenderer::MeshIdCount(), meshId + 1), nullptr);
+  DrawBatch*& b = table[meshId];
+  if (!b) b = Named(transparent ? transparentNamed_ : opaqueNamed_, MeshRenderer::MeshName(meshId), transparent);
+  return b;
 }
 
 DrawBatch* DrawList::Custom(const std::shared_ptr<MeshData>& data, bool transparent) {
@@ -304,10 +313,12 @@ void DrawList::GrowPoseTable() {
   }
 }
 
-void DrawList::Add(MeshRenderer& r, DrawBatch* b, const Color& color) {
+void DrawList::Add(const MeshDrawRecord& rec, const MeshRenderer& r, DrawBatch* b, const Color& color) {
   const FrameView& f = *frame_;
   DrawInstance d;
-  MeshRows(r, d.rows);
+  const Transform& t = rec.object->transform();
+  const Mat4& w = t.localToWorld();
+  MeshRows(rec, r, w, d.rows);
   if (f.settings.cull) {
     const Vec4 c4(b->center, 1.f);
     const Vec3 c(glm::dot(d.rows[0], c4), glm::dot(d.rows[1], c4), glm::dot(d.rows[2], c4));
@@ -320,7 +331,7 @@ void DrawList::Add(MeshRenderer& r, DrawBatch* b, const Color& color) {
   d.color[1] = Byte(color.g);
   d.color[2] = Byte(color.b);
   d.color[3] = Byte(color.a);
-  const Material* mat = r.material().get();
+  const Material* mat = rec.material;
   d.shading[0] = mat && mat->unlit ? 255 : 0;
   d.shading[1] = Byte(mat ? mat->glossiness : 0.2f);
   d.shading[2] = 0;
@@ -330,7 +341,14 @@ void DrawList::Add(MeshRenderer& r, DrawBatch* b, const Color& color) {
   if (b->skinned) {
     ++counts_.figures;
     d.shading[2] = 255;
-    d.boneBlock = PoseBlock(r.GetComponentInParent<Animator>());
+    // The animator is looked up again only when animators came or went or the object moved to
+    // another parent.
+    if (rec.animatorGeneration != f.animators || rec.animatorParent != t.parent()) {
+      rec.animator = r.GetComponentInParent<Animator>();
+      rec.animatorParent = t.parent();
+      rec.animatorGeneration = f.animators;
+    }
+    d.boneBlock = PoseBlock(rec.animator);
     // Figures far from the camera cover a few pixels: the lighter mesh looks the same.
     if (b->far && dist2 > kFarFigureDistance * kFarFigureDistance) {
       b = b->far;
@@ -339,7 +357,6 @@ void DrawList::Add(MeshRenderer& r, DrawBatch* b, const Color& color) {
     if (f.settings.shadows && dist2 < kShadowDistance * kShadowDistance) {
       // Under the object, as wide as the object is (its world matrix's x axis; no walk up the
       // parents for their scales).
-      const Mat4& w = r.transform().localToWorld();
       const Vec3 p(w[3]);
       const float s = 1.1f * glm::length(Vec3(w[0]));
       DrawInstance& sh = shadows_.instances.emplace_back();
@@ -363,8 +380,8 @@ void DrawList::Add(MeshRenderer& r, DrawBatch* b, const Color& color) {
   b->instances.push_back(d);
 }
 
-// Renderers between the fetches ahead (see Build).
-constexpr size_t kAhead = 8;
+// Records between the fetch of a record's object and animator and its turn.
+constexpr size_t kAhead = 16;
 
 void DrawList::Build(Scene& scene, const ViewSetup& v, const Settings& settings, double time) {
   counts_ = {};
@@ -384,35 +401,27 @@ void DrawList::Build(Scene& scene, const ViewSetup& v, const Settings& settings,
   }
 
   const FrameView frame{Frustum(v.projection * v.view), v.eye, settings,
-                        static_cast<float>(std::fmod(std::max(0.0, time), kPoseClockPeriod))};
+                        static_cast<float>(std::fmod(std::max(0.0, time), kPoseClockPeriod)), Animator::Generation()};
   frame_ = &frame;
-  const std::vector<MeshRenderer*>& running = Listed<MeshRenderer>::Running(scene);
+  const auto& running = Listed<MeshRenderer>::RunningEntries();
   const size_t n = running.size();
-  DrawBatch* last = nullptr;  // neighbours in the list often show the same mesh
   for (size_t i = 0; i < n; ++i) {
-    // The renderers live all over the heap: fetch a renderer well ahead, then its object (the
-    // placement, the world matrix, the component list's handle), then the component list.
-    if (i + 3 * kAhead < n) PrefetchSpan(running[i + 3 * kAhead], running[i + 3 * kAhead] + 1);
-    if (i + 2 * kAhead < n) {
-      const GameObject& ahead = running[i + 2 * kAhead]->gameObject();
-      ahead.PrefetchPlacement();
-      __builtin_prefetch(&ahead.components());
+    // The records lie in order; what they point at lies all over the heap: fetch the object's
+    // flags, transform and world matrix and the animator's pose well before their turn.
+    if (i + kAhead < n) {
+      const MeshDrawRecord& ahead = running[i + kAhead].record;
+      ahead.object->PrefetchPlacement();
+      if (ahead.animator) PrefetchSpan(ahead.animator, ahead.animator + 1);
     }
-    if (i + kAhead < n) __builtin_prefetch(running[i + kAhead]->gameObject().components().data());
-    MeshRenderer* r = running[i];
-    if (!r->visible()) continue;
+    const MeshDrawRecord& rec = running[i].record;
+    if (rec.scene != &scene || !rec.object->activeInHierarchy()) continue;
     ++counts_.renderers;
-    const Color color = r->color();
+    const Color color =
+        rec.hasColorOverride ? rec.colorOverride : (rec.material ? rec.material->color() : Colors::kWhite);
     const bool transparent = color.a < 0.999f;
-    DrawBatch* b;
-    if (r->customMesh) {
-      b = Custom(r->customMesh, transparent);
-    } else if (last && last->transparent == transparent && last->mesh == r->mesh) {
-      b = last;
-    } else {
-      b = last = Named(transparent ? transparentNamed_ : opaqueNamed_, r->mesh, transparent);
-    }
-    Add(*r, b, color);
+    const MeshRenderer& r = *running[i].item;
+    DrawBatch* b = rec.customMesh ? Custom(r.customMesh(), transparent) : ById(rec.meshId, transparent);
+    Add(rec, r, b, color);
   }
   frame_ = nullptr;
   if (bones_.empty()) bones_.push_back(Vec4(0.f));

@@ -13,8 +13,10 @@
 //    idle...) are taken at one clock for every figure (SharedPoseOf) and the per-figure stagger (the
 //    animator's cycle offset) is rounded to 1/64 of a cycle, so a crowd of thousands needs a few
 //    hundred blocks, not one per soldier. One-off poses (dying, throwing) share by their own time.
-//  - The batch of a mesh is found once per renderer by a hash of its name; a stick figure's batch
-//    knows its far batch.
+//  - A frame walks the renderers' draw records (MeshDrawRecord: one dense array of what each
+//    running renderer shows, refreshed when the renderer changes), fetching each record's world
+//    matrix and animator well ahead; the renderers themselves stay where they are. A record's batch
+//    is found by its mesh's id in a table; a stick figure's batch knows its far batch.
 // A bullet look, an enemy or a soldier look is just a mesh name: each mesh in use is one batch,
 // whatever colours its instances carry.
 
@@ -32,6 +34,7 @@ namespace hc {
 class Scene;
 class Animator;
 class MeshRenderer;
+struct MeshDrawRecord;
 struct Color;
 }  // namespace hc
 
@@ -142,14 +145,16 @@ class DrawList {
 
   DrawBatch* NewBatch();  // owned by the caller, listed in all_
   DrawBatch* Named(NamedBatches& table, std::string_view name, bool transparent);
+  DrawBatch* ById(uint32_t meshId, bool transparent);
   DrawBatch* Custom(const std::shared_ptr<MeshData>& data, bool transparent);
-  void Add(MeshRenderer& r, DrawBatch* b, const Color& color);
+  void Add(const MeshDrawRecord& record, const MeshRenderer& r, DrawBatch* b, const Color& color);
   // The block of bone matrices for the animator's pose (the rest pose without one).
   float PoseBlock(const Animator* animator);
   void GrowPoseTable();
   void GatherParticles(Scene& scene, const ViewSetup& view, double time);
 
   NamedBatches opaqueNamed_, transparentNamed_;
+  std::vector<DrawBatch*> byId_[2];  // the named batches by mesh id, opaque and transparent
   std::vector<DrawBatch*> all_;
   std::vector<std::unique_ptr<DrawBatch>> customBatches_;  // reused from frame to frame
   size_t customUsed_ = 0;

@@ -127,7 +127,7 @@ void ReportRun(RunReport& r) {
     for (const Ref<CharacterController>& c : crowd->charList)
       if (c)
         if (const MeshRenderer* mr = c->GetComponent<MeshRenderer>()) {
-          worn = mr->mesh;
+          worn = mr->mesh();
           break;
         }
   looks["crowdMesh"] = worn;
@@ -138,7 +138,7 @@ void ReportRun(RunReport& r) {
       if (c) {
         for (const Gun& g : c->guns)
           if (const GameObject* m = g.gunObject.Get(); m && m->activeSelf())
-            if (const MeshRenderer* mr = m->GetComponent<MeshRenderer>()) carried = mr->mesh;
+            if (const MeshRenderer* mr = m->GetComponent<MeshRenderer>()) carried = mr->mesh();
         break;
       }
   looks["crowdGunMesh"] = carried;

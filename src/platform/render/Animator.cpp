@@ -73,6 +73,13 @@ Animator::Animator() : poseRules(SharedDefaultPoseRules()), upperBodyRules(Share
   uint32_t h = slot() * 2654435761u;
   h ^= h >> 15;
   cycleOffset_ = static_cast<float>(h % 1000u) / 1000.f;
+  NextGeneration();
+}
+
+Animator::~Animator() { NextGeneration(); }
+
+void Animator::NextGeneration() {
+  if (++generation_ == 0) generation_ = 1;  // 0 is never a generation: a record's "not looked up yet"
 }
 
 void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.f : 0.f); }

@@ -66,6 +66,11 @@ class SharedList {
 class Animator : public Component {
  public:
   Animator();
+  ~Animator() override;
+
+  // Changes whenever an animator is made, removed or goes: what a renderer's search for its
+  // animator found holds while this stays the same (and the renderer's object keeps its parent).
+  static uint32_t Generation() { return generation_; }
 
   // Parameters. Setting an unknown name creates it; reading one gives false / 0.
   void SetBool(std::string_view name, bool value);
@@ -108,6 +113,7 @@ class Animator : public Component {
 
  protected:
   void Update() override;
+  void OnDestroy() override { NextGeneration(); }  // removed: searches no longer find it
   void PrefetchForUpdate() const override;
 
  private:
@@ -141,6 +147,8 @@ class Animator : public Component {
   const void* seenUpperRules_ = nullptr;
   size_t seenUpperRuleCount_ = 0;
   AnimPose oneShotPose_ = AnimPose::Idle;
+  static void NextGeneration();
+  static inline uint32_t generation_ = 1;
 };
 
 }  // namespace hc
