@@ -18,8 +18,8 @@ namespace {
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 1024;
 constexpr size_t kClasses = kLargest / kGrain + 1;
-// A slab is one large page: a bullet base and its thirteen children take some 20 KB and only one
-// child flies, so the objects a frame visits lie far apart (see LargePages.h).
+// A slab is one large page: a fight holds tens of thousands of soldiers and bullet bases of a few KB
+// each, so the objects a frame visits lie far apart (see LargePages.h).
 constexpr size_t kSlabBytes = kLargePageBytes;
 
 struct FreeBlock {

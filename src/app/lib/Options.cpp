@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "army/CrowdRules.h"
 
 namespace hc::app {
 
@@ -97,7 +100,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, AppOptions& o) {
   cli.add_option("--bench", o.bench, "Run a benchmark and print its figures: peak, levels or startup")
       ->check(CLI::IsMember({"peak", "levels", "startup"}));
   cli.add_option("--soldiers", o.soldiers,
-                 "Starting soldiers of --bench peak and --scene Peak (default 2000; a crowd holds at most 5000)")
+                 "Starting soldiers of --bench peak and --scene Peak (default 2000; a crowd holds at most " +
+                     std::to_string(CrowdRules::kMaxCrowd) + ")")
       ->check(CLI::Range(1, 100000));
   cli.add_option("--script", o.script,
                  "Play timed inputs from a JSON-lines FILE (taps by element name, drags, keys); "
