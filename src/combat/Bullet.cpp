@@ -45,6 +45,7 @@ void Bullet::SetVelocity(const Vec3& v) {
 }
 
 void Bullet::OnEnable() {
+  WakeUpdates();
   isBoomerangFollow = false;
   isPooled = false;
   isComebackSystem = false;
@@ -90,6 +91,7 @@ Routine Bullet::AxeComebackRoutine() {
 void Bullet::StartReturn() {
   SetVelocity(Vec3(0.f));
   isComebackSystem = true;
+  WakeUpdates();
 }
 
 void Bullet::ComebackSystem(Transform& _targetT, CharacterController& _axeOwnerChar) {
@@ -106,8 +108,14 @@ void Bullet::PrefetchForUpdate() const {
   transform().PrefetchPose();
 }
 
+// A shot that neither homes nor comes back keeps the heading and speed its first update gave it
+// (nothing else turns it or changes its speed in flight), so from then on it sleeps out of the
+// update pass until it is fired again, turns back or starts following a target.
 void Bullet::Update() {
-  if (isPooled) return;
+  if (isPooled) {
+    SleepUpdates();
+    return;
+  }
   Transform& t = transform();
 
   if (isComebackSystem) {
@@ -143,11 +151,12 @@ void Bullet::Update() {
   }
 
   const BulletKind& kind = BulletKindOf(bulletType);
-  if (kind.flight == BulletFlight::Thrown || kind.flight == BulletFlight::Lobbed) return;
-  if (Rigidbody* rb = bulletRB.Get()) {
-    const Vec3 f = t.forward();
-    rb->SetVelocity(Vec3(f.x * kind.speed, rb->velocity().y, f.z * kind.speed));
-  }
+  if (kind.flight != BulletFlight::Thrown && kind.flight != BulletFlight::Lobbed)
+    if (Rigidbody* rb = bulletRB.Get()) {
+      const Vec3 f = t.forward();
+      rb->SetVelocity(Vec3(f.x * kind.speed, rb->velocity().y, f.z * kind.speed));
+    }
+  if (!isBoomerangFollow) SleepUpdates();
 }
 
 void Bullet::OnTriggerEnter(Collider& other) {
@@ -202,6 +211,7 @@ void Bullet::SpawnExplosion(GameObject& other) {
         if (GameObject* next = FindNextTarget(other)) {
           targetT = next;
           isBoomerangFollow = true;
+          WakeUpdates();
           return;
         }
         isBoomerangFollow = false;

@@ -24,6 +24,14 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::WakeUpdates() {
+  if (!(hooksAbsent_ & kUpdateAsleep)) return;
+  hooksAbsent_ &= static_cast<uint8_t>(~(kHookUpdate | kUpdateAsleep));
+  // Still listed: the pass has not dropped it yet and calls it as before. Otherwise it joins again
+  // if it runs (a component that has not started joins after its Start).
+  if (owner_ && started_ && enableHookRan_ && !removed_) owner_->scene().NoteRunning(*this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
   auto* s = RoutineScheduler::Current();
   if (!s || removed_ || !owner_ || !owner_->activeInHierarchy()) return {};

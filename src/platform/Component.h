@@ -60,6 +60,14 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
+  // A component whose Update has nothing to do for a while (an idle effect, a shot flying straight)
+  // leaves the update pass until it wakes, so a crowd's thousands of them cost the pass nothing.
+  // Asleep, it keeps every other hook (contacts, routines, LateUpdate). Waking takes it back from
+  // the next update pass on (from this one if the pass has not reached it yet).
+  void SleepUpdates() { hooksAbsent_ |= kHookUpdate | kUpdateAsleep; }
+  void WakeUpdates();
+  bool updatesAsleep() const { return (hooksAbsent_ & kUpdateAsleep) != 0; }
+
  protected:
   // Once, when the object is first active (right after its template or scene finished building).
   virtual void Awake() {}
@@ -97,11 +105,12 @@ class Component : public Object {
   // Frame hooks, as bits of hooksAbsent_ and listed_; then the contact hooks that note their absence.
   static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
   static constexpr uint8_t kHookTriggerStay = 8, kHookTriggerExit = 16;
+  static constexpr uint8_t kUpdateAsleep = 32;  // kHookUpdate is set by SleepUpdates, not by the kind
 
   // Packed into 48 bytes with the base: a fight holds some 200,000 components.
   GameObject* owner_ = nullptr;
   uint64_t order_ = 0;       // creation serial in the scene (the frame passes' order)
-  uint8_t hooksAbsent_ = 0;  // frame and contact hooks the kind turned out not to have
+  uint8_t hooksAbsent_ = 0;  // frame and contact hooks the kind turned out not to have (or asleep)
   uint8_t listed_ = 0;       // frame hooks whose pass list holds this component
   bool enabled_ = true;
   bool awoken_ = false;

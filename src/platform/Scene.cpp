@@ -213,7 +213,15 @@ void Scene::RunStarts() {
   // Start hooks may create objects whose Start runs in the same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c || c->started_) continue;
+    if (!c->enableHookRan_) {
+      // Stopped before its start (a pool parks what it makes at once): it leaves the list and
+      // joins again when its enable hook next runs, so parked objects cost the pass nothing.
+      c->pendingStart_ = false;
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->pendingStart_ = false;
     c->Start();
@@ -303,6 +311,12 @@ void Scene::RunPass(int pass, Hook hook, Ahead ahead) {
     // tells whether it runs, and its object's lines are left to the hooks that read them.
     Component* c = list.entries[i].component;
     if (!c || !c->started_ || !c->enabled_ || !c->enableHookRan_ || c->removed_) continue;
+    if (c->hooksAbsent_ & bit) {  // fell asleep since it was listed
+      list.entries[i].component = nullptr;
+      c->listed_ &= static_cast<uint8_t>(~bit);
+      passesDirty_ |= bit;
+      continue;
+    }
     hook(*c);
     // The hook may have removed or stopped the component (its entry is null then); a kind without
     // the hook leaves this pass's list.

@@ -226,9 +226,10 @@ class TweenManager {
   std::vector<std::unique_ptr<TweenData[]>> chunks_;  // stable addresses; never shrinks
   std::vector<uint32_t> free_;
   std::vector<uint32_t> roots_;  // top-level tweens in creation order (dead ones until the sweep)
-  // The tweens not yet freed of each target object slot, as lists through the tweens themselves:
-  // the target calls (kill, pause, play, ask) visit only those, not every tween. A spawning soldier
-  // kills the tweens of each of its weapon models, and every hit on an enemy restarts its flash.
+  // The live tweens of each target object slot, as lists through the tweens themselves (a tween
+  // leaves its list when it dies, not at the sweep): the target calls (kill, pause, play, ask) visit
+  // only those, not every tween. A spawning soldier kills the tweens of each of its weapon models,
+  // and every hit on an enemy restarts its flash.
   static constexpr uint32_t kNoTween = UINT32_MAX;
   std::vector<uint32_t> firstOfTarget_;  // per object slot
   std::vector<uint32_t> scratch_;        // tweens to kill, stacked when a kill's callback kills again

@@ -229,6 +229,8 @@ TweenData& TweenManager::Create() {
 
 void TweenManager::Unlink(TweenData& d) {
   if (!d.hasTarget) return;
+  // Already out of its target's list (it died before the sweep freed it).
+  if (d.prevOfTarget == kNoTween && firstOfTarget_[d.targetSlot] != d.index) return;
   if (d.prevOfTarget != kNoTween)
     At(d.prevOfTarget).nextOfTarget = d.nextOfTarget;
   else
@@ -666,6 +668,9 @@ void TweenManager::MarkDead(TweenData& d, bool callOnKill) {
   if (!d.alive) return;
   d.alive = false;
   needsSweep_ = true;
+  // A dead tween leaves its target's list at once: a target killed and tweened again many times
+  // in one frame (the head-count label's punch, a soldier's weapon models) walks only live ones.
+  Unlink(d);
   if (d.kind == TweenKind::Sequence) {
     for (const TweenChild& c : d.children) {
       if (TweenData* child = Resolve(c.index, c.serial)) MarkDead(*child, callOnKill && !TargetGone(*child));

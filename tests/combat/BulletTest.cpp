@@ -63,6 +63,26 @@ TEST_F(BulletTest, StraightBulletsFlyAlongTheirForwardAtTheirSpeed) {
   }
 }
 
+// A straight shot sets its speed once and then rests out of the update pass; fired again from the
+// pool along another heading, it flies along the new one.
+TEST_F(BulletTest, AStraightBulletFiredAgainFliesAlongItsNewHeading) {
+  MakePool();
+  for (const TypeCase& c : kTypes) {
+    if (c.speed == 0 || c.lifetime == 0) continue;
+    Bullet& first = Fire(c.type, Vec3(0, 1, 0), QuatFromEuler(0, 90, 0));  // facing +X
+    Frames(3);
+    EXPECT_NEAR(first.bulletRB->velocity().x, c.speed, 1e-3f) << c.type;
+    engine.RunSeconds(c.lifetime + 0.1);
+    ASSERT_TRUE(first.isHandedBack()) << c.type;
+    Bullet& again = Fire(c.type, Vec3(0, 1, 0), QuatFromEuler(0, 180, 0));  // facing -Z
+    EXPECT_EQ(&again, &first) << "the pool hands the same bullet out again";
+    Frames(3);
+    EXPECT_NEAR(again.bulletRB->velocity().z, -c.speed, 1e-3f) << c.type;
+    EXPECT_NEAR(again.bulletRB->velocity().x, 0.f, 1e-3f) << c.type;
+    engine.RunSeconds(c.lifetime + 0.1);
+  }
+}
+
 TEST_F(BulletTest, ThrownAndLobbedBulletsGetOneImpulseAlongTheCrowdForward) {
   MakePool();
   Bullet& grenade = Fire(5, Vec3(0, 1, 0), QuatFromEuler(0, 90, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Engine.h"
@@ -181,6 +182,119 @@ TEST(Scene, FramePassesFollowJoiningAndLeavingComponents) {
   log.clear();
   engine.Step(1 / 60.f);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "d"}));
+}
+
+// A pool makes its objects and parks them before their first frame; each one starts once,
+// before its first Update, in the frame it is woken, however long it was parked and whether its
+// object or the component itself was stopped.
+TEST(Scene, ParkedBeforeTheirStartTheyStartOnceWhenWoken) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject* parkedObject = scene.CreateObject("object");
+  auto* byObject = parkedObject->AddComponent<Recorder>(&log, "o");
+  auto* byItself = scene.CreateObject("itself")->AddComponent<Recorder>(&log, "i");
+  GameObject* destroyed = scene.CreateObject("destroyed");
+  destroyed->AddComponent<Recorder>(&log, "d");
+  parkedObject->SetActive(false);
+  byItself->SetEnabled(false);
+  destroyed->SetActive(false);
+  engine.Run(3);
+  scene.DestroyImmediate(destroyed);
+  engine.Run(2);
+  log.clear();
+
+  // The physics step's hooks come on their own clock; the order of the others is the point here.
+  auto frameHooks = [&] {
+    std::erase_if(log, [](const std::string& h) { return h.ends_with(".FixedUpdate"); });
+    return log;
+  };
+  parkedObject->SetActive(true);
+  byItself->SetEnabled(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(frameHooks(), (std::vector<std::string>{"o.OnEnable", "i.OnEnable", "o.Start", "i.Start", "o.Update",
+                                                    "i.Update", "o.LateUpdate", "i.LateUpdate"}));
+  // Parked and woken again: no second start.
+  parkedObject->SetActive(false);
+  byItself->SetEnabled(false);
+  engine.Step(1 / 60.f);
+  log.clear();
+  parkedObject->SetActive(true);
+  byItself->SetEnabled(true);
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(frameHooks(), (std::vector<std::string>{"o.OnEnable", "i.OnEnable", "o.Update", "i.Update", "o.LateUpdate",
+                                                    "i.LateUpdate"}));
+  EXPECT_EQ(std::count(byObject->hooks.begin(), byObject->hooks.end(), "Start"), 1);
+}
+
+// A component that sleeps out of the update pass keeps its other hooks and comes back when woken,
+// in creation order, whether it wakes between frames or during the pass.
+TEST(Scene, AsleepAComponentMissesOnlyItsUpdates) {
+  std::vector<std::string> log;
+  Engine engine;
+  Scene& scene = engine.scene();
+  auto make = [&](const char* id) { return scene.CreateObject(id)->AddComponent<Actor>(&log, id); };
+  Actor* a = make("a");
+  Actor* b = make("b");
+  Recorder* r = scene.CreateObject("r")->AddComponent<Recorder>();
+  engine.Step(1 / 60.f);
+
+  log.clear();
+  b->SleepUpdates();
+  r->SleepUpdates();
+  engine.Run(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a"}));
+  EXPECT_TRUE(b->updatesAsleep());
+  const auto lateUpdates = std::count(r->hooks.begin(), r->hooks.end(), "LateUpdate");
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(std::count(r->hooks.begin(), r->hooks.end(), "LateUpdate"), lateUpdates + 1) << "asleep, not stopped";
+  EXPECT_EQ(r->hooks.back(), "LateUpdate");
+
+  // Deactivated and activated again while asleep: still asleep.
+  b->gameObject().SetActive(false);
+  b->gameObject().SetActive(true);
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+
+  // Woken between frames: in its creation place from the next pass.
+  b->WakeUpdates();
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+
+  // Put to sleep and woken by an earlier component in the same pass: still called in it.
+  log.clear();
+  a->onUpdate = [&] {
+    b->SleepUpdates();
+    b->WakeUpdates();
+  };
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+
+  // Asleep from its own Update and woken by a later one in the same pass: back from the next pass.
+  Actor* c = make("c");
+  engine.Step(1 / 60.f);
+  a->onUpdate = nullptr;
+  b->onUpdate = [&] { b->SleepUpdates(); };
+  c->onUpdate = [&] {
+    if (b->updatesAsleep()) b->WakeUpdates();
+    b->onUpdate = nullptr;
+  };
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  log.clear();
+  engine.Step(1 / 60.f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+
+  // Woken before it ever started: it starts, then updates.
+  Recorder* fresh = scene.CreateObject("fresh")->AddComponent<Recorder>();
+  fresh->SleepUpdates();
+  fresh->WakeUpdates();
+  engine.Step(1 / 60.f);
+  EXPECT_NE(std::find(fresh->hooks.begin(), fresh->hooks.end(), "Start"), fresh->hooks.end());
+  EXPECT_NE(std::find(fresh->hooks.begin(), fresh->hooks.end(), "Update"), fresh->hooks.end());
 }
 
 TEST(Scene, AKindWithoutAHookStillGetsTheHooksItHas) {

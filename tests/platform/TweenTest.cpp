@@ -464,6 +464,19 @@ TEST_F(TweenTest, TargetCallsFollowRetargetedEndedAndNewTweens) {
   handles[0].SetTarget(dial);
   EXPECT_EQ(Tween::Kill(dial), 3);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+
+  // A tween killed on its own leaves its target's list at once; the sweep that frees it later
+  // leaves the others in place, whichever end of the list it stood at.
+  for (int gone : {0, 1, 2}) {
+    std::vector<TweenHandle> three;
+    for (int k = 0; k < 3; ++k) three.push_back(Tween::MoveX(a->transform(), 5.f, 1.f));
+    three[static_cast<size_t>(gone)].Kill();
+    EXPECT_TRUE(engine.tweens().IsTweening(a));
+    Frames(1);
+    EXPECT_EQ(engine.tweens().PauseTarget(a), 2) << "killed: tween " << gone;
+    EXPECT_EQ(Tween::Kill(a->transform()), 2) << "killed: tween " << gone;
+    EXPECT_FALSE(engine.tweens().IsTweening(a));
+  }
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {

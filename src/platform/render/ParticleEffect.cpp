@@ -9,6 +9,7 @@ void ParticleEffect::Showing() {
 }
 
 void ParticleEffect::Play() {
+  WakeUpdates();
   playing_ = true;
   elapsed_ = 0;
   stoppedFor_ = -1;
@@ -23,6 +24,7 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnable() {
+  WakeUpdates();  // it may have been put away while its particles faded
   if (playOnEnable)
     Play();
   else
@@ -36,10 +38,13 @@ void ParticleEffect::Update() {
   if (playing_) {
     elapsed_ += dt;
     if (!loop && elapsed_ >= duration) Stop();
-  } else if (stoppedFor_ >= 0) {
+  } else if (stoppedFor_ >= 0 && stoppedFor_ < kFadeSeconds) {
     stoppedFor_ += dt;
     elapsed_ += dt;
     if (stoppedFor_ >= kFadeSeconds) Showing();  // faded away
+  } else {
+    // Nothing shows until the next Play: a crowd's idle muzzle flashes leave the update pass.
+    SleepUpdates();
   }
 }
 

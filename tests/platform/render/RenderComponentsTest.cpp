@@ -203,6 +203,10 @@ TEST(ParticleEffectAndTrail, TheRendererVisitsShowingEffectsAndActiveTrailsOnly)
   EXPECT_FALSE(shows(flash)) << "an inactive object shows nothing";
   muzzle->SetActive(true);
   EXPECT_TRUE(shows(flash)) << "still playing when it comes back";
+  engine.RunSeconds(0.3 + ParticleEffect::kFadeSeconds);
+  EXPECT_FALSE(flash->isPlaying());
+  EXPECT_FALSE(shows(flash)) << "played out and faded again after resting between shots";
+  flash->Play();
   flash->SetEnabled(false);
   EXPECT_FALSE(shows(flash));
 
