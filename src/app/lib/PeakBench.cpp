@@ -148,6 +148,17 @@ int RunPeak(const AppOptions& o) {
   // HC_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in the measured frames to
   // stderr, to find where they come from.
   const bool trace = std::getenv("HC_TRACE_ALLOCATIONS") != nullptr;
+  // HC_FRAME_TIMES=<file> writes every frame's time and its passes as CSV, to find the slow ones.
+  FILE* frameTimes = nullptr;
+  if (const char* path = std::getenv("HC_FRAME_TIMES"); path && *path) {
+    frameTimes = std::fopen(path, "w");
+    if (frameTimes)
+      std::fprintf(frameTimes,
+                   "frame,ms,allocs,steps,physics,contacts,fixedUpdate,fixedRoutines,starts,update,navigation,routines,"
+                   "tweens,lateUpdate,destroys\n");
+    else
+      std::fprintf(stderr, "headcount: cannot write the frame times to %s\n", path);
+  }
   std::vector<double> ms, steadyMs;
   std::vector<long long> allocs;
   ms.reserve(static_cast<size_t>(frames));
@@ -168,6 +179,7 @@ int RunPeak(const AppOptions& o) {
       TraceHeapAllocations(true);
     }
     const long long a0 = HeapAllocationCount();
+    const uint64_t steps0 = engine->time().fixedStepCount();
     const auto t0 = Clock::now();
     // The crowd's own spawner holds the head-count at its size (the correction is part of the
     // frame's time).
@@ -177,9 +189,17 @@ int RunPeak(const AppOptions& o) {
     const long long a1 = HeapAllocationCount();
     TraceHeapAllocations(false);
     ms.push_back(Ms(t1 - t0));
-    if (ms.back() > slowestMs) {
-      slowestMs = ms.back();
-      slowest = Minus(engine->profile(), before);
+    if (ms.back() > slowestMs || frameTimes) {
+      const Engine::StepProfile d = Minus(engine->profile(), before);
+      if (ms.back() > slowestMs) {
+        slowestMs = ms.back();
+        slowest = d;
+      }
+      if (frameTimes)
+        std::fprintf(frameTimes, "%d,%.3f,%lld,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", f,
+                     ms.back(), a1 - a0, static_cast<int>(engine->time().fixedStepCount() - steps0), d.physics,
+                     d.contacts, d.fixedUpdate, d.fixedRoutines, d.starts, d.update, d.navigation, d.routines, d.tweens,
+                     d.lateUpdate, d.destroys);
     }
     if (f >= steadyFrom) {
       allocs.push_back(a1 - a0);
@@ -202,6 +222,7 @@ int RunPeak(const AppOptions& o) {
                      c.enemies, c.bullets, engine->physics().triggerPairCount());
     }
   }
+  if (frameTimes) std::fclose(frameTimes);
   const Stats all = StatsOf(ms), steady = StatsOf(steadyMs);
   // The pools grow on demand until they hold the most bullets and enemies ever out at once, which
   // takes the fight's first half minute or so; the second half of the frames shows what is left once
