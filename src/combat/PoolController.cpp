@@ -15,6 +15,7 @@
 #include "core/RemoteConfigManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Routine.h"
@@ -137,6 +138,10 @@ void PoolController::Start() {
     FillBullets(static_cast<int>(std::ceil(crowd * std::max(prefillBulletsPerSoldier, 0.f))));
     FillExplosions(static_cast<int>(std::ceil(crowd * std::max(prefillExplosionsPerSoldier, 0.f))));
     ReserveRoutines();
+    // A soldier and a bullet each bring a collider and a body into the physics world when they
+    // first come out of the pool: their records are made now.
+    const size_t madeAhead = characterPool.size() + bulletPool.size();
+    Engine::Get().physics().Reserve(madeAhead, madeAhead);
   }
   OnPoolFilled.Raise();
 }

@@ -64,6 +64,7 @@ TriggerBroadphase PhysicsWorld::triggerBroadphase() const { return impl_->trigge
 void PhysicsWorld::SetTriggerCellSize(float size) { impl_->SetTriggerCellSize(size); }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
+void PhysicsWorld::Reserve(size_t colliders, size_t bodies) { impl_->Reserve(colliders, bodies); }
 size_t PhysicsWorld::triggerPairCount() const { return impl_->triggerPairCount(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
 

@@ -79,6 +79,10 @@ class PhysicsWorld {
   void SetTriggerCellSize(float size);
 
   // Counts, for tests and statistics.
+  // Room for `colliders` more colliders and `bodies` more rigid bodies coming into the world (the
+  // objects a pool made ahead), taken now so that their first activation in a fight allocates
+  // nothing: their records, shapes and the step's lists, with trigger pairs as many as colliders.
+  void Reserve(size_t colliders, size_t bodies);
   size_t colliderCount() const;     // colliders in the world
   size_t triggerPairCount() const;  // trigger contacts after the last step
   size_t bodyCount() const;         // enabled rigid bodies

@@ -53,5 +53,36 @@ TEST(LargePages, PhysicsPoolGrowsOntoLargePages) {
   for (Record* r : made) pool.Destroy(r);
 }
 
+// Room taken ahead (behind the loading screen) serves that many records with no chunk made later;
+// what was left of the chunk being cut and records given back are used as well, never twice.
+TEST(LargePages, PhysicsPoolReservesRoomAhead) {
+  struct alignas(64) Record {
+    char bytes[320];
+  };
+  for (const size_t ahead : {size_t{1}, size_t{50}, size_t{5000}}) {
+    SCOPED_TRACE(ahead);
+    physics::RecordPool<Record> pool;
+    std::vector<Record*> made;
+    for (int i = 0; i < 70; ++i) made.push_back(pool.Make());  // a second chunk, partly cut
+    for (int i = 0; i < 10; ++i) {
+      pool.Destroy(made.back());
+      made.pop_back();
+    }
+    pool.Reserve(ahead);
+    EXPECT_GE(pool.available(), ahead);
+    const size_t chunks = pool.chunkCount();
+    std::set<Record*> distinct(made.begin(), made.end());
+    for (size_t i = 0; i < ahead; ++i) {
+      Record* r = pool.Make();
+      std::memset(r->bytes, 0x5a, sizeof(r->bytes));
+      made.push_back(r);
+      distinct.insert(r);
+    }
+    EXPECT_EQ(pool.chunkCount(), chunks);
+    EXPECT_EQ(distinct.size(), made.size());
+    for (Record* r : made) pool.Destroy(r);
+  }
+}
+
 }  // namespace
 }  // namespace hc

@@ -1,12 +1,14 @@
 // The trigger pass's exact overlap tests against a reference that measures the distance between
 // the shapes by sampling them finely (in double precision): every clear case (farther than a
 // hundredth from touching) must agree. Turned boxes, capsules along every axis, near the origin and
-// far down the road.
+// far down the road. A shape moved to a new place comes out as if made there.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/Random.h"
 #include "platform/physics/Shapes.h"
@@ -77,6 +79,67 @@ TEST(PhysicsShapesTest, RoundShapesAgainstBoxesAgreeWithAFineSampling) {
     // Both answers come up often enough to mean something.
     EXPECT_GT(met, clear / 10);
     EXPECT_GT(clear - met, clear / 10);
+  }
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+// Every field the overlap tests and the world read, bit for bit.
+void ExpectSameShape(const WorldShape& a, const WorldShape& b) {
+  EXPECT_EQ(a.type, b.type);
+  EXPECT_TRUE(SameBits(a.p0, b.p0) && SameBits(a.p1, b.p1));
+  EXPECT_TRUE(SameBits(a.min, b.min) && SameBits(a.max, b.max));
+  EXPECT_TRUE(SameBits(a.half, b.half));
+  EXPECT_EQ(std::memcmp(&a.radius, &b.radius, sizeof(float)), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(a.axes[i], b.axes[i])) << "axis " << i;
+}
+
+// The physics step moves a collider that only moved (same rotation and scale) with MoveWorldShape.
+TEST(PhysicsShapesTest, MovingAShapeGivesTheBitsOfMakingItThere) {
+  struct Case {
+    const char* name;
+    ShapeType type;
+    Vec3 center;
+    int direction;
+    Vec3 scale;
+  };
+  const Case cases[] = {
+      {"box, centred", ShapeType::Box, Vec3(0.f), 1, Vec3(1.f)},
+      {"box, off centre, scaled", ShapeType::Box, Vec3(0.2f, 1.5f, -0.3f), 1, Vec3(0.7f, 1.3f, 2.f)},
+      {"sphere, centred", ShapeType::Sphere, Vec3(0.f), 1, Vec3(1.f)},
+      {"sphere, off centre, scaled", ShapeType::Sphere, Vec3(0.f, 0.4f, 0.1f), 1, Vec3(0.3f, 0.5f, 0.4f)},
+      {"soldier capsule", ShapeType::Capsule, Vec3(0.f, 1.f, 0.f), 1, Vec3(1.f)},
+      {"capsule along x, scaled", ShapeType::Capsule, Vec3(0.5f, 0.f, 0.f), 0, Vec3(1.7f, 0.6f, 0.9f)},
+      {"capsule along z, centred", ShapeType::Capsule, Vec3(0.f), 2, Vec3(0.5f)},
+  };
+  Random::Seed(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalShape local;
+    local.type = c.type;
+    local.center = c.center;
+    local.size = Vec3(0.4f, 2.f, 1.1f);
+    local.radius = 0.3f;
+    local.height = 2.f;
+    local.direction = c.direction;
+    const Quat turn = QuatFromEuler(Random::Range(0.f, 360.f), Random::Range(0.f, 360.f), Random::Range(0.f, 360.f));
+    WorldShape moved;
+    ASSERT_TRUE(MakeWorldShape(local, Vec3(0.f), turn, c.scale, moved));
+    for (int n = 0; n < 200; ++n) {
+      const Vec3 at = Random::InsideUnitSphere() * 900.f + Vec3(0.f, 0.f, Random::Range(0.f, 5000.f));
+      WorldShape made;
+      ASSERT_TRUE(MakeWorldShape(local, at, turn, c.scale, made));
+      ASSERT_TRUE(MoveWorldShape(at, moved));
+      ExpectSameShape(moved, made);
+    }
+    // Where making it fails, moving it fails too and leaves it where it was.
+    const WorldShape before = moved;
+    for (const Vec3& bad : {Vec3(std::numeric_limits<float>::quiet_NaN(), 0.f, 0.f), Vec3(0.f, 2e6f, 0.f)}) {
+      WorldShape made;
+      EXPECT_FALSE(MakeWorldShape(local, bad, turn, c.scale, made));
+      EXPECT_FALSE(MoveWorldShape(bad, moved));
+      ExpectSameShape(moved, before);
+    }
   }
 }
 

@@ -4,7 +4,8 @@
 // pooled bullet registers a new collider and body: their records are cut from chunks that grow
 // geometrically (64 records, then twice the last chunk, up to 4,096 a chunk), and a record given
 // back serves the next one. A chunk of half a large page or more is cut to whole large pages and
-// lies on them (see LargePages.h): a fight visits thousands of records. Sanitizer builds take
+// lies on them (see LargePages.h): a fight visits thousands of records. Room for what a fight may
+// hold can be taken ahead (Reserve), behind the loading screen. Sanitizer builds take
 // every record from the heap on its own, so ASan still sees a use after free.
 
 #include <algorithm>
@@ -45,22 +46,10 @@ class RoomPool {
     if (free_) {
       Free* f = free_;
       free_ = f->next;
+      --freeCount_;
       return f;
     }
-    if (left_ == 0) {
-      size_t n = chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk);
-      chunks_.reserve(64);  // ample for any world: kept from the first chunk on
-      Chunk c{};
-      if (n * kSlot >= kLargePageBytes / 2) {
-        n = LargePageRound(n * kSlot) / kSlot;
-        c = {static_cast<char*>(AllocateLargePages(n * kSlot)), n, true};
-      } else {
-        c = {static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n, false};
-      }
-      chunks_.push_back(c);
-      cursor_ = c.room;
-      left_ = n;
-    }
+    if (left_ == 0) AddChunk(chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk));
     void* p = cursor_;
     cursor_ += kSlot;
     --left_;
@@ -76,11 +65,43 @@ class RoomPool {
     auto* f = static_cast<Free*>(p);
     f->next = free_;
     free_ = f;
+    ++freeCount_;
   }
+
+  // Room for n more records taken without an allocation (the pools' keeper knows ahead how many
+  // colliders a fight may hold): one chunk for what is missing.
+  void Reserve(size_t n) {
+    if (!HC_PHYSICS_POOLS) return;
+    const size_t available = left_ + freeCount_;
+    if (available >= n) return;
+    // What is left of the chunk being cut goes to the free list, so the new chunk can be cut next.
+    while (left_ > 0) {
+      void* p = cursor_;
+      cursor_ += kSlot;
+      --left_;
+      Give(p);
+    }
+    AddChunk(n - available);
+  }
+  size_t available() const { return left_ + freeCount_; }
 
   size_t chunkCount() const { return chunks_.size(); }
 
  private:
+  void AddChunk(size_t n) {
+    chunks_.reserve(64);  // ample for any world: kept from the first chunk on
+    Chunk c{};
+    if (n * kSlot >= kLargePageBytes / 2) {
+      n = LargePageRound(n * kSlot) / kSlot;
+      c = {static_cast<char*>(AllocateLargePages(n * kSlot)), n, true};
+    } else {
+      c = {static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n, false};
+    }
+    chunks_.push_back(c);
+    cursor_ = c.room;
+    left_ = n;
+  }
+
   static constexpr size_t kAlign = std::max(Align, alignof(void*));
   static constexpr size_t kSlot = (std::max(Size, sizeof(void*)) + kAlign - 1) / kAlign * kAlign;
   struct Free {
@@ -93,6 +114,7 @@ class RoomPool {
   };
   std::vector<Chunk> chunks_;
   Free* free_ = nullptr;
+  size_t freeCount_ = 0;
   char* cursor_ = nullptr;
   size_t left_ = 0;
 };
@@ -112,6 +134,8 @@ class RecordPool {
     room_.Give(p);
   }
   size_t chunkCount() const { return room_.chunkCount(); }
+  void Reserve(size_t n) { room_.Reserve(n); }
+  size_t available() const { return room_.available(); }
 
  private:
   RoomPool<sizeof(T), alignof(T)> room_;

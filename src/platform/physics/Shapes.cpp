@@ -170,7 +170,9 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
   if (!(qn > 1e-12f) || !(qn < 1e12f)) return Fail(why, "rotation is not finite");
   const Quat q = rotation * (1.f / std::sqrt(qn));
   const bool offset = local.center != Vec3(0.f);
-  const Vec3 c = offset ? position + Rotate(q, local.center * scale) : position;
+  out.hasOffset = offset;
+  out.offset = offset ? Rotate(q, local.center * scale) : Vec3(0.f);
+  const Vec3 c = offset ? position + out.offset : position;
   if (offset && !Sane(c)) return Fail(why, "position is not finite or out of range");
   out.type = local.type;
   switch (local.type) {
@@ -185,6 +187,7 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
       out.radius = 0;
       Vec3 ext(0.f);
       for (int i = 0; i < 3; ++i) ext += Abs(out.axes[i]) * out.half[i];
+      out.reach = ext;
       out.min = c - ext;
       out.max = c + ext;
       return true;
@@ -211,8 +214,9 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
       unit[d] = 1.f;
       const Vec3 axis = Rotate(q, unit);
       out.axes[d] = axis;
-      out.p0 = c - axis * halfLen;
-      out.p1 = c + axis * halfLen;
+      out.reach = axis * halfLen;
+      out.p0 = c - out.reach;
+      out.p1 = c + out.reach;
       out.half = Vec3(out.radius);
       out.half[d] = halfLen + out.radius;
       out.min = Min(out.p0, out.p1) - Vec3(out.radius);
@@ -221,6 +225,31 @@ bool MakeWorldShape(const LocalShape& local, const Vec3& position, const Quat& r
     }
   }
   return Fail(why, "unknown shape");
+}
+
+bool MoveWorldShape(const Vec3& position, WorldShape& out) {
+  if (!Sane(position)) return false;
+  const Vec3 c = out.hasOffset ? position + out.offset : position;
+  if (out.hasOffset && !Sane(c)) return false;
+  switch (out.type) {
+    case ShapeType::Box:
+      out.p0 = out.p1 = c;
+      out.min = c - out.reach;
+      out.max = c + out.reach;
+      return true;
+    case ShapeType::Sphere:
+      out.p0 = out.p1 = c;
+      out.min = c - Vec3(out.radius);
+      out.max = c + Vec3(out.radius);
+      return true;
+    case ShapeType::Capsule:
+      out.p0 = c - out.reach;
+      out.p1 = c + out.reach;
+      out.min = Min(out.p0, out.p1) - Vec3(out.radius);
+      out.max = Max(out.p0, out.p1) + Vec3(out.radius);
+      return true;
+  }
+  return false;
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {

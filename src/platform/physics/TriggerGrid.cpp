@@ -110,7 +110,13 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
     GridItem& it = items[i];
     if (!it.inWorld) continue;
     const uint32_t bucket = (it.layer & 31u) * 2u + (it.trigger ? 1u : 0u);
-    present |= uint64_t(1) << bucket;
+    if (!(present & (uint64_t(1) << bucket))) {
+      present |= uint64_t(1) << bucket;
+      // Room for every item the caller has room for: a bucket growing past its peak in the middle
+      // of a fight (the bullets of its finish) would otherwise allocate then.
+      std::vector<uint32_t>& list = buckets_[bucket].items;
+      if (list.capacity() < items.capacity()) list.reserve(items.capacity());
+    }
     buckets_[bucket].items.push_back(i);
     long cells = 1;
     for (int a = 0; a < 3; ++a) {
@@ -176,6 +182,7 @@ void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint3
       Merged& g = merged_[mergedUsed++];
       g.mask = mask;
       g.bucket.items.clear();
+      if (g.bucket.items.capacity() < items.capacity()) g.bucket.items.reserve(items.capacity());
       for (uint64_t bs = mask; bs; bs &= bs - 1) {
         const Bucket& part = buckets_[static_cast<size_t>(std::countr_zero(bs))];
         g.bucket.items.insert(g.bucket.items.end(), part.items.begin(), part.items.end());

@@ -129,6 +129,26 @@ WorldImpl::~WorldImpl() {
   for (btCollisionShape* s : retired_) FreeShape(s);
 }
 
+void WorldImpl::Reserve(size_t colliders, size_t bodies) {
+  // Records already made and given back serve first; the pools take the rest in one chunk.
+  entryPool_.Reserve(colliders);
+  shapeRoom_.Reserve(colliders);
+  bodyPool_.Reserve(bodies);
+  const size_t inWorld = active_.size() + colliders;
+  for (auto* list : {&allEntries_, &active_, &stale_}) list->reserve(list->size() + colliders);
+  items_.reserve(inWorld);
+  syncRefs_.reserve(inWorld);
+  for (auto* list : {&allBodies_, &bodies_, &moveQueue_}) list->reserve(list->size() + bodies);
+  freeBodies_.reserve(freeBodies_.size() + bodies);
+  // Trigger pairs: about as many as colliders at a fight's peak (a soldier meets an enemy or a
+  // level trigger, a bullet its target), each found once and kept from step to step.
+  candidates_.reserve(inWorld);
+  current_.reserve(inWorld);
+  next_.reserve(inWorld);
+  pairIndex_.reserve(2 * inWorld);
+  for (auto* list : {&events_, &pending_, &delivering_}) list->reserve(std::max(list->capacity(), inWorld / 4));
+}
+
 size_t WorldImpl::colliderCount() const {
   size_t n = 0;
   for (const ColliderEntry* e : active_) n += e->kind != Kind::None;
@@ -299,7 +319,13 @@ void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uin
   const Vec3 scale = e.tf->lossyScale();
   const Vec3 position = e.tf->position();
   const Quat rotation = e.tf->rotation();
-  if (!MakeWorldShape(e.local, position, rotation, scale, e.world, &why)) {
+  // A collider that only moved (most of them, every step: bullets, soldiers) keeps what its
+  // rotation and scale made of its shape. Compared bit for bit, so the shape comes out the same.
+  const bool moveOnly = e.placed && !e.shapeDirty && std::memcmp(&rotation, &e.rotation, sizeof(Quat)) == 0 &&
+                        std::memcmp(&scale, &e.scale, sizeof(Vec3)) == 0;
+  e.placed = false;
+  if (!(moveOnly && MoveWorldShape(position, e.world)) &&
+      !MakeWorldShape(e.local, position, rotation, scale, e.world, &why)) {
     if (!e.loggedBad)
       Log::Warning("Physics: collider on \"" + e.go->name() + "\" left out of the world: " + (why ? why : "bad shape"));
     e.loggedBad = true;
@@ -316,6 +342,7 @@ void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uin
   }
   e.center = e.world.type == ShapeType::Capsule ? (e.world.p0 + e.world.p1) * 0.5f : e.world.p0;
   e.rotation = rotation;
+  e.placed = true;
 
   const Kind kind = reclassify ? Classify(e) : e.kind;
   if (kind != e.kind || layerChanged || (rebuilt && e.inBullet) || (bodyChanged && kind == Kind::BodyPart)) {

@@ -54,6 +54,7 @@ struct alignas(64) ColliderEntry {
   bool loggedBad = false;
   bool aabbStale = false;
   bool registered = false;
+  bool placed = false;  // world holds local placed at rotation and scale (MoveWorldShape may move it)
   int activeIndex = -1;
   int contacts = 0;    // trigger pairs it is in
   uint32_t token = 0;  // registration count: tells a re-registered collider from the old one
@@ -130,6 +131,7 @@ class WorldImpl {
   TriggerBroadphase triggerBroadphase() const { return mode_; }
   void SetTriggerCellSize(float size) { grid_.SetCellSize(size); }
 
+  void Reserve(size_t colliders, size_t bodies);
   size_t colliderCount() const;
   size_t triggerPairCount() const { return current_.size() - deadPairs_; }
   size_t bodyCount() const { return bodies_.size(); }
