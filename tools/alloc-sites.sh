@@ -30,20 +30,33 @@ for line in open(trace, errors="replace"):
 pcs = sorted({p for s in stacks for p in s["pcs"] if p.startswith("0x")})
 names = {}
 if pcs:
-    out = subprocess.run(["addr2line", "-f", "-C", "-i", "-e", exe] + pcs, capture_output=True, text=True).stdout
-    # With -i a pc can give several (function, file) pairs; take the first pair for each pc by
-    # re-running per pc would be slow, so ask without inlines for the names.
-    out = subprocess.run(["addr2line", "-f", "-C", "-e", exe] + pcs, capture_output=True, text=True).stdout.split("\n")
-    for i, p in enumerate(pcs):
-        fn, loc = out[2 * i], out[2 * i + 1]
-        fn = re.sub(r"\(.*", "", fn)
-        names[p] = f"{fn} {loc.split('/')[-1]}"
+    # -a marks where each address starts; -i lists the functions inlined at it, innermost first.
+    out = subprocess.run(["addr2line", "-a", "-f", "-C", "-i", "-e", exe] + pcs, capture_output=True, text=True).stdout.split("\n")
+    cur, chain, i = None, [], 0
+    while i < len(out):
+        line = out[i]
+        if re.fullmatch(r"0x[0-9a-f]+", line):
+            if cur is not None:
+                names[cur] = chain
+            cur, chain, i = hex(int(line, 16)), [], i + 1
+            continue
+        if cur is not None and i + 1 < len(out):
+            fn = re.sub(r"\(.*", "", line)
+            chain.append(f"{fn} {out[i + 1].split('/')[-1]}")
+        i += 2
+    if cur is not None:
+        names[cur] = chain
 sites = collections.Counter()
 frames = collections.defaultdict(list)
 skip = ("CountedAlloc", "TraceOne", "operator new", "backtrace", "AllocationCounter.cpp", "new_allocator.h", "std_function.h", "unique_ptr.h")
 for s in stacks:
-    chain = [names.get(p, p) for p in s["pcs"]]
-    chain = [c for c in chain if not any(k in c for k in skip)][:depth]
+    chain = [n for p in s["pcs"] for n in names.get(p, [p])]
+    chain = [c for c in chain if not any(k in c for k in skip)]
+    # Library frames (std::, the JSON library) above the first game frame shrink to the one that
+    # names the container or type; the game's own frames follow.
+    first = next((i for i, c in enumerate(chain) if c.startswith("hc::")), len(chain))
+    chain = ([chain[first - 1][:160]] if first > 0 else []) + chain[first:]
+    chain = chain[:depth]
     key = "\n    ".join(chain)
     sites[key] += 1
     frames[key].append(s["frame"])

@@ -43,12 +43,8 @@ Preferences& Prefs() { return Engine::Get().prefs(); }
 const std::string kStartCountKey = PrefConstants::UpgradeLevel(0);
 const std::string kBossLevelKey = PrefConstants::UpgradeLevel(2);
 
-void LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> params) {
-  AnalyticsEvent e;
-  e.name = name;
-  e.level = ArmyLinks::Get().levelNumber();
-  e.params = std::move(params);
-  Engine::Get().analytics().LogEvent(std::move(e));
+void LogEvent(std::string_view name, std::initializer_list<AnalyticsParam> params) {
+  Engine::Get().analytics().LogEvent(name, ArmyLinks::Get().levelNumber(), params);
 }
 
 template <typename F>

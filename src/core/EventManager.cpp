@@ -25,9 +25,9 @@ const char* AppClosedLocationName(AppClosedLocation location) {
   return "tessar_scene";
 }
 
-void EventManager::Log(const std::string& name, int level, std::vector<std::pair<std::string, AnalyticsValue>> params) {
+void EventManager::Log(std::string_view name, int level, std::initializer_list<AnalyticsParam> params) {
   if (!Engine::Exists()) return;
-  Engine::Get().analytics().LogEvent(AnalyticsEvent{name, level, std::move(params)});
+  Engine::Get().analytics().LogEvent(name, level, params);
 }
 
 void EventManager::SendAppClosed(int level, AppClosedLocation location) {

@@ -2,7 +2,9 @@
 // The catalogue of analytics events that several places raise, each with its fixed name and
 // parameter names. Every event goes to the engine's analytics sink with the level number given.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/Analytics.h"
 #include "platform/Component.h"
@@ -14,8 +16,9 @@ const char* AppClosedLocationName(AppClosedLocation location);
 
 class EventManager : public Component {
  public:
-  // Logs an event to the analytics sink (dropped when no engine runs).
-  static void Log(const std::string& name, int level, std::vector<std::pair<std::string, AnalyticsValue>> params = {});
+  // Logs an event to the analytics sink (dropped when no engine runs). The names and texts are
+  // read during the call only.
+  static void Log(std::string_view name, int level, std::initializer_list<AnalyticsParam> params = {});
 
   void SendAppClosed(int level, AppClosedLocation location);
   void SendSessionFpsEvent(int level, float sessionAvgFps);  // skipped unless above 0

@@ -100,6 +100,73 @@ TEST(Analytics, TheFileSinkWritesOneParseableLinePerEventByDestruction) {
   EXPECT_LT(lines[2].find("\"zeta\""), lines[2].find("\"alpha\""));
 }
 
+// The line the JSON library writes for an event (the file's format before the sink wrote lines
+// itself).
+std::string LibraryLine(const AnalyticsEvent& event) {
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [name, value] : event.params)
+    std::visit([&, &key = name](const auto& v) { params[key] = v; }, value);
+  nlohmann::ordered_json line;
+  line["event"] = event.name;
+  line["level"] = event.level;
+  line["params"] = std::move(params);
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+TEST(Analytics, TheFileSinkWritesTheLinesTheJsonLibraryWrites) {
+  struct Case {
+    const char* name;
+    AnalyticsEvent event;
+  };
+  const Case cases[] = {
+      {"no parameters", Event("level_start", 3)},
+      {"negative level and int limits", Event("tick", -7, {{"max", 2147483647}, {"min", -2147483647 - 1}})},
+      {"floats in every notation",
+       Event("fps", 1,
+             {{"a", 1.0f}, {"b", 59.5f}, {"c", 0.1f}, {"d", 0.001f}, {"e", 0.00001f}, {"f", 123456789.f},
+              {"g", 1e15f}, {"h", 1e16f}, {"i", 3e20f}, {"j", -2.5e-7f}, {"k", -0.f}, {"l", 0.f}, {"m", 1e-38f},
+              {"n", 3.4028235e38f}, {"o", 100.f}, {"p", -42.f}})},
+      {"not finite", Event("fps", 1, {{"nan", NAN}, {"inf", INFINITY}, {"-inf", -INFINITY}})},
+      {"escapes", Event("quote \" name", 1, {{"back\\slash", std::string("new\nline\ttab\r\b\f \x01 \x1f \x7f")}})},
+      {"UTF-8 kept", Event("caf\xC3\xA9", 1, {{"text", std::string("\xE2\x82\xAC \xF0\x9F\x98\x80 \xED\x9F\xBF")}})},
+      {"UTF-8 broken",
+       Event("x", 1,
+             {{"cut at the end", std::string("caf\xC3")},
+              {"stray continuation", std::string("a\x80" "b\xBF")},
+              {"never a lead", std::string("\xC0\xC1\xF5\xFF")},
+              {"overlong and surrogate", std::string("\xE0\x80\x80 \xED\xA0\x80 \xF0\x80 \xF4\x90")},
+              {"broken then ASCII", std::string("\xE2\x82z\xF0\x9F\x98!")},
+              {"broken then a lead", std::string("\xC3\xC3\xA9")}})},
+      {"a name given twice keeps its place and its last value", Event("dup", 1, {{"a", 1}, {"b", 2}, {"a", 3}})},
+      {"empty texts", Event("", 0, {{"", std::string()}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileAnalyticsSink::FormatLine(c.event), LibraryLine(c.event));
+  }
+}
+
+TEST(Analytics, EventsRaisedFromViewsAreKeptWhole) {
+  // The texts of a view are gone once the call returns: the recording sink keeps its own.
+  Analytics analytics;
+  auto& recorder = analytics.EmplaceSink<RecordingAnalyticsSink>();
+  {
+    std::string name = "obstacle_hit_with_a_long_name";
+    std::string text = "a text too long to sit in place";
+    analytics.LogEvent(name, 4, {{"obstacle_ID", 12}, {"speed", 1.5f}, {"kind", text}});
+    name.assign(name.size(), '?');
+    text.assign(text.size(), '?');
+  }
+  ASSERT_EQ(recorder.events().size(), 1u);
+  const AnalyticsEvent& e = recorder.events()[0];
+  EXPECT_EQ(e.name, "obstacle_hit_with_a_long_name");
+  EXPECT_EQ(e.level, 4);
+  ASSERT_EQ(e.params.size(), 3u);
+  EXPECT_EQ(std::get<int>(e.params[0].second), 12);
+  EXPECT_EQ(std::get<float>(e.params[1].second), 1.5f);
+  EXPECT_EQ(std::get<std::string>(e.params[2].second), "a text too long to sit in place");
+}
+
 TEST(Analytics, TheFileSinkKeepsOrderUnderLoadAndAppends) {
   TempDir dir;
   const std::string path = dir.File("analytics.jsonl");

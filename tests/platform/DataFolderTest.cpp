@@ -107,7 +107,7 @@ TEST(DataFolder, TheEngineKeepsItsServicesInTheDataFolder) {
     EXPECT_EQ(engine.prefs().path(), data + "/prefs.sqlite");
     EXPECT_EQ(engine.remoteSettings().GetInt("shop_type", 0), 1);
     engine.prefs().SetInt("GoldCounter", 77);
-    engine.analytics().LogEvent({"level_start", 2, {}});
+    engine.analytics().LogEvent("level_start", 2);
     Log::Info("engine log line");
   }  // the engine saves the store and writes the queued events on the way out
   Log::Info("after the engine");
