@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -48,11 +49,13 @@ void LogEvent(std::string_view name, std::initializer_list<AnalyticsParam> param
 }
 
 template <typename F>
-void ForEachSoldier(const std::vector<Ref<CharacterController>>& list, F&& f) {
+void ForEachSoldier(CharacterParent& crowd, const std::vector<Ref<CharacterController>>& list, F&& f) {
   // A copy: what a soldier does may change the list (a boss split, a death).
-  const std::vector<Ref<CharacterController>> copy = list;
+  std::vector<Ref<CharacterController>> copy = crowd.TakeWorkList();
+  copy.assign(list.begin(), list.end());
   for (const Ref<CharacterController>& r : copy)
     if (CharacterController* c = r.Get()) f(*c);
+  crowd.GiveBackWorkList(std::move(copy));
 }
 
 }  // namespace
@@ -181,9 +184,12 @@ int CharacterParent::TakeRoom(int wanted, const char* what) {
   const int room = CrowdRules::CrowdRoom(characterCount, wanted);
   if (room < wanted && !capReported_) {
     capReported_ = true;
-    Log::Info("army: the crowd holds at most " + std::to_string(CrowdRules::kMaxCrowd) + "; " +
-              std::to_string(wanted - room) + " of " + std::to_string(wanted) + " " + what +
-              " were not added (said once a run)");
+    // Written in place: the cap is reached in the middle of a gate's frame.
+    char line[160];
+    const int n = std::snprintf(line, sizeof line,
+                                "army: the crowd holds at most %d; %d of %d %s were not added (said once a run)",
+                                CrowdRules::kMaxCrowd, wanted - room, wanted, what);
+    Log::Info(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))));
   }
   return room;
 }
@@ -218,6 +224,31 @@ void CharacterParent::SpawnSoldiers(int amount, bool fromUpgrade) {
   }
   LabelChanged();
   ReCalculateEdges();
+}
+
+void CharacterParent::ReserveFor(size_t soldiers) {
+  charList.reserve(soldiers);
+  removalOrder_.reserve(soldiers);
+  removalChosen_.reserve(soldiers);
+  removalLeaving_.reserve(soldiers);
+  workList_.reserve(soldiers);
+  if (GameObject* collector = characterCollector.Get()) {
+    collector->transform().ReserveChildren(soldiers + collector->transform().childCount());
+    if (NavMeshAgentGroup* group = collector->GetComponent<NavMeshAgentGroup>())
+      group->ReserveAgents(static_cast<int>(soldiers));
+  }
+}
+
+std::vector<Ref<CharacterController>> CharacterParent::TakeWorkList() {
+  std::vector<Ref<CharacterController>> list = std::move(workList_);
+  workList_ = {};
+  list.clear();
+  return list;
+}
+
+void CharacterParent::GiveBackWorkList(std::vector<Ref<CharacterController>> list) {
+  list.clear();
+  if (list.capacity() > workList_.capacity()) workList_ = std::move(list);
 }
 
 void CharacterParent::RemoveSoldiers(int amount) {
@@ -381,7 +412,7 @@ void CharacterParent::StartMovement() {
   ArmyLinks& links = ArmyLinks::Get();
   links.setFollowerMoving(true);
   LogEvent("starting_man_number", {{"Count_ ", Prefs().GetInt(kStartCountKey, 1)}});
-  ForEachSoldier(charList, [this](CharacterController& c) {
+  ForEachSoldier(*this, charList, [this](CharacterController& c) {
     c.isMoving = true;
     c.SetFireSystem(activeGunIndex, true);
   });
@@ -426,9 +457,9 @@ void CharacterParent::CheckReunion() {
 
 Routine CharacterParent::Reunion() {
   co_await Wait(static_cast<float>(characterCount) / 90.f);
-  ForEachSoldier(charList, [](CharacterController& c) { c.Reunion(true); });
+  ForEachSoldier(*this, charList, [](CharacterController& c) { c.Reunion(true); });
   co_await Wait(1.f);
-  ForEachSoldier(charList, [](CharacterController& c) { c.Reunion(false); });
+  ForEachSoldier(*this, charList, [](CharacterController& c) { c.Reunion(false); });
   isReunion = false;
   ReCalculateEdges();
 }
@@ -562,7 +593,7 @@ void CharacterParent::ResetScales() {
 void CharacterParent::SetFireSystem(int value) {
   if (value == activeGunIndex) return;
   activeGunIndex = value;
-  ForEachSoldier(charList, [value](CharacterController& c) { c.SetFireSystem(value, true); });
+  ForEachSoldier(*this, charList, [value](CharacterController& c) { c.SetFireSystem(value, true); });
 }
 
 void CharacterParent::ChangeWeaponSet(int gunIndex) {
@@ -571,7 +602,7 @@ void CharacterParent::ChangeWeaponSet(int gunIndex) {
     LogEvent("level_starting_gun", {{"Gun_ID", gunIndex}});
     _isTriggered = true;
   }
-  ForEachSoldier(charList, [gunIndex](CharacterController& c) { c.SetDefaultGun(gunIndex); });
+  ForEachSoldier(*this, charList, [gunIndex](CharacterController& c) { c.SetDefaultGun(gunIndex); });
 }
 
 void CharacterParent::ChangeCharacterSet() {
@@ -589,7 +620,7 @@ void CharacterParent::ChangeCharacterSet() {
 }
 
 void CharacterParent::StopFireSystem() {
-  ForEachSoldier(charList, [](CharacterController& c) {
+  ForEachSoldier(*this, charList, [](CharacterController& c) {
     c.StopFireSystem();
     // The level is won: the survivors cheer.
     if (Animator* a = c.charAC.Get()) a->SetBool("isWin", true);
@@ -642,7 +673,7 @@ void CharacterParent::AddCollectableChar(GameObject& go) {
 
 Routine CharacterParent::MoveCharactersToIdleArea() {
   co_await Wait(0.25f);
-  ForEachSoldier(charList, [](CharacterController& c) { c.MoveToIdle(); });
+  ForEachSoldier(*this, charList, [](CharacterController& c) { c.MoveToIdle(); });
 }
 
 // ---- What the crowd runs into ------------------------------------------------------------------
@@ -736,7 +767,7 @@ void CharacterParent::ReachFinish() {
   const std::vector<Transform*> places = links.finishPlaces();
   if (places.empty()) Log::Warning("army: the finish has no places; the soldiers stay where they are");
   int i = 0;
-  ForEachSoldier(charList, [&](CharacterController& c) {
+  ForEachSoldier(*this, charList, [&](CharacterController& c) {
     const int place = CrowdRules::FinishPlace(i++, static_cast<int>(places.size()));
     if (place >= 0 && places[static_cast<size_t>(place)]) c.FinishMovement(*places[static_cast<size_t>(place)]);
   });

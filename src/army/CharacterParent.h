@@ -123,6 +123,14 @@ class CharacterParent : public Component, public IArmy {
   // The head-count the crowd starts the level with (the bought soldiers, and with the idle base on
   // the ones it raised: CrowdRules::StartSoldiers).
   int StartingCount() const;
+  // Gives the crowd's lists, its collector's children and its navigation group room for `soldiers`
+  // (the pool keeper calls it with the soldiers it made ahead): a gate or a hazard moving that many
+  // then allocates nothing.
+  void ReserveFor(size_t soldiers);
+  // A working list for a pass over the crowd that may change the crowd as it goes (it keeps its
+  // room; a pass inside another gets a fresh one).
+  std::vector<Ref<CharacterController>> TakeWorkList();
+  void GiveBackWorkList(std::vector<Ref<CharacterController>> list);
 
  private:
   std::vector<Ref<GameObject>> spareBosses_;
@@ -164,6 +172,7 @@ class CharacterParent : public Component, public IArmy {
   std::vector<std::pair<float, size_t>> removalOrder_;
   std::vector<char> removalChosen_;
   std::vector<CharacterController*> removalLeaving_;
+  std::vector<Ref<CharacterController>> workList_;
   // The crowd frame's heading and place at the last lane pass (for the bend's curvature).
   float lastFrameYaw_ = 0.f;
   Vec3 lastFramePosition_{0.f};

@@ -84,7 +84,7 @@ void ControllerMergingGate::SetMerge(int counter) {
   // into bosses would otherwise count and search the crowd once per soldier.
   const int rounds = bosses * mergeGateThreshold;
   int regulars = crowd->GetCharacterCount();
-  std::vector<Ref<CharacterController>> victims;
+  std::vector<Ref<CharacterController>> victims = crowd->TakeWorkList();
   for (const Ref<CharacterController>& r : crowd->charList) {
     if (static_cast<int>(victims.size()) >= std::min(rounds, regulars - 1)) break;
     if (const CharacterController* c = r.Get(); c && !c->isBoss && !c->isDie) victims.push_back(r);
@@ -96,6 +96,7 @@ void ControllerMergingGate::SetMerge(int counter) {
     c->Die();
     if (c->isDie) --regulars;
   }
+  crowd->GiveBackWorkList(std::move(victims));
   bossRoutine = StartRoutine(crowd->BossSpawner(bosses, true));
 }
 

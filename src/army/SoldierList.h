@@ -38,6 +38,7 @@ class SoldierList {
     if (c) c->crowdIndex = list_.size();
     list_.emplace_back(c);
   }
+  void reserve(size_t n) { list_.reserve(n); }
   void clear() {
     list_.clear();
     struck_ = 0;

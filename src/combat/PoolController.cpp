@@ -5,6 +5,7 @@
 
 #include "army/ArmyLinks.h"
 #include "army/CharacterController.h"
+#include "army/CharacterParent.h"
 #include "army/CrowdRules.h"
 #include "combat/Bullet.h"
 #include "combat/BulletBaseController.h"
@@ -150,7 +151,7 @@ void PoolController::ReserveRoutines() {
   FrameReservation frames;
   // Every soldier ever out may come back to the free list at once; bosses list themselves as they die.
   characterPool.Reserve(2 * static_cast<size_t>(CrowdRules::kMaxCrowd));
-  bossCharacterPool.reserve(1024);
+  bossCharacterPool.reserve(static_cast<size_t>(CrowdRules::kMaxCrowd));
   if (!characterPool.empty())
     if (GameObject* go = characterPool.front().Get())
       if (CharacterController* c = go->GetComponent<CharacterController>())
@@ -158,6 +159,9 @@ void PoolController::ReserveRoutines() {
   if (!bulletPool.empty())
     if (GameObject* base = bulletPool.front().Get())
       if (Bullet* b = base->GetComponentInChildren<Bullet>(true)) b->ReserveRoutines(frames, bulletPool.size());
+  // The crowd can take in every soldier made ahead at once (a gate emptying the pool).
+  if (CharacterParent* crowd = CharacterParent::instance.Get())
+    crowd->ReserveFor(characterPool.size() + crowd->charList.size());
   // A soldier's weapon swap, a thrown weapon's release and the shrink of one leaving the crowd.
   ReserveRoom(frames, 2 * characterPool.size() + 256);
 }
@@ -216,16 +220,23 @@ void PoolController::FillExplosions(int count) {
   }
 }
 
+namespace {
+// Room in a kind list past what was counted: an enemy made from a picked-up stickman, or the odd one
+// the stream makes beyond the fill, joins the list when it dies.
+constexpr size_t kSpareEnemyRoom = 16;
+}  // namespace
+
 void PoolController::RoomForEnemies(int zombieType, int more) {
   if (more <= 0) return;
   std::vector<Ref<GameObject>>& list = zombiePool[zombieType];
-  list.reserve(list.size() + static_cast<size_t>(more));
+  // On top of the room already there: several packs may be out before the first one's enemies die.
+  list.reserve(std::max(list.capacity(), list.size() + kSpareEnemyRoom) + static_cast<size_t>(more));
 }
 
 GameObject* PoolController::FillEnemies(int zombieType, int count, int room, const Vec3& position) {
   if (zombieType < 0 || zombieType >= static_cast<int>(enemyPrefabs.size())) return nullptr;
   std::vector<Ref<GameObject>>& list = zombiePool[zombieType];
-  list.reserve(static_cast<size_t>(std::max({count, room, 0})));
+  list.reserve(static_cast<size_t>(std::max({count, room, 0})) + kSpareEnemyRoom);
   Scene& scene = gameObject().scene();
   Transform& parent = Container(enemyContainer, "EnemyContainer")->transform();
   while (static_cast<int>(list.size()) < count) {

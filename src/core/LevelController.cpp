@@ -1,5 +1,7 @@
 #include "core/LevelController.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SessionHooks.h"
@@ -16,6 +18,7 @@ IPathFollower* Follower() { return Engine::Get().scene().FindObjectOfType<IPathF
 void LevelController::Awake() {
   transitionCharCount = 0;
   handover_.reserve(512);
+  obstacleKillValues.reserve(256);
   instance = this;
 }
 
@@ -77,7 +80,12 @@ void LevelController::ChangeSpawner() {
   }
 }
 
-void LevelController::SetDeadCharacters(int oID) { obstacleKillValues[oID] += 1; }
+void LevelController::SetDeadCharacters(int oID) {
+  auto it = std::lower_bound(obstacleKillValues.begin(), obstacleKillValues.end(), oID,
+                             [](const std::pair<int, int>& e, int id) { return e.first < id; });
+  if (it == obstacleKillValues.end() || it->first != oID) it = obstacleKillValues.insert(it, {oID, 0});
+  it->second += 1;
+}
 
 void LevelController::SendEvents() {
   for (const auto& [id, count] : obstacleKillValues)

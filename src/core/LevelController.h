@@ -2,7 +2,7 @@
 // The current level's enemy spawners, finish places and end-of-level rules. The flags isFail and
 // isSuccess make a win and a loss mutually exclusive, each at most once per scene.
 
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -24,8 +24,10 @@ class LevelController : public Component {
   int transitionCharCount = 0;
   bool isFail = false;
   bool isSuccess = false;
-  std::map<int, int> obstacleKillValues;  // obstacle id -> soldiers lost to it
-  bool isNewLevelSystem = true;           // the level is built from level records at run time
+  // Obstacle id -> soldiers lost to it, by id; a flat list that keeps its room, so the first
+  // soldier an obstacle takes in the middle of a run allocates nothing.
+  std::vector<std::pair<int, int>> obstacleKillValues;
+  bool isNewLevelSystem = true;  // the level is built from level records at run time
 
   bool IsFail() const { return isFail; }
   void SetIsFail(bool value) { isFail = value; }

@@ -47,9 +47,10 @@ class Enemy : public Component {
   bool isBoss = false;
   bool isSuicide = false;
   Ref<GameObject> headArmor, chestArmor, shield;
-  std::string brokenShield = "Enemy.BrokenShield";
-  std::string bombExplosion = "Enemy.BombExplosion";
-  std::string blueSlash = "Enemy.BlueSlash";
+  // The effects' templates (shared texts: an enemy made mid-fight copies no name).
+  SharedText brokenShield{"Enemy.BrokenShield"};
+  SharedText bombExplosion{"Enemy.BombExplosion"};
+  SharedText blueSlash{"Enemy.BlueSlash"};
   Ref<GameObject> bombObject;
   Ref<Rigidbody> enemyRB;
   Ref<Animator> enemyAC;
@@ -110,6 +111,10 @@ class Enemy : public Component {
 
   // Counts the routine frames `count` enemies out at once start (made ahead with the pools).
   void ReserveRoutines(FrameReservation& frames, size_t count);
+  // Parks the effects `count` enemies of this one's kind may show at once against a crowd of
+  // `soldiers` (behind the loading screen): a bomber's blast, a shield breaking, a dashing ninja's
+  // slashes.
+  void ReserveEffects(size_t count, int soldiers);
 
   // Seconds an enemy waits after death before it shrinks, and the shrink.
   static constexpr float kPoolDelay = 0.5f;

@@ -101,7 +101,9 @@ void EnemySpawner::FillPoolsForLevel() {
   for (size_t k = 0; k < fill.size(); ++k) {
     if (fill[k] == 0) continue;
     GameObject* go = pool->FillEnemies(static_cast<int>(k), fill[k], fill[k], where);
-    if (!sample && go) sample = go->GetComponent<Enemy>();
+    Enemy* kind = go ? go->GetComponent<Enemy>() : nullptr;
+    if (kind) kind->ReserveEffects(static_cast<size_t>(fill[k]), pool->StartingCrowd());
+    if (!sample) sample = kind;
     total += static_cast<size_t>(fill[k]);
   }
   if (!sample) return;

@@ -13,6 +13,9 @@ namespace hc {
 void VacuumSystem::Awake() {
   ++SetPieceStats::Get().vacuums;
   if (enemyMask.value == 0) enemyMask = LayerMask::Of(EnemyLayers::EnemyLayer());
+  // Room for what a frame's suction finds, so the first frames of a running machine allocate nothing.
+  points_.reserve(32);
+  found_.reserve(256);
   if (vacuumWaypoints.size() < 2)
     LogSetPieceProblem("vacuum machine " + gameObject().name() + " has fewer than two waypoints; it catches nothing");
   if (!vacuumAreaT) LogSetPieceProblem("vacuum machine " + gameObject().name() + " has no suction point");

@@ -9,6 +9,8 @@
 
 namespace hc {
 
+void BridgeSpike::Awake() { ReserveEffect(smashParticle, 1); }
+
 void BridgeSpike::Shatter() {
   if (shattered_) return;
   shattered_ = true;

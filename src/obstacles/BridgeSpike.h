@@ -20,6 +20,7 @@ class BridgeSpike : public Component {
   bool isShattered() const { return shattered_; }
 
  protected:
+  void Awake() override;
   void OnTriggerEnter(Collider& other) override;
   void OnCollisionEnter(const Collision& collision) override;
   void FixedUpdate() override;

@@ -3,6 +3,7 @@
 namespace hc {
 
 void HammerObstacle::Start() {
+  ReserveEffect(smashParticle, 1);  // one smash shows at a time
   hammer_.Bind(hammerObject.Get());
   if (!hammer_.part) return;
   Tween::Sequence()

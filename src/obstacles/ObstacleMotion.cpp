@@ -36,12 +36,13 @@ TweenHandle EulerPart::To(const Vec3& euler, float duration, Ease ease, Object* 
 
 GameObject* SpawnEffect(const std::string& templateName, const Vec3& position, float lifetime) {
   if (templateName.empty() || !Engine::Exists() || !Templates::Has(templateName)) return nullptr;
+  return Engine::Get().scene().ShowEffect(templateName, position, Quat(1, 0, 0, 0), lifetime);
+}
+
+void ReserveEffect(const std::string& templateName, int count) {
+  if (templateName.empty() || count <= 0 || !Engine::Exists() || !Templates::Has(templateName)) return;
   Scene& scene = Engine::Get().scene();
-  GameObject* effect = scene.Instantiate(templateName);
-  if (!effect) return nullptr;
-  effect->transform().SetPosition(position);
-  scene.Destroy(effect, lifetime);
-  return effect;
+  scene.ReserveEffects(templateName, static_cast<int>(scene.ParkedEffects(templateName)) + count);
 }
 
 }  // namespace hc

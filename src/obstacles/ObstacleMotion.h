@@ -32,8 +32,11 @@ struct EulerPart {
 // Angles in -180..180 (EulerFromQuat gives 0..360).
 Vec3 SignedEuler(const Vec3& degrees);
 
-// A copy of effect template `templateName` at `position` with the template's own rotation, destroyed
-// after `lifetime` seconds. Nothing when the name is empty or unknown.
+// Effect template `templateName` shown upright at `position` for `lifetime` seconds (the scene parks
+// it afterwards for the next one: Scene::ShowEffect). Nothing when the name is empty or unknown.
 GameObject* SpawnEffect(const std::string& templateName, const Vec3& position, float lifetime = 2.f);
+// Parks `count` more copies of an effect template for SpawnEffect (an obstacle calls it as the
+// level is built, so its effects mid-run build nothing). Nothing when the name is empty or unknown.
+void ReserveEffect(const std::string& templateName, int count);
 
 }  // namespace hc

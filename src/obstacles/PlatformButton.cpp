@@ -17,9 +17,9 @@ void PlatformButton::Press() {
   if (isActivated) return;
   isActivated = true;
   buttonEvent.Raise();
-  std::vector<Collider*> colliders;
-  gameObject().GetComponents<Collider>(colliders);
-  for (Collider* c : colliders) c->SetEnabled(false);
+  // The plate's colliders, straight from its component list (a press mid-run allocates nothing).
+  for (const auto& c : gameObject().components())
+    if (Collider* collider = c->AsCollider()) collider->SetEnabled(false);
   Tween::LocalMoveY(transform(), kPressedHeight, kPressSeconds).SetEase(Ease::Linear);
   EventManager::Log("push_button_tapped", GameManager::ShownLevel());
 }

@@ -20,11 +20,11 @@ void SpikeBridgeSystem::Release(GameObject* spike) {
 }
 
 Routine SpikeBridgeSystem::Drop() {
-  const std::vector<Ref<GameObject>> list = spikes;  // the routine walks the spikes of this call
-  const size_t pairs = list.size() / 2;
-  for (size_t k = 0; k < pairs; ++k) {
-    Release(list[2 * k].Get());
-    Release(list[2 * k + 1].Get());
+  // The spikes as the call found them (the list is the template's; a spike gone is skipped).
+  const size_t pairs = spikes.size() / 2;
+  for (size_t k = 0; k < pairs && 2 * k + 1 < spikes.size(); ++k) {
+    Release(spikes[2 * k].Get());
+    Release(spikes[2 * k + 1].Get());
     if (k + 1 < pairs) co_await Wait(kPairSeconds);
   }
 }

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <type_traits>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/Log.h"
 
@@ -38,13 +38,27 @@ void AppendQuoted(std::string& out, std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default:
           if (c < 0x20) {
             const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
@@ -268,7 +282,7 @@ void FileAnalyticsSink::Writer::Run() {
   for (;;) {
     wake.wait(lock, [&] { return stop || pendingEvents > 0; });
     if (pendingEvents == 0) break;  // stop asked and everything written
-    batch.swap(pending);  // both keep their room
+    batch.swap(pending);            // both keep their room
     const size_t events = pendingEvents;
     pendingEvents = 0;
     lock.unlock();

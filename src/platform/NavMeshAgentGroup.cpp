@@ -1,6 +1,9 @@
 #include "platform/NavMeshAgentGroup.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
+#include "platform/nav/Crowd.h"
 #include "platform/nav/WorldImpl.h"
 
 namespace hc {
@@ -23,6 +26,11 @@ void NavMeshAgentGroup::SetLaneX(float minX, float maxX) {
   laneMin_ = minX;
   laneMax_ = maxX;
   if (crowd_) crowd_->SetLaneX(minX, maxX);
+}
+
+void NavMeshAgentGroup::ReserveAgents(int agents) {
+  reservedAgents_ = std::max(reservedAgents_, agents);
+  if (crowd_) crowd_->Reserve(reservedAgents_);
 }
 
 size_t NavMeshAgentGroup::agentCount() const { return crowd_ ? static_cast<size_t>(crowd_->count()) : 0; }

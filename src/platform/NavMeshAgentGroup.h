@@ -42,6 +42,9 @@ class NavMeshAgentGroup : public Component {
   // set; ClearLane() lifts it.
   void SetLaneX(float minX, float maxX);
   void ClearLane() { SetLaneX(-1e30f, 1e30f); }
+  // Makes room on the plane for `agents` (the crowd's pool), so that agents joining by the
+  // thousand in one frame allocate nothing. Never shrinks.
+  void ReserveAgents(int agents);
 
  protected:
   void OnEnable() override;
@@ -52,6 +55,7 @@ class NavMeshAgentGroup : public Component {
   friend struct NavigationWorld::Impl;
   float planeHeight_ = 0.f;
   float laneMin_ = -1e30f, laneMax_ = 1e30f;
+  int reservedAgents_ = 0;
   std::unique_ptr<nav::Crowd> crowd_;  // created with the first agent
 };
 

@@ -353,6 +353,7 @@ nav::Crowd* NavigationWorld::Impl::CrowdFor(NavMeshAgentGroup* g) {
     if (!plane) return nullptr;
     g->crowd_ = std::make_unique<nav::Crowd>(plane, kPlaneHalfSize);
     g->crowd_->SetLaneX(g->laneMin_, g->laneMax_);
+    if (g->reservedAgents_ > 0) g->crowd_->Reserve(g->reservedAgents_);
   }
   return g->crowd_->valid() ? g->crowd_.get() : nullptr;
 }

@@ -113,6 +113,8 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(s.generations.size());
     s.generations.push_back(1);
+    // The free list can hold every slot, so an object's end never allocates.
+    if (s.free.capacity() < s.generations.capacity()) s.free.reserve(s.generations.capacity());
     s.Publish();
   }
   generation_ = s.generations[slot_];

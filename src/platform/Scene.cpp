@@ -40,7 +40,9 @@ std::vector<std::string> Templates::Names() {
 
 // Room for the destroys of a busy frame (effects, bosses and hits), taken once.
 Scene::Scene() {
-  destroyQueue_.reserve(1024);
+  // The queues trade storage with their spares while flushing, so each of the four keeps room.
+  for (auto* q : {&destroyQueue_, &spareDestroyQueue_}) q->reserve(1024);
+  for (auto* q : {&componentDestroyQueue_, &spareComponentQueue_}) q->reserve(1024);
   delayed_.reserve(1024);
 }
 Scene::~Scene() { Clear(); }
@@ -102,6 +104,72 @@ GameObject* Scene::Instantiate(const std::string& templateName, Transform* paren
 GameObject* Scene::Instantiate(const std::string& templateName, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
   return Build(templateName, parent, &position, &rotation);
+}
+
+int Scene::EffectPoolFor(const std::string& templateName) {
+  for (size_t i = 0; i < effectPools_.size(); ++i)
+    if (effectPools_[i].templateName == templateName) return static_cast<int>(i);
+  EffectPool& p = effectPools_.emplace_back();
+  p.templateName = templateName;
+  return static_cast<int>(effectPools_.size() - 1);
+}
+
+GameObject* Scene::BuildEffect(int pool, const Vec3& position, const Quat& rotation) {
+  EffectPool& p = effectPools_[static_cast<size_t>(pool)];
+  GameObject* go = Instantiate(p.templateName, position, rotation);
+  if (!go) return nullptr;
+  if (p.made++ == 0) p.scale = go->transform().localScale();
+  // Every effect made can be parked at once without the list growing.
+  if (p.parked.capacity() < p.made) p.parked.reserve(std::max<size_t>(2 * p.parked.capacity(), 16));
+  return go;
+}
+
+GameObject* Scene::ShowEffect(const std::string& templateName, const Vec3& position, const Quat& rotation,
+                              float lifetime) {
+  const int pool = EffectPoolFor(templateName);
+  EffectPool& p = effectPools_[static_cast<size_t>(pool)];
+  GameObject* go = nullptr;
+  while (!go && !p.parked.empty()) {
+    go = p.parked.back().Get();
+    p.parked.pop_back();
+  }
+  if (go) {
+    go->transform().SetPositionAndRotation(position, rotation);
+    go->transform().SetLocalScale(p.scale);
+    go->SetActive(true);
+  } else {
+    go = BuildEffect(pool, position, rotation);
+    if (!go) return nullptr;
+  }
+  delayed_.push_back({Ref<GameObject>(go), (clock_ ? clock_->time() : 0.0) + std::max(lifetime, 0.f), pool});
+  return go;
+}
+
+void Scene::ReserveEffects(const std::string& templateName, int count) {
+  const int pool = EffectPoolFor(templateName);
+  // Every effect may be showing at once, each with its timer.
+  size_t made = 0;
+  for (const EffectPool& p : effectPools_) made += p.made;
+  if (const size_t room = 1024 + made + static_cast<size_t>(std::max(count, 0)); delayed_.capacity() < room)
+    delayed_.reserve(room);
+  while (static_cast<int>(effectPools_[static_cast<size_t>(pool)].parked.size()) < count) {
+    GameObject* go = BuildEffect(pool, Vec3(0.f), Quat(1, 0, 0, 0));
+    if (!go) return;
+    go->SetActive(false);
+    effectPools_[static_cast<size_t>(pool)].parked.emplace_back(go);
+  }
+}
+
+size_t Scene::EffectsMade(std::string_view templateName) const {
+  for (const EffectPool& p : effectPools_)
+    if (p.templateName == templateName) return p.made;
+  return 0;
+}
+
+size_t Scene::ParkedEffects(std::string_view templateName) const {
+  for (const EffectPool& p : effectPools_)
+    if (p.templateName == templateName) return p.parked.size();
+  return 0;
 }
 
 void Scene::AwakeHierarchy(GameObject& root) {
@@ -284,6 +352,9 @@ void Scene::PreparePass(int pass) {
   std::erase_if(list.incoming, [&](const PassEntry& e) { return !keep(e); });
   std::sort(list.incoming.begin(), list.incoming.end(),
             [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  // The merge room matches the list's own (the scene's load lists every component once), so the two
+  // trade places without either growing mid-run.
+  if (list.scratch.capacity() < list.entries.capacity()) list.scratch.reserve(list.entries.capacity());
   list.scratch.resize(list.entries.size() + list.incoming.size());
   std::merge(list.entries.begin(), list.entries.end(), list.incoming.begin(), list.incoming.end(), list.scratch.begin(),
              [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
@@ -354,7 +425,14 @@ void Scene::FlushDestroys() {
   if (!delayed_.empty()) {
     for (size_t i = 0; i < delayed_.size();) {
       if (now >= delayed_[i].at) {
-        if (GameObject* go = delayed_[i].object.Get()) Destroy(go);
+        if (GameObject* go = delayed_[i].object.Get()) {
+          if (delayed_[i].effectPool < 0 || go->destroying_) {
+            Destroy(go);
+          } else {
+            go->SetActive(false);
+            effectPools_[static_cast<size_t>(delayed_[i].effectPool)].parked.emplace_back(go);
+          }
+        }
         delayed_[i] = delayed_.back();
         delayed_.pop_back();
       } else {
@@ -413,6 +491,7 @@ bool Scene::LoadSceneNow(const std::string& name) {
   for (GameObject* root : RootObjects())
     if (!root->keepOnLoad()) DestroyRecursive(*root);
   delayed_.clear();
+  effectPools_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   CompactComponents(true);
@@ -433,6 +512,7 @@ void Scene::ProcessPendingLoad() {
 void Scene::Clear() {
   for (GameObject* root : RootObjects()) DestroyRecursive(*root);
   delayed_.clear();
+  effectPools_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   components_.clear();

@@ -49,6 +49,18 @@ class Scene {
   // Destroy right now: disable and destroy hooks run children first, then the object is freed.
   void DestroyImmediate(GameObject* object);
 
+  // A short-lived effect (a blast, a slash, shards): built from a template at a world placement,
+  // shown for `lifetime` scaled seconds, then parked (inactive) instead of destroyed; the next call
+  // for the same template takes a parked one back at the template's own scale. A busy fight then
+  // builds each effect once. Null (and one log line) when no template has that name.
+  GameObject* ShowEffect(const std::string& templateName, const Vec3& position, const Quat& rotation, float lifetime);
+  // Builds parked effects of a template until `count` wait (behind the loading screen).
+  void ReserveEffects(const std::string& templateName, int count);
+  // Parked effects of a template waiting now.
+  size_t ParkedEffects(std::string_view templateName) const;
+  // Effects of a template built so far (parked or showing).
+  size_t EffectsMade(std::string_view templateName) const;
+
   // Scene recipes and loading. LoadScene takes effect at the end of the current frame: every object
   // not marked to outlive scenes is destroyed and the recipe builds the scene anew.
   static void RegisterScene(const std::string& name, SceneRecipe recipe);
@@ -160,8 +172,18 @@ class Scene {
   struct Delayed {
     Ref<GameObject> object;
     double at;
+    int effectPool = -1;  // parked in effectPools_[effectPool] instead of destroyed
   };
   std::vector<Delayed> delayed_;
+  struct EffectPool {
+    std::string templateName;
+    Vec3 scale{1.f};  // the template's own
+    std::vector<Ref<GameObject>> parked;
+    size_t made = 0;
+  };
+  std::vector<EffectPool> effectPools_;
+  int EffectPoolFor(const std::string& templateName);
+  GameObject* BuildEffect(int pool, const Vec3& position, const Quat& rotation);
   std::vector<Ref<GameObject>> pendingAwake_;  // roots built while buildDepth_ > 0
   int buildDepth_ = 0;
   size_t objectCount_ = 0;

@@ -279,6 +279,14 @@ int RunPeak(const AppOptions& o) {
     j["explosionBasesMade"] = pool->explosionBasesMade();
     j["enemiesListed"] = enemiesListed;
   }
+  {
+    // Effects built for the fight (parked and shown again after their time).
+    nlohmann::json made = nlohmann::json::object();
+    for (const char* name : {"Enemy.BombExplosion", "Enemy.BlueSlash", "Enemy.BrokenShield", "Obstacle.SpikeShatter",
+                             "Obstacle.SmashEffect"})
+      if (const size_t n = engine->scene().EffectsMade(name); n > 0) made[name] = n;
+    j["effectsMade"] = made;
+  }
   j["peakMB"] = PeakMB();
   j["seed"] = o.seed;
   engine.reset();
@@ -404,6 +412,14 @@ int RunStartup(const AppOptions& o) {
   j["firstFrameMs"] = Ms(shown - t0);
   j["framesToStartScreen"] = frames;
   j["sinceExecMs"] = sinceExec;  // 10 ms resolution (clock ticks)
+  {
+    // Effects built for the fight (parked and shown again after their time).
+    nlohmann::json made = nlohmann::json::object();
+    for (const char* name : {"Enemy.BombExplosion", "Enemy.BlueSlash", "Enemy.BrokenShield", "Obstacle.SpikeShatter",
+                             "Obstacle.SmashEffect"})
+      if (const size_t n = engine->scene().EffectsMade(name); n > 0) made[name] = n;
+    j["effectsMade"] = made;
+  }
   j["peakMB"] = PeakMB();
   engine.reset();
   if (o.json)

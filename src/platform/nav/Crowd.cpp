@@ -132,6 +132,13 @@ bool Crowd::Grow() {
   return true;
 }
 
+void Crowd::Reserve(int agents) {
+  if (!plane_) return;
+  plane_->Reserve(agents);
+  capacity_ = plane_->capacity();
+  if (owners_.size() < static_cast<size_t>(capacity_)) owners_.resize(static_cast<size_t>(capacity_), nullptr);
+}
+
 int Crowd::Add(NavMeshAgent* owner, const float* pos, const dtCrowdAgentParams& params) {
   if (plane_) {
     const int idx = plane_->Add(pos, params);

@@ -75,6 +75,8 @@ class Crowd {
   const dtQueryFilter& filter() const { return filter_; }
   int count() const { return count_; }
   int capacity() const { return capacity_; }
+  // Room for `agents` without growing (a plane crowd; a crowd on a world mesh grows as it goes).
+  void Reserve(int agents);
   void Update(float dt);
   // A plane crowd's lane (see PlaneCrowd::SetLaneX); nothing for a crowd on a world mesh.
   void SetLaneX(float minX, float maxX);

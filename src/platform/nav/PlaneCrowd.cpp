@@ -47,6 +47,12 @@ void PlaneCrowd::Grow() {
   SizeForCapacity();
 }
 
+void PlaneCrowd::Reserve(int agents) {
+  if (agents <= capacity_) return;
+  while (capacity_ < agents) capacity_ *= 2;
+  SizeForCapacity();
+}
+
 void PlaneCrowd::SizeForCapacity() {
   // A record for every slot (new ones free), and room for a full crowd in every working list, the
   // grid at its largest included.

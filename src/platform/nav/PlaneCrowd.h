@@ -33,6 +33,8 @@ class PlaneCrowd {
   PlaneCrowd& operator=(const PlaneCrowd&) = delete;
 
   int capacity() const { return capacity_; }
+  // Grows the capacity, doubling as adding would, until `agents` fit.
+  void Reserve(int agents);
   // Adds an agent at a point of the plane (y is dropped). Returns its slot (the lowest free one).
   int Add(const float* pos, const dtCrowdAgentParams& params);
   void Remove(int slot);

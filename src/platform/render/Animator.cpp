@@ -87,6 +87,26 @@ bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0
 void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
 
+namespace {
+// The parameter names of every rule list an animator started with stay in the text table, so the
+// first trigger of a name in the middle of a fight (a ninja's first dash) copies nothing.
+template <typename T, typename NameOf>
+void KeepRuleNames(const SharedList<T>& rules, NameOf nameOf) {
+  constexpr size_t kMaxLists = 256;  // the templates' lists; lists changed one by one are not kept
+  static std::vector<const void*> lists;
+  static std::vector<SharedText> names;
+  if (rules.empty() || lists.size() >= kMaxLists) return;
+  if (std::find(lists.begin(), lists.end(), rules.data()) != lists.end()) return;
+  lists.push_back(rules.data());
+  for (const T& r : rules) names.emplace_back(nameOf(r));
+}
+}  // namespace
+
+void Animator::Awake() {
+  KeepRuleNames(poseRules, [](const PoseRule& r) -> const std::string& { return r.parameter; });
+  KeepRuleNames(upperBodyRules, [](const auto& r) -> const std::string& { return r.first; });
+}
+
 Animator::Param* Animator::FindParam(std::string_view name) {
   for (Param& p : params_)
     if (p.name.str() == name) return &p;

@@ -112,6 +112,7 @@ class Animator : public Component {
   void Advance(float dt);
 
  protected:
+  void Awake() override;
   void Update() override;
   void OnDestroy() override { NextGeneration(); }  // removed: searches no longer find it
   void PrefetchForUpdate() const override;
