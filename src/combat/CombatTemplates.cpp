@@ -77,6 +77,21 @@ void BuildBullet(GameObject& go, bool sprite) {
 
 }  // namespace
 
+namespace {
+std::string ShotMaterialName(int type, bool sprite) {
+  return std::string(sprite ? "SpriteBullet" : "Bullet") + std::to_string(type);
+}
+}  // namespace
+
+void PrepareShotLooks() {
+  for (int type = 0; type < kBulletTypeCount; ++type) {
+    const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
+    MeshRenderer::MeshId(GameMeshes::Shot(type));
+    for (bool sprite : {false, true}) Material::Get(ShotMaterialName(type, sprite), look.shotColor);
+  }
+  MeshRenderer::MeshId(MeshNames::kQuad);
+}
+
 void ShapeBullet(GameObject& go, int type, bool sprite) {
   const BulletKind& kind = BulletKindOf(type);
   // Weapon n fires bullet type n: the shot wears that weapon's look.
@@ -90,8 +105,7 @@ void ShapeBullet(GameObject& go, int type, bool sprite) {
   if (!bullet || !mesh || !rb || !sphere || !capsule || !trail) return;
   bullet->bulletType = type;
   mesh->SetMesh(sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type));
-  mesh->SetMaterial(
-      Material::Get(std::string(sprite ? "SpriteBullet" : "Bullet") + std::to_string(type), look.shotColor));
+  mesh->SetMaterial(Material::Get(ShotMaterialName(type, sprite), look.shotColor));
   if (sprite) mesh->SetMeshScale(Vec3(SpriteSize(type)));
   // Tracers, beams, fire and plasma glow: lighting would darken the side facing away from the sun.
   // Sprites always do (a flat square lit from the side goes dark); they keep materials of their own

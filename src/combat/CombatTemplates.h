@@ -25,6 +25,9 @@ void BuildExplosionBase(GameObject& root);
 // material, its collider (a capsule for the piercing shot, a sphere otherwise), gravity, trail and a
 // fresh placement; the explosion's effect and size.
 void ShapeBullet(GameObject& bullet, int type, bool sprite);
+// Makes the meshes' names and the materials of every shot look known (the pool keeper calls it
+// behind the loading screen), so the first shot of a type in the middle of a fight allocates nothing.
+void PrepareShotLooks();
 void ShapeExplosion(GameObject& effect, int type);
 void BuildGunPickup(GameObject& root, int weapon);
 

@@ -11,6 +11,7 @@
 #include "combat/BulletBaseController.h"
 #include "combat/BulletExplosionBaseController.h"
 #include "combat/BulletKinds.h"
+#include "combat/CombatTemplates.h"
 #include "combat/LavaGround.h"
 #include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
@@ -136,6 +137,7 @@ void PoolController::Start() {
   if (Engine::Exists()) {
     FillCharacters(CharactersToFill(), Engine::Get().prefs().GetInt(PrefConstants::SelectedCharacterItem, 0));
     const float crowd = static_cast<float>(std::min(StartingCrowd(), CrowdRules::kMaxCrowd));
+    PrepareShotLooks();
     FillBullets(static_cast<int>(std::ceil(crowd * std::max(prefillBulletsPerSoldier, 0.f))));
     FillExplosions(static_cast<int>(std::ceil(crowd * std::max(prefillExplosionsPerSoldier, 0.f))));
     ReserveRoutines();

@@ -54,6 +54,7 @@ std::vector<PoseRule> Animator::DefaultPoseRules() {
 }
 
 namespace {
+constexpr size_t kUsualParams = 12;  // a figure's usual parameters at once
 // Every animator starts with these lists, shared.
 const SharedList<PoseRule>& SharedDefaultPoseRules() {
   static const SharedList<PoseRule> rules(Animator::DefaultPoseRules());
@@ -69,6 +70,9 @@ const SharedList<std::pair<std::string, UpperBody>>& SharedDefaultUpperBodyRules
 }  // namespace
 
 Animator::Animator() : poseRules(SharedDefaultPoseRules()), upperBodyRules(SharedDefaultUpperBodyRules()) {
+  // Room for a figure's usual parameters, taken with the figure as it is built: a pooled soldier
+  // setting its first one in the middle of a fight takes nothing from the heap.
+  params_.reserve(kUsualParams);
   // A stable spread from the object's slot: crowds animate out of step, runs replay identically.
   uint32_t h = slot() * 2654435761u;
   h ^= h >> 15;
@@ -88,13 +92,21 @@ void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, sta
 int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
 
 namespace {
+
+template <typename T>
+std::vector<T> WithRoom(size_t n) {
+  std::vector<T> v;
+  v.reserve(n);
+  return v;
+}
+
 // The parameter names of every rule list an animator started with stay in the text table, so the
 // first trigger of a name in the middle of a fight (a ninja's first dash) copies nothing.
 template <typename T, typename NameOf>
 void KeepRuleNames(const SharedList<T>& rules, NameOf nameOf) {
   constexpr size_t kMaxLists = 256;  // the templates' lists; lists changed one by one are not kept
-  static std::vector<const void*> lists;
-  static std::vector<SharedText> names;
+  static std::vector<const void*> lists = WithRoom<const void*>(kMaxLists);
+  static std::vector<SharedText> names = WithRoom<SharedText>(1024);
   if (rules.empty() || lists.size() >= kMaxLists) return;
   if (std::find(lists.begin(), lists.end(), rules.data()) != lists.end()) return;
   lists.push_back(rules.data());
@@ -121,7 +133,7 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
 
 Animator::Param& Animator::ParamFor(std::string_view name) {
   if (Param* p = FindParam(name)) return *p;
-  if (params_.empty()) params_.reserve(12);  // room for a figure's usual parameters at once
+  if (params_.empty()) params_.reserve(kUsualParams);
   return params_.emplace_back(Param{SharedText(name)});
 }
 
