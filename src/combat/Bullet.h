@@ -1,5 +1,5 @@
 #pragma once
-// One bullet: the child of a pooled bullet base, shaped as type `bulletType` by the base. Activation
+// One pooled bullet, shaped as type `bulletType` by its BulletBaseController. Activation
 // arms it for its type (impulse, lifetime, the axe's return); every frame it keeps its flight; a hit
 // (`SpawnExplosion`, called by the enemy or truck it hit) shows the type's effect, may leave a
 // burning patch and usually hands it back to the pool. Bullets carry the tag "Bullet".

@@ -4,6 +4,6 @@
 
 namespace hc {
 
-void BulletBaseController::ShapeChild(GameObject& child, int bulletType) { ShapeBullet(child, bulletType, sprite); }
+bool BulletBaseController::Shape(GameObject& go, int bulletType) { return ShapeBullet(go, bulletType, sprite); }
 
 }  // namespace hc

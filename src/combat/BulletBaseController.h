@@ -1,5 +1,5 @@
 #pragma once
-// Sits on a bullet base: its one child is the bullet, shaped as the type each shot asks for.
+// Sits on a pooled bullet: shapes it as the type each shot asks for.
 
 #include "combat/BulletTypeBase.h"
 
@@ -10,10 +10,10 @@ class BulletBaseController : public BulletTypeBase {
   // Flat sprite bullets (small devices) instead of meshes.
   bool sprite = false;
 
-  GameObject* GetBullet(int bulletType) { return ActivateTypeChild(bulletType); }
+  GameObject* GetBullet(int bulletType) { return ActivateAs(bulletType); }
 
  protected:
-  void ShapeChild(GameObject& child, int bulletType) override;
+  bool Shape(GameObject& go, int bulletType) override;
 };
 
 }  // namespace hc

@@ -4,6 +4,6 @@
 
 namespace hc {
 
-void BulletExplosionBaseController::ShapeChild(GameObject& child, int bulletType) { ShapeExplosion(child, bulletType); }
+bool BulletExplosionBaseController::Shape(GameObject& go, int bulletType) { return ShapeExplosion(go, bulletType); }
 
 }  // namespace hc

@@ -1,5 +1,5 @@
 #pragma once
-// Sits on an explosion base: its one child is the effect, shaped as the bullet type that hit.
+// Sits on a pooled explosion effect: shapes it as the bullet type that hit.
 
 #include "combat/BulletTypeBase.h"
 
@@ -7,10 +7,10 @@ namespace hc {
 
 class BulletExplosionBaseController : public BulletTypeBase {
  public:
-  GameObject* GetBulletExplosion(int bulletType) { return ActivateTypeChild(bulletType); }
+  GameObject* GetBulletExplosion(int bulletType) { return ActivateAs(bulletType); }
 
  protected:
-  void ShapeChild(GameObject& child, int bulletType) override;
+  bool Shape(GameObject& go, int bulletType) override;
 };
 
 }  // namespace hc

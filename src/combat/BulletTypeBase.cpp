@@ -4,14 +4,12 @@
 
 namespace hc {
 
-GameObject* BulletTypeBase::ActivateTypeChild(int bulletType) {
+GameObject* BulletTypeBase::ActivateAs(int bulletType) {
   if (!IsBulletType(bulletType)) return nullptr;
-  Transform* child = transform().GetChild(0);
-  if (!child) return nullptr;
-  GameObject& go = child->gameObject();
+  GameObject& go = gameObject();
   if (bulletType != shapedType_) {
     if (go.activeSelf()) go.SetActive(false);  // shaped while inactive, so it enables as the new type
-    ShapeChild(go, bulletType);
+    if (!Shape(go, bulletType)) return nullptr;
     shapedType_ = bulletType;
   }
   go.SetActive(true);

@@ -1,9 +1,8 @@
 #pragma once
-// What a bullet base and an explosion base share: a pooled object with one child that serves every
-// bullet type. The base is handed out and returned as a unit; asked for another type than it last
-// served, it reshapes its child to that type (mesh, collider, trail or effect) while the child is
-// inactive. One child instead of one per type keeps the tens of thousands of bases a large crowd
-// fires from small.
+// What a bullet base and an explosion base share: a pooled object that serves every bullet type,
+// handed out and returned as a unit. Asked for another type than it last served, it reshapes itself
+// to that type (mesh, collider, trail or effect) while it is inactive. One object instead of one per
+// type keeps the tens of thousands of bases a large crowd fires from small.
 
 #include "platform/Component.h"
 
@@ -11,15 +10,15 @@ namespace hc {
 
 class BulletTypeBase : public Component {
  public:
-  // The child, shaped as type `bulletType` and activated; null for a type outside 0-12 or a base
-  // without a child.
-  GameObject* ActivateTypeChild(int bulletType);
-  // The type the child was last shaped as (-1 before the first).
+  // Its object, shaped as type `bulletType` and activated; null for a type outside 0-12 or an object
+  // that lacks the parts of one (a broken template).
+  GameObject* ActivateAs(int bulletType);
+  // The type the object was last shaped as (-1 before the first).
   int shapedType() const { return shapedType_; }
 
  protected:
-  // Gives the (inactive) child the look and behaviour of `bulletType`.
-  virtual void ShapeChild(GameObject& child, int bulletType) = 0;
+  // Gives the (inactive) object the look and behaviour of `bulletType`; false when it lacks a part.
+  virtual bool Shape(GameObject& go, int bulletType) = 0;
 
  private:
   int shapedType_ = -1;

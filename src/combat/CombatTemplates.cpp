@@ -54,7 +54,7 @@ const char* EffectOf(int type) {
   }
 }
 
-// The pieces of a bullet every type shares, made once per base; ShapeBullet gives them a type.
+// The pieces of a bullet every type shares, made once; ShapeBullet gives them a type.
 void BuildBullet(GameObject& go, bool sprite) {
   go.SetTag(StringConstants::Bullet);
   if (const int layer = Layers::NameToLayer(StringConstants::Bullet); layer >= 0) go.SetLayer(layer);
@@ -92,7 +92,7 @@ void PrepareShotLooks() {
   MeshRenderer::MeshId(MeshNames::kQuad);
 }
 
-void ShapeBullet(GameObject& go, int type, bool sprite) {
+bool ShapeBullet(GameObject& go, int type, bool sprite) {
   const BulletKind& kind = BulletKindOf(type);
   // Weapon n fires bullet type n: the shot wears that weapon's look.
   const WeaponLooks::WeaponLook& look = WeaponLooks::LookOf(type);
@@ -102,7 +102,7 @@ void ShapeBullet(GameObject& go, int type, bool sprite) {
   auto* sphere = go.GetComponent<SphereCollider>();
   auto* capsule = go.GetComponent<CapsuleCollider>();
   auto* trail = go.GetComponent<TrailRenderer>();
-  if (!bullet || !mesh || !rb || !sphere || !capsule || !trail) return;
+  if (!bullet || !mesh || !rb || !sphere || !capsule || !trail) return false;
   bullet->bulletType = type;
   mesh->SetMesh(sprite ? std::string(MeshNames::kQuad) : GameMeshes::Shot(type));
   mesh->SetMaterial(Material::Get(ShotMaterialName(type, sprite), look.shotColor));
@@ -126,28 +126,28 @@ void ShapeBullet(GameObject& go, int type, bool sprite) {
   // flight (an axe keeps its own tilt when thrown).
   go.transform().SetLocalPosition(Vec3(0.f));
   go.transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  return true;
 }
 
-void ShapeExplosion(GameObject& go, int type) {
+bool ShapeExplosion(GameObject& go, int type) {
   auto* effect = go.GetComponent<ParticleEffect>();
-  if (!effect) return;
+  if (!effect) return false;
   effect->kind = EffectOf(type);
   effect->size = type == 5 || type == 11 ? 1.5f : 0.6f;
+  return true;
 }
 
 void BuildBulletBase(GameObject& root, bool sprite) {
   root.AddComponent<BulletBaseController>()->sprite = sprite;
-  GameObject* child = root.scene().CreateObject("Bullet", &root.transform());
-  BuildBullet(*child, sprite);
-  ShapeBullet(*child, 0, sprite);
+  BuildBullet(root, sprite);
+  ShapeBullet(root, 0, sprite);
 }
 
 void BuildExplosionBase(GameObject& root) {
   root.AddComponent<BulletExplosionBaseController>();
-  GameObject* child = root.scene().CreateObject("Explosion", &root.transform());
-  child->AddComponent<ParticleEffect>(EffectNames::kExplosion, kExplosionSeconds);
-  ShapeExplosion(*child, 0);
-  child->SetActive(false);
+  root.AddComponent<ParticleEffect>(EffectNames::kExplosion, kExplosionSeconds);
+  ShapeExplosion(root, 0);
+  root.SetActive(false);
 }
 
 void BuildGunPickup(GameObject& root, int weapon) {

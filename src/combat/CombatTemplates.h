@@ -2,9 +2,9 @@
 // The combat templates and the pool keeper of the game scene.
 //
 // Templates (registered by RegisterCombatTemplates):
-//   "BulletBase"               regular bullets: one child "Bullet", shaped as any type 0 to 12 (ShapeBullet)
+//   "BulletBase"               a pooled bullet, shaped as any type 0 to 12 (ShapeBullet), made inactive
 //   "SpriteBulletBase"         the same with flat sprite bullets (small devices, "bullet_optimization_on")
-//   "BulletExplosionBase"      one child "Explosion", the effect of any bullet type (ShapeExplosion)
+//   "BulletExplosionBase"      a pooled explosion effect of any bullet type (ShapeExplosion), inactive
 //   "LavaGround"               the burning patch of the fire bullets (tag "FireGround")
 //   "LevelItem.GunPickup0" ... "LevelItem.GunPickup12"   weapon pick-ups (level items 16 to 28); child 0
 //                              is the "new" badge, hidden until a gun spawner shows it
@@ -21,14 +21,15 @@ void RegisterCombat();
 // Builds a bullet base (sprite bullets or regular ones) on `root`.
 void BuildBulletBase(GameObject& root, bool sprite);
 void BuildExplosionBase(GameObject& root);
-// Gives a base's inactive child the look and behaviour of bullet type `type`: the shot's mesh and
+// Gives an inactive pooled bullet the look and behaviour of bullet type `type`: the shot's mesh and
 // material, its collider (a capsule for the piercing shot, a sphere otherwise), gravity, trail and a
 // fresh placement; the explosion's effect and size.
-void ShapeBullet(GameObject& bullet, int type, bool sprite);
+// False (and nothing changed) when the object lacks one of those parts.
+bool ShapeBullet(GameObject& bullet, int type, bool sprite);
+bool ShapeExplosion(GameObject& effect, int type);
 // Makes the meshes' names and the materials of every shot look known (the pool keeper calls it
 // behind the loading screen), so the first shot of a type in the middle of a fight allocates nothing.
 void PrepareShotLooks();
-void ShapeExplosion(GameObject& effect, int type);
 void BuildGunPickup(GameObject& root, int weapon);
 
 }  // namespace hc

@@ -9,8 +9,7 @@ void ExplosionPooler::OnEnable() { StartRoutine(ReturnRoutine()); }
 
 Routine ExplosionPooler::ReturnRoutine() {
   co_await Wait(kExplosionSeconds);
-  if (Transform* parent = transform().parent())
-    if (PoolController* pool = PoolController::instance.Get()) pool->AddPoolExplosion(parent->gameObject());
+  if (PoolController* pool = PoolController::instance.Get()) pool->AddPoolExplosion(gameObject());
   gameObject().SetActive(false);
 }
 

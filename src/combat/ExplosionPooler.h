@@ -1,6 +1,6 @@
 #pragma once
 // Put on an explosion effect the first time it is shown. Each time the effect is shown it waits
-// half a second, hands its base back to the pool keeper and hides itself.
+// half a second, hands itself back to the pool keeper and hides itself.
 
 #include "platform/Component.h"
 #include "platform/Routine.h"

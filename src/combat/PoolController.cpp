@@ -373,14 +373,14 @@ GameObject* PoolController::GetBullet(int bulletType) {
     GameObject* base = bulletPool.PopFront().Get();
     if (Usable(base))
       if (BulletBaseController* ctl = base->GetComponent<BulletBaseController>())
-        if (GameObject* child = ctl->GetBullet(bulletType)) return child;
+        if (GameObject* shot = ctl->GetBullet(bulletType)) return shot;
     // Anything wrong with the pooled base: a new one is made below.
   }
   GameObject* base =
       gameObject().scene().Instantiate(bulletBasePrefab, &Container(bulletContainer, "BulletContainer")->transform());
   BulletBaseController* ctl = base ? base->GetComponent<BulletBaseController>() : nullptr;
-  GameObject* child = ctl ? ctl->GetBullet(bulletType) : nullptr;
-  if (!child) {
+  GameObject* shot = ctl ? ctl->GetBullet(bulletType) : nullptr;
+  if (!shot) {
     if (!warnedBulletTemplate_) {
       warnedBulletTemplate_ = true;
       Log::Error("PoolController: bullet base template \"" + bulletBasePrefab + "\" gives no bullet of type " +
@@ -390,14 +390,13 @@ GameObject* PoolController::GetBullet(int bulletType) {
     return nullptr;
   }
   ++bulletBasesMade_;
-  return child;
+  return shot;
 }
 
 void PoolController::AddBulletPool(GameObject& bullet) {
-  if (!bullet.activeSelf()) return;  // already back: listing its base twice would hand it out twice
-  Transform* parent = bullet.transform().parent();
+  if (!bullet.activeSelf()) return;  // already back: listing it twice would hand it out twice
   bullet.SetActive(false);
-  if (parent) bulletPool.PushBack(Ref<GameObject>(&parent->gameObject()));
+  bulletPool.PushBack(Ref<GameObject>(&bullet));
 }
 
 // ---- Explosion effects.
@@ -408,13 +407,13 @@ GameObject* PoolController::GetBulletExplosion(int bulletType) {
     GameObject* base = bulletExplosionPool.PopFront().Get();
     if (Usable(base))
       if (BulletExplosionBaseController* ctl = base->GetComponent<BulletExplosionBaseController>())
-        if (GameObject* child = ctl->GetBulletExplosion(bulletType)) return child;
+        if (GameObject* shot = ctl->GetBulletExplosion(bulletType)) return shot;
   }
   GameObject* base = gameObject().scene().Instantiate(
       explosionParticleBasePrefab, &Container(bulletExplosionContainer, "BulletExplosionContainer")->transform());
   BulletExplosionBaseController* ctl = base ? base->GetComponent<BulletExplosionBaseController>() : nullptr;
-  GameObject* child = ctl ? ctl->GetBulletExplosion(bulletType) : nullptr;
-  if (!child) {
+  GameObject* shot = ctl ? ctl->GetBulletExplosion(bulletType) : nullptr;
+  if (!shot) {
     if (!warnedExplosionTemplate_) {
       warnedExplosionTemplate_ = true;
       Log::Error("PoolController: explosion base template \"" + explosionParticleBasePrefab +
@@ -424,7 +423,7 @@ GameObject* PoolController::GetBulletExplosion(int bulletType) {
     return nullptr;
   }
   ++explosionBasesMade_;
-  return child;
+  return shot;
 }
 
 void PoolController::AddPoolExplosion(GameObject& obj) { bulletExplosionPool.PushBack(Ref<GameObject>(&obj)); }

@@ -67,14 +67,14 @@ class PoolController : public Component {
   std::vector<std::string> rbOptimizedNewEnemyPrefabs = DefaultEnemyPrefabs();
   Ref<GameObject> enemyContainer;
 
-  // ---- Bullets: bases with one child per bullet type.
+  // ---- Bullets: pooled bullets ("bases"), each shaped as the type a shot asks for.
   std::string bulletBasePrefab;  // chosen at creation
   std::string oldBulletBasePrefab = "BulletBase";
   std::string newBulletBasePrefab = "SpriteBulletBase";
   FreeList<Ref<GameObject>> bulletPool;
   Ref<GameObject> bulletContainer;
 
-  // ---- Explosion effects: bases with one child per bullet type.
+  // ---- Explosion effects: pooled effects, each shaped as the bullet type that hit.
   std::string explosionParticleBasePrefab = "BulletExplosionBase";
   FreeList<Ref<GameObject>> bulletExplosionPool;
   Ref<GameObject> bulletExplosionContainer;
@@ -108,15 +108,16 @@ class PoolController : public Component {
   // A dead soldier (or boss) handing itself back; it deactivates itself.
   void AddCharacterPool(GameObject& soldier, bool isBoss);
 
-  // A bullet child of `bulletType`, already active. Its base leaves the free list.
+  // A bullet of `bulletType`, already active: the oldest free one (reshaped when it last flew as
+  // another type) or a new one. It leaves the free list.
   GameObject* GetBullet(int bulletType);
-  // A bullet child coming back: its base joins the end of the free list and the child is
-  // deactivated (the base stays active). A bullet that is already back is ignored.
+  // A bullet coming back: it is deactivated and joins the end of the free list. A bullet that is
+  // already back is ignored.
   void AddBulletPool(GameObject& bullet);
 
-  // An explosion child of `bulletType`, already active.
+  // An explosion effect of `bulletType`, already active.
   GameObject* GetBulletExplosion(int bulletType);
-  // An explosion base coming back (its child deactivates itself).
+  // An explosion effect coming back (it deactivates itself).
   void AddPoolExplosion(GameObject& obj);
 
   // A burning patch made from `prefab`, active at `position`, unrotated.

@@ -138,7 +138,7 @@ TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
   ASSERT_NE(sprites->GetComponent<BulletBaseController>()->GetBullet(4), nullptr);
   GameObject* base = scene.Instantiate("BulletBase");
   ASSERT_NE(base, nullptr);
-  ASSERT_EQ(base->transform().childCount(), 1u);
+  EXPECT_FALSE(base->activeSelf()) << "made for the pool";
   auto* ctl = base->GetComponent<BulletBaseController>();
   ASSERT_NE(ctl, nullptr);
   std::set<MeshPrint> prints;

@@ -174,9 +174,8 @@ TEST_F(BulletTest, ExplosionStandsUpAlongWorldBackAndGoesBackAfterHalfASecond) {
   Bullet& b = Fire(2, Vec3(3, 1, 7), QuatFromEuler(0, 45, 0));
   b.SpawnExplosion(b.gameObject());
   ASSERT_EQ(ShownEffects(), 1);
-  Transform* base = pool->bulletExplosionContainer->transform().GetChild(0);
-  ASSERT_EQ(base->childCount(), 1u) << "one effect serves every bullet type";
-  GameObject& effect = base->GetChild(0)->gameObject();
+  ASSERT_EQ(pool->bulletExplosionContainer->transform().childCount(), 1u);
+  GameObject& effect = pool->bulletExplosionContainer->transform().GetChild(0)->gameObject();
   EXPECT_TRUE(effect.activeSelf());
   EXPECT_EQ(effect.GetComponent<ParticleEffect>()->kind, EffectNames::kExplosion);
   const Vec3 up = effect.transform().up();
@@ -190,8 +189,8 @@ TEST_F(BulletTest, ExplosionStandsUpAlongWorldBackAndGoesBackAfterHalfASecond) {
   engine.RunSeconds(0.1);
   EXPECT_FALSE(effect.activeSelf());
   ASSERT_EQ(pool->bulletExplosionPool.size(), 1u);
-  EXPECT_EQ(pool->bulletExplosionPool.front().Get(), &base->gameObject());
-  // Shown again for another type: the same base and pooler, the other type's effect.
+  EXPECT_EQ(pool->bulletExplosionPool.front().Get(), &effect);
+  // Shown again for another type: the same effect and pooler, shaped as the other type's.
   Bullet& again = Fire(8, Vec3(0, 1, 0));
   again.SpawnExplosion(again.gameObject());
   EXPECT_EQ(pool->explosionBasesMade(), 1);

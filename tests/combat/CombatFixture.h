@@ -107,17 +107,18 @@ class CombatTest : public ::testing::Test {
   // Explosion effects showing now.
   int ShownEffects() const {
     int n = 0;
-    for (const Transform* base : pool->bulletExplosionContainer ? pool->bulletExplosionContainer->transform().children()
-                                                                : Transform::ChildList{})
-      for (const Transform* child : base->children()) n += child->gameObject().activeSelf();
+    for (const Transform* effect : pool->bulletExplosionContainer
+                                       ? pool->bulletExplosionContainer->transform().children()
+                                       : Transform::ChildList{})
+      n += effect->gameObject().activeSelf();
     return n;
   }
   // Bullets in flight now.
   int BulletsInFlight() const {
     int n = 0;
     if (!pool->bulletContainer) return 0;
-    for (const Transform* base : pool->bulletContainer->transform().children())
-      for (const Transform* child : base->children()) n += child->gameObject().activeSelf();
+    for (const Transform* bullet : pool->bulletContainer->transform().children())
+      n += bullet->gameObject().activeSelf();
     return n;
   }
   int Count(const std::string& needle) const {

@@ -64,12 +64,11 @@ TEST_F(GunPickupTest, APickupSwitchesTheWholeCrowdAndTheyFireItsBullets) {
   engine.RunSeconds(2.5);
   // The soldiers fire shurikens from the pool.
   int shurikens = 0;
-  for (const Transform* base : pool->bulletContainer->transform().children())
-    for (const Transform* child : base->children())
-      if (child->gameObject().activeSelf()) {
-        EXPECT_EQ(child->gameObject().GetComponent<Bullet>()->bulletType, 8);
-        ++shurikens;
-      }
+  for (const Transform* bullet : pool->bulletContainer->transform().children())
+    if (bullet->gameObject().activeSelf()) {
+      EXPECT_EQ(bullet->gameObject().GetComponent<Bullet>()->bulletType, 8);
+      ++shurikens;
+    }
   EXPECT_GT(shurikens, 0);
   EXPECT_GT(pool->bulletBasesMade(), 0);
 }

@@ -52,11 +52,11 @@ TEST_F(PoolTest, FirstShotsMakeBasesAndLeaveTheFreeListEmpty) {
   EXPECT_TRUE(first->activeSelf());
   EXPECT_EQ(first->GetComponent<Bullet>()->bulletType, 0);
   EXPECT_TRUE(pool->bulletPool.empty());
-  EXPECT_EQ(first->transform().parent()->parent(), &pool->bulletContainer->transform());
+  EXPECT_EQ(first->transform().parent(), &pool->bulletContainer->transform());
 
   GameObject* second = pool->GetBullet(0);
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(first->transform().parent(), second->transform().parent());
+  EXPECT_NE(first, second);
   EXPECT_EQ(pool->bulletBasesMade(), 2);
   EXPECT_TRUE(pool->bulletPool.empty());
 }
@@ -65,21 +65,18 @@ TEST_F(PoolTest, ReturnedBasesAreHandedOutOldestFirst) {
   MakePool();
   GameObject* a = pool->GetBullet(2);
   GameObject* b = pool->GetBullet(2);
-  Transform* baseA = a->transform().parent();
-  Transform* baseB = b->transform().parent();
 
-  pool->AddBulletPool(*b);  // b's base first, then a's
+  pool->AddBulletPool(*b);  // b first, then a
   pool->AddBulletPool(*a);
   ASSERT_EQ(pool->bulletPool.size(), 2u);
-  EXPECT_EQ(pool->bulletPool[1].Get(), &baseA->gameObject());
+  EXPECT_EQ(pool->bulletPool[1].Get(), a);
   EXPECT_FALSE(a->activeSelf());
-  EXPECT_TRUE(baseA->gameObject().activeSelf());  // the base itself stays active
 
   // Any type can come from any base: one base serves every weapon.
   GameObject* next = pool->GetBullet(7);
-  EXPECT_EQ(next->transform().parent(), baseB);
+  EXPECT_EQ(next, b);
   EXPECT_EQ(next->GetComponent<Bullet>()->bulletType, 7);
-  EXPECT_EQ(pool->GetBullet(0)->transform().parent(), baseA);
+  EXPECT_EQ(pool->GetBullet(0), a);
   EXPECT_EQ(pool->bulletBasesMade(), 2);
 }
 
@@ -357,7 +354,7 @@ TEST_F(PoolTest, BulletTypesOutsideTheTableAreClampedWithOneLogLine) {
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(low->GetComponent<Bullet>()->bulletType, 0);
   EXPECT_EQ(high->GetComponent<Bullet>()->bulletType, 12);
-  EXPECT_EQ(effect->transform().parent()->gameObject().GetComponent<BulletExplosionBaseController>()->shapedType(), 12);
+  EXPECT_EQ(effect->GetComponent<BulletExplosionBaseController>()->shapedType(), 12);
   EXPECT_EQ(Count("outside 0-12"), 1);
 }
 
@@ -400,7 +397,7 @@ TEST_F(PoolTest, ADestroyedPooledBaseIsReplaced) {
   MakePool();
   GameObject* a = pool->GetBullet(0);
   pool->AddBulletPool(*a);
-  engine.scene().DestroyImmediate(&a->transform().parent()->gameObject());
+  engine.scene().DestroyImmediate(a);
   GameObject* b = pool->GetBullet(0);
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->activeSelf());
