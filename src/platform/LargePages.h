@@ -21,5 +21,9 @@ constexpr size_t LargePageRound(size_t bytes) {
 // std::bad_alloc like operator new.
 void* AllocateLargePages(size_t bytes);
 void FreeLargePages(void* room) noexcept;
+// Gives the memory of the whole system pages inside [room, room + bytes) back to the system while
+// the room stays allocated (large-page room or any other): they read as zeros when next touched,
+// and are resident again only then. Where the system has no such call, the pages simply stay.
+void ReleasePages(void* room, size_t bytes) noexcept;
 
 }  // namespace hc

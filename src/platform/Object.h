@@ -20,19 +20,25 @@ class Object {
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
 
-  // Objects and components come from size-class slabs: a pool that grows by a few thousand bullets
-  // or soldiers makes one heap allocation per slab instead of one per part, and a freed object's
-  // room serves the next of its size. Sanitizer builds use the plain heap, so that freed objects
-  // stay poisoned. Main thread only, like the rest of the scene.
+  // Objects and components come from size-class slabs (SlabHeap): a pool that grows by a few
+  // thousand bullets or soldiers makes one heap allocation per slab instead of one per part, and a
+  // freed object's room serves the next of its size. Sanitizer builds use the plain heap, so that
+  // freed objects stay poisoned (the figures below read 0 there). Main thread only, like the rest
+  // of the scene.
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
   static void operator delete(void* p, std::size_t size) noexcept;
   static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     ::operator delete(p, size, align);
   }
-  // Slab bytes taken from the heap so far, and the room of freed objects waiting for reuse.
+  // Slab bytes in use (live objects and the freed room waiting for reuse), that freed room, and
+  // the slabs whose pages went back to the system.
   static size_t heapSlabBytes();
   static size_t heapFreeBytes();
+  static size_t heapReleasedBytes();
+  // Gives the pages of every slab that holds no object back to the system (between scenes: one
+  // pass over the freed room). Returns the bytes given back.
+  static size_t ReleaseEmptySlabs();
 
   // True while the object exists; a handle to it reads as null afterwards. Inline: every handle
   // read comes through here.

@@ -62,6 +62,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const 
 void PhysicsWorld::SetTriggerBroadphase(TriggerBroadphase mode) { impl_->SetTriggerBroadphase(mode); }
 TriggerBroadphase PhysicsWorld::triggerBroadphase() const { return impl_->triggerBroadphase(); }
 void PhysicsWorld::SetTriggerCellSize(float size) { impl_->SetTriggerCellSize(size); }
+void PhysicsWorld::ReleaseFreeRoom() { impl_->ReleaseFreeRoom(); }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 void PhysicsWorld::Reserve(size_t colliders, size_t bodies) { impl_->Reserve(colliders, bodies); }

@@ -77,6 +77,9 @@ class PhysicsWorld {
   TriggerBroadphase triggerBroadphase() const;
   // Edge length of the trigger grid's cells (default 2 units).
   void SetTriggerCellSize(float size);
+  // Gives the pages of the world's record pools back once no collider or body holds a record
+  // (between scenes; see FreeMemory.h).
+  void ReleaseFreeRoom();
 
   // Counts, for tests and statistics.
   // Room for `colliders` more colliders and `bodies` more rigid bodies coming into the world (the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/FreeMemory.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
@@ -488,6 +489,15 @@ bool Scene::LoadSceneNow(const std::string& name) {
     Log::Error("no scene named \"" + name + "\"");
     return false;
   }
+  UnloadScene();
+  activeScene_ = name;
+  ++loadCount_;
+  SceneRecipe recipe = it->second;  // a copy: the recipe may register scenes
+  RunBuild([&] { recipe(*this); });
+  return true;
+}
+
+void Scene::UnloadScene() {
   for (GameObject* root : RootObjects())
     if (!root->keepOnLoad()) DestroyRecursive(*root);
   delayed_.clear();
@@ -495,11 +505,9 @@ bool Scene::LoadSceneNow(const std::string& name) {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   CompactComponents(true);
-  activeScene_ = name;
-  ++loadCount_;
-  SceneRecipe recipe = it->second;  // a copy: the recipe may register scenes
-  RunBuild([&] { recipe(*this); });
-  return true;
+  // The old scene's room goes back to the system before the next is built, so that a long run
+  // does not keep the largest level's memory.
+  GiveBackFreeMemory();
 }
 
 void Scene::ProcessPendingLoad() {

@@ -68,6 +68,9 @@ class Scene {
   void LoadScene(const std::string& name);
   // Loads immediately (start-up and tests).
   bool LoadSceneNow(const std::string& name);
+  // The first half of a load: destroys every object not marked to outlive scenes and gives the
+  // memory they held back to the system (the soak measures what a run keeps between levels here).
+  void UnloadScene();
   const std::string& activeSceneName() const { return activeScene_; }
   bool loadPending() const { return !pendingLoad_.empty(); }
   uint32_t sceneLoadCount() const { return loadCount_; }

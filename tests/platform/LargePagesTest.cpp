@@ -84,5 +84,40 @@ TEST(LargePages, PhysicsPoolReservesRoomAhead) {
   }
 }
 
+// Between scenes an empty pool starts again from its first chunk with its pages given back; a pool
+// that still holds a record keeps everything as it is.
+TEST(LargePages, AnEmptyPhysicsPoolStartsAgainInItsOwnChunks) {
+  struct alignas(64) Record {
+    char bytes[448];
+  };
+  physics::RecordPool<Record> pool;
+  std::vector<Record*> made;
+  for (int i = 0; i < 5000; ++i) made.push_back(pool.Make());  // small chunks and a large one
+  if (pool.chunkCount() == 0) GTEST_SKIP() << "sanitizer build: records come from the plain heap";
+  Record* const first = made.front();
+  const size_t chunks = pool.chunkCount();
+
+  for (size_t i = 1; i < made.size(); ++i) pool.Destroy(made[i]);
+  pool.ReleaseIfEmpty();  // one record still lives: nothing changes
+  Record* again = pool.Make();
+  EXPECT_EQ(again, made.back()) << "the freed room is handed out as before";
+  pool.Destroy(again);
+  pool.Destroy(first);
+
+  pool.ReleaseIfEmpty();
+  pool.Reserve(5000);  // the kept chunks count as room taken ahead
+  EXPECT_EQ(pool.chunkCount(), chunks);
+  std::vector<Record*> next;
+  for (int i = 0; i < 5000; ++i) {
+    next.push_back(pool.Make());
+    std::memset(next.back()->bytes, i & 0xff, sizeof(Record::bytes));
+  }
+  EXPECT_EQ(next.front(), first) << "cut from the first chunk again";
+  EXPECT_EQ(pool.chunkCount(), chunks) << "the chunks were kept, none made";
+  EXPECT_EQ(std::set<Record*>(next.begin(), next.end()).size(), next.size());
+  for (size_t i = 0; i < next.size(); ++i) ASSERT_EQ(next[i]->bytes[447], static_cast<char>(i & 0xff)) << i;
+  for (Record* r : next) pool.Destroy(r);
+}
+
 }  // namespace
 }  // namespace hc

@@ -43,13 +43,18 @@ class RoomPool {
 
   void* Take() {
     if (!HC_PHYSICS_POOLS) return ::operator new (kSlot, std::align_val_t{kAlign});
+    ++live_;
     if (free_) {
       Free* f = free_;
       free_ = f->next;
       --freeCount_;
       return f;
     }
-    if (left_ == 0) AddChunk(chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk));
+    if (left_ == 0) {
+      if (nextChunk_ == chunks_.size())
+        AddChunk(chunks_.empty() ? kFirstChunk : std::min(chunks_.back().count * 2, kLargestChunk));
+      StartChunk();
+    }
     void* p = cursor_;
     cursor_ += kSlot;
     --left_;
@@ -66,28 +71,39 @@ class RoomPool {
     f->next = free_;
     free_ = f;
     ++freeCount_;
+    --live_;
   }
 
   // Room for n more records taken without an allocation (the pools' keeper knows ahead how many
-  // colliders a fight may hold): one chunk for what is missing.
+  // colliders a fight may hold): one chunk for what is missing, cut once the room before it is.
   void Reserve(size_t n) {
     if (!HC_PHYSICS_POOLS) return;
-    const size_t available = left_ + freeCount_;
-    if (available >= n) return;
-    // What is left of the chunk being cut goes to the free list, so the new chunk can be cut next.
-    while (left_ > 0) {
-      void* p = cursor_;
-      cursor_ += kSlot;
-      --left_;
-      Give(p);
-    }
-    AddChunk(n - available);
+    const size_t room = available();
+    if (room < n) AddChunk(n - room);
   }
-  size_t available() const { return left_ + freeCount_; }
+  size_t available() const { return left_ + freeCount_ + unstarted_; }
+
+  // With no record taken, the room starts again from the first chunk and the chunks' pages go back
+  // to the system (between scenes: a large level's records would otherwise stay resident). The
+  // chunks themselves stay for the next records, so a later level allocates no more than before.
+  void ReleaseIfEmpty() {
+    if (!HC_PHYSICS_POOLS || live_ != 0 || chunks_.empty()) return;
+    unstarted_ = 0;
+    for (const Chunk& c : chunks_) {
+      ReleasePages(c.room, c.count * kSlot);
+      unstarted_ += c.count;
+    }
+    free_ = nullptr;
+    freeCount_ = 0;
+    cursor_ = nullptr;
+    left_ = 0;
+    nextChunk_ = 0;
+  }
 
   size_t chunkCount() const { return chunks_.size(); }
 
  private:
+  // A chunk of at least n records after the others, cut once those are.
   void AddChunk(size_t n) {
     chunks_.reserve(64);  // ample for any world: kept from the first chunk on
     Chunk c{};
@@ -98,8 +114,13 @@ class RoomPool {
       c = {static_cast<char*>(::operator new (n* kSlot, std::align_val_t{kAlign})), n, false};
     }
     chunks_.push_back(c);
+    unstarted_ += n;
+  }
+  void StartChunk() {
+    const Chunk& c = chunks_[nextChunk_++];
     cursor_ = c.room;
-    left_ = n;
+    left_ = c.count;
+    unstarted_ -= c.count;
   }
 
   static constexpr size_t kAlign = std::max(Align, alignof(void*));
@@ -117,6 +138,9 @@ class RoomPool {
   size_t freeCount_ = 0;
   char* cursor_ = nullptr;
   size_t left_ = 0;
+  size_t nextChunk_ = 0;  // the chunk cut after the current one
+  size_t unstarted_ = 0;  // records in the chunks from nextChunk_ on
+  size_t live_ = 0;       // records taken and not given back
 };
 
 // Records of type T from a RoomPool.
@@ -136,6 +160,7 @@ class RecordPool {
   size_t chunkCount() const { return room_.chunkCount(); }
   void Reserve(size_t n) { room_.Reserve(n); }
   size_t available() const { return room_.available(); }
+  void ReleaseIfEmpty() { room_.ReleaseIfEmpty(); }
 
  private:
   RoomPool<sizeof(T), alignof(T)> room_;
