@@ -45,7 +45,15 @@ TEST(Soak, MemoryStaysFlatAfterTheWarmUp) {
   EXPECT_EQ(report["levels"][5]["levelId"], "1") << "the sixth level loops to the funnel's start";
   EXPECT_GT(report["rssAfterWarmupKB"].get<int64_t>(), report["rssStartKB"].get<int64_t>());
   // Flat is some 0.2 MB of noise; a list that kept a hole for every mesh ever made grew 2.5 MB here.
+  // Between levels (what the program keeps) and at the levels' ends: the tenth and the sixtieth
+  // level are the same level of the funnel, so both compare like with like.
   EXPECT_LE(report["rssGrowthAfterWarmupKB"].get<int64_t>(), 1024) << report.dump();
+  EXPECT_LE(report["levelEndRssEndKB"].get<int64_t>() - report["levelEndRssAfterWarmupKB"].get<int64_t>(), 1024)
+      << report.dump();
+  // A level's objects go back to the system with it: the slabs that held only them are given back.
+  const nlohmann::json& last = report["levels"].back();
+  EXPECT_LT(last["rssBetweenKB"].get<int64_t>(), last["rssKB"].get<int64_t>());
+  EXPECT_GT(last["objectSlabReleasedKB"].get<int64_t>(), 0) << last.dump();
 }
 
 TEST(Soak, NeedsTheHeadlessRunner) {

@@ -280,12 +280,14 @@ int RunMain(int argc, const char* const* argv, WindowRunner window) {
       std::printf("%s\n", report.dump().c_str());
     } else {
       std::printf(
-          "Soak: %d levels (%d won, %d lost, %d unfinished); RSS %.1f MB at start, %.1f MB after %d levels, "
-          "%.1f MB at the end (%+.1f MB after the warm-up)\n",
+          "Soak: %d levels (%d won, %d lost, %d unfinished); RSS between levels %.1f MB at start, %.1f MB "
+          "after %d levels, %.1f MB at the end (%+.1f MB after the warm-up); at those levels' ends %.1f and "
+          "%.1f MB\n",
           report["levelsPlayed"].get<int>(), report["results"]["won"].get<int>(), report["results"]["lost"].get<int>(),
           report["results"]["unfinished"].get<int>(), report["rssStartKB"].get<double>() / 1024,
           report["rssAfterWarmupKB"].get<double>() / 1024, report["warmupLevels"].get<int>(),
-          report["rssEndKB"].get<double>() / 1024, report["rssGrowthAfterWarmupKB"].get<double>() / 1024);
+          report["rssEndKB"].get<double>() / 1024, report["rssGrowthAfterWarmupKB"].get<double>() / 1024,
+          report["levelEndRssAfterWarmupKB"].get<double>() / 1024, report["levelEndRssEndKB"].get<double>() / 1024);
     }
     return 0;
   }

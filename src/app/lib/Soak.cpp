@@ -61,6 +61,7 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
   nlohmann::json levels = nlohmann::json::array();
   int won = 0, lost = 0, unfinished = 0;
   int64_t rssWarm = rssStart;
+  int64_t levelEndWarm = 0, levelEndLast = 0;  // resident at the end of a level, its scene still up
   const int first = o.level > 0 ? o.level : 1;
   LaunchOptions::Get().level = first;
   for (int played = 0; played < o.soak; ++played) {
@@ -99,18 +100,31 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
       ++lost;
     else
       ++unfinished;
-    levels.push_back({{"level", report.level},
-                      {"levelId", report.levelId},
-                      {"result", result},
-                      {"gameSeconds", seconds},
-                      {"rssKB", ResidentKilobytes()},
-                      // The engine's own object slabs keep their room for the next level.
-                      {"objectSlabKB", static_cast<int64_t>(Object::heapSlabBytes() / 1024)},
-                      {"objectSlabFreeKB", static_cast<int64_t>(Object::heapFreeBytes() / 1024)}});
-    if (played + 1 == kSoakWarmupLevels) rssWarm = ResidentKilobytes();
+    nlohmann::json line = {{"level", report.level},
+                           {"levelId", report.levelId},
+                           {"result", result},
+                           {"gameSeconds", seconds},
+                           {"rssKB", ResidentKilobytes()},
+                           {"objectSlabKB", static_cast<int64_t>(Object::heapSlabBytes() / 1024)},
+                           {"objectSlabFreeKB", static_cast<int64_t>(Object::heapFreeBytes() / 1024)}};
+    // What the program keeps between levels: the level's scene torn down and its memory given
+    // back, as the next load does before it builds.
+    engine.scene().UnloadScene();
+    const int64_t between = ResidentKilobytes();
+    line["rssBetweenKB"] = between;
+    line["objectSlabReleasedKB"] = static_cast<int64_t>(Object::heapReleasedBytes() / 1024);
+    if (played + 1 == kSoakWarmupLevels) {
+      rssWarm = between;
+      levelEndWarm = line["rssKB"].get<int64_t>();
+    }
+    levelEndLast = line["rssKB"].get<int64_t>();
+    levels.push_back(std::move(line));
   }
   const int64_t rssEnd = ResidentKilobytes();
-  if (o.soak < kSoakWarmupLevels) rssWarm = rssEnd;
+  if (o.soak < kSoakWarmupLevels) {
+    rssWarm = rssEnd;
+    levelEndWarm = levelEndLast;
+  }
   s.engine.reset();
   if (!scratch.empty()) {
     std::error_code ec;
@@ -124,6 +138,8 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
   j["rssAfterWarmupKB"] = rssWarm;
   j["rssEndKB"] = rssEnd;
   j["rssGrowthAfterWarmupKB"] = rssEnd - rssWarm;
+  j["levelEndRssAfterWarmupKB"] = levelEndWarm;
+  j["levelEndRssEndKB"] = levelEndLast;
   j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   j["seed"] = o.seed;
   j["levels"] = std::move(levels);

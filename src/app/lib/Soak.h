@@ -20,9 +20,13 @@ int64_t ResidentKilobytes();
 
 // Plays options.soak levels (from a fresh temporary data folder unless --data-dir names one, so
 // the player's progress is never touched) and returns the report: "levelsPlayed", "results" (won,
-// lost, unfinished), "levels" (level, levelId, result, gameSeconds and the rssKB after it, each),
-// "rssStartKB", "rssAfterWarmupKB", "rssEndKB", "rssGrowthAfterWarmupKB", "warmupLevels". Null
-// with `error` set when the run cannot start.
+// lost, unfinished), "warmupLevels", "levels" (each: level, levelId, result, gameSeconds; rssKB
+// and the object slabs at its end, its scene still up; rssBetweenKB and objectSlabReleasedKB once
+// its scene has gone and its memory was given back), "rssStartKB", and "rssAfterWarmupKB",
+// "rssEndKB", "rssGrowthAfterWarmupKB" between levels (after the warm-up's last level and the
+// run's last level have gone), "levelEndRssAfterWarmupKB" and "levelEndRssEndKB" at those levels'
+// ends (they hold the level itself, so they differ by its size as well). Null with `error` set
+// when the run cannot start.
 nlohmann::json RunSoak(const AppOptions& options, std::string* error = nullptr);
 
 }  // namespace hc::app
