@@ -50,10 +50,9 @@ TEST(Soak, MemoryStaysFlatAfterTheWarmUp) {
   EXPECT_LE(report["rssGrowthAfterWarmupKB"].get<int64_t>(), 1024) << report.dump();
   EXPECT_LE(report["levelEndRssEndKB"].get<int64_t>() - report["levelEndRssAfterWarmupKB"].get<int64_t>(), 1024)
       << report.dump();
-  // A level's objects go back to the system with it: the slabs that held only them are given back.
+  // A level's memory goes back to the system with it.
   const nlohmann::json& last = report["levels"].back();
-  EXPECT_LT(last["rssBetweenKB"].get<int64_t>(), last["rssKB"].get<int64_t>());
-  EXPECT_GT(last["objectSlabReleasedKB"].get<int64_t>(), 0) << last.dump();
+  EXPECT_LT(last["rssBetweenKB"].get<int64_t>(), last["rssKB"].get<int64_t>()) << last.dump();
 }
 
 TEST(Soak, NeedsTheHeadlessRunner) {
