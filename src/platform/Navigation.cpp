@@ -44,6 +44,9 @@ constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 256;
 // The groups' plane: a square of this half size around the group's origin.
 constexpr float kPlaneHalfSize = 250.f;
+// Points this far from the plane's centre on both axes lie inside its polygon, two baking cells
+// (2 m each) clear of its edges.
+constexpr float kPlaneInside = kPlaneHalfSize - 4.f;
 
 float MinQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeMinRadii + 0.05f, 0.1f); }
 float MaxQueryRange(const NavMeshAgent& a) { return std::max(a.radius() * kNeighbourRangeRadii, 0.1f); }
@@ -523,13 +526,19 @@ void NavigationWorld::Impl::Place(NavMeshAgent& a) {
     return;
   }
   const Vec3 p = FramePosition(a);
-  const float ext[3] = {kPlaceAcross, kPlaceUpDown, kPlaceAcross};
-  dtPolyRef ref = 0;
-  float nearest[3];
-  crowd->query().findNearestPoly(&p.x, ext, &crowd->filter(), &ref, nearest);
-  if (!ref) {
-    MarkOffMesh(a, world, "no navigation mesh within 1 m");
-    return;
+  float nearest[3] = {p.x, p.y, p.z};
+  // A group's plane is one polygon: a point well inside it is its own nearest point, which is
+  // what the search would find (a gate waking thousands of soldiers in one frame searched for
+  // each). Near its edges the search decides.
+  const bool insidePlane = g && std::fabs(p.x) <= kPlaneInside && std::fabs(p.z) <= kPlaneInside;
+  if (!insidePlane) {
+    const float ext[3] = {kPlaceAcross, kPlaceUpDown, kPlaceAcross};
+    dtPolyRef ref = 0;
+    crowd->query().findNearestPoly(&p.x, ext, &crowd->filter(), &ref, nearest);
+    if (!ref) {
+      MarkOffMesh(a, world, "no navigation mesh within 1 m");
+      return;
+    }
   }
   // Agents placed on the very same spot would have no direction to part in; a 2 mm turn of a
   // golden-angle spiral gives each its own.

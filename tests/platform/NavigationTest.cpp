@@ -646,6 +646,29 @@ TEST_F(MovingGroupTest, SqueezingTheGroupNarrowsTheClusterInTheWorld) {
   EXPECT_LT(worldWidth(), wide * 0.6f);
 }
 
+TEST_F(MovingGroupTest, AnAgentGoesOntoItsGroupsPlaneWhereItStandsUpToThePlanesEdge) {
+  // The plane reaches 250 units from the group's centre; a point beyond it by more than the
+  // placement's 1 m search is off the mesh.
+  struct Case {
+    float x, z;
+    bool onMesh;
+  };
+  const Case cases[] = {{0.f, 0.f, true},     {120.5f, -77.25f, true}, {-245.9f, 245.9f, true}, {249.f, -3.f, true},
+                        {-5.f, 249.5f, true}, {-252.f, 0.f, false},    {10.f, 260.f, false}};
+  for (const Case& c : cases) {
+    lines.clear();
+    NavMeshAgent* a = AddAgent("soldier", Vec3(c.x, 0.f, c.z), 0.4f, &collector->transform());
+    const std::string at = std::to_string(c.x) + ", " + std::to_string(c.z);
+    EXPECT_EQ(a->isOnNavMesh(), c.onMesh) << at;
+    const Vec3 l = a->transform().localPosition();
+    // Where it stands (agents placed on one spot are spread by 2 mm), or left there off the mesh.
+    EXPECT_NEAR(l.x, c.x, 0.003f) << at;
+    EXPECT_NEAR(l.z, c.z, 0.003f) << at;
+    EXPECT_EQ(LinesContaining("no navigation mesh within 1 m"), c.onMesh ? 0u : 1u) << at;
+    a->gameObject().SetActive(false);
+  }
+}
+
 TEST_F(MovingGroupTest, LeavingTheGroupPutsTheAgentOnTheWorldMesh) {
   Spawn(3);
   RunFrames(60);
