@@ -179,6 +179,15 @@ TEST(PlaneCrowd, SlotsAreReusedLowestFirstAndGrowingKeepsEveryonesMotion) {
   EXPECT_EQ(crowd.velocity(3)[0], vel3);
   EXPECT_EQ(crowd.targetState(3), DT_CROWDAGENT_TARGET_VELOCITY);
   EXPECT_EQ(crowd.position(7)[0], x7);
+  // Room made ahead doubles the same way (the capacity adding would reach), never shrinks and keeps
+  // everyone's motion.
+  crowd.Reserve(40);
+  EXPECT_EQ(crowd.capacity(), 64);
+  crowd.Reserve(20);
+  EXPECT_EQ(crowd.capacity(), 64);
+  EXPECT_EQ(crowd.velocity(3)[0], vel3);
+  EXPECT_EQ(crowd.position(7)[0], x7);
+  EXPECT_EQ(crowd.Add(p, Params(0.85f)), 9);
   for (int f = 0; f < 600; ++f) crowd.Update(kDt);
   EXPECT_LT(Dist2D(crowd.position(7), target), 0.1f);
 }

@@ -339,6 +339,62 @@ TEST(Scene, DelayedDestroyAndSceneLoadKeepsMarkedObjects) {
   EXPECT_EQ(builds, 2);
 }
 
+TEST(Scene, AnEffectIsParkedAfterItsTimeAndShownAgainAsTheTemplateMadeIt) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still logs hooks
+  Engine engine;
+  Scene& scene = engine.scene();
+  int builds = 0;
+  Templates::Register("test.effect", [&](GameObject& root) {
+    ++builds;
+    root.transform().SetLocalScale(Vec3(2.f));
+    root.AddComponent<Recorder>(&log, "fx");
+  });
+  GameObject* first = scene.ShowEffect("test.effect", Vec3(1, 2, 3), Quat(1, 0, 0, 0), 0.5f);
+  ASSERT_NE(first, nullptr);
+  first->transform().SetLocalScale(first->transform().localScale() * 1.5f);  // as a bomber's blast does
+  Ref<GameObject> firstRef(first);
+  engine.RunSeconds(0.4);
+  EXPECT_TRUE(first->activeSelf()) << "shown for its lifetime";
+  engine.RunSeconds(0.2);
+  ASSERT_TRUE(firstRef) << "parked, not destroyed";
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_EQ(scene.ParkedEffects("test.effect"), 1u);
+
+  // The next one is the parked one, placed anew at the template's own scale, enabled again.
+  log.clear();
+  GameObject* again = scene.ShowEffect("test.effect", Vec3(4, 5, 6), Quat(1, 0, 0, 0), 0.5f);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(again->transform().position(), Vec3(4, 5, 6));
+  EXPECT_EQ(again->transform().localScale(), Vec3(2.f));
+  EXPECT_EQ(log, (std::vector<std::string>{"fx.OnEnable"}));
+  // Two at once need two; both are parked afterwards.
+  GameObject* second = scene.ShowEffect("test.effect", Vec3(0.f), Quat(1, 0, 0, 0), 0.5f);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(builds, 2);
+  engine.RunSeconds(0.7);
+  EXPECT_EQ(scene.ParkedEffects("test.effect"), 2u);
+  EXPECT_EQ(scene.EffectsMade("test.effect"), 2u);
+
+  // Reserving tops up the parked ones; an effect destroyed while shown is never handed out again.
+  scene.ReserveEffects("test.effect", 3);
+  EXPECT_EQ(scene.ParkedEffects("test.effect"), 3u);
+  EXPECT_EQ(builds, 3);
+  GameObject* shown = scene.ShowEffect("test.effect", Vec3(0.f), Quat(1, 0, 0, 0), 1.f);
+  Ref<GameObject> shownRef(shown);
+  scene.Destroy(shown);
+  engine.RunSeconds(1.2);
+  EXPECT_FALSE(shownRef);
+  EXPECT_EQ(scene.ParkedEffects("test.effect"), 2u);
+
+  EXPECT_EQ(scene.ShowEffect("no such effect", Vec3(0.f), Quat(1, 0, 0, 0), 1.f), nullptr);
+  // A scene load takes the parked effects with it.
+  Scene::RegisterScene("test.effects", [](Scene&) {});
+  ASSERT_TRUE(scene.LoadSceneNow("test.effects"));
+  EXPECT_FALSE(firstRef);
+  EXPECT_EQ(scene.ParkedEffects("test.effect"), 0u);
+}
+
 TEST(Transform, HierarchyAndConventions) {
   Engine engine;
   GameObject* a = engine.scene().CreateObject("a");
