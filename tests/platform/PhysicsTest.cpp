@@ -805,5 +805,40 @@ TEST_F(PhysicsTest, PooledShotsComeBackAndReuseTheirRecords) {
   EXPECT_NEAR(body->transform().position().y, 0.3f, 0.05f) << "the body lands on what is left of it";
 }
 
+// A scene change empties the world and gives its room back before the next scene is built, with a
+// dynamic body's solid just turned (its old shape waits for a step that has not run): the next
+// scene's bodies fall and land as the first one's did.
+TEST_F(PhysicsTest, TheNextSceneRunsAsTheFirstAfterTheWorldGaveItsRoomBack) {
+  CapsuleCollider* turning = nullptr;
+  std::vector<GameObject*> bodies;
+  Scene::RegisterScene("physics.level", [&](Scene& scene) {
+    bodies.clear();
+    GameObject* ground = scene.CreateObject("ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>(Vec3(0.f), Vec3(100, 1, 100));
+    for (int i = 0; i < 300; ++i) {  // past the pools' first chunks
+      GameObject* body = scene.CreateObject("body");
+      body->transform().SetPosition({static_cast<float>(i % 20) * 2.f, 3.f, static_cast<float>(i / 20) * 2.f});
+      body->AddComponent<Rigidbody>();
+      body->AddComponent<SphereCollider>(0.3f);
+      bodies.push_back(body);
+      GameObject* limb = scene.CreateObject("limb", &body->transform());
+      turning = limb->AddComponent<CapsuleCollider>(0.2f, 1.f, CapsuleCollider::kY, Vec3(0.f));
+    }
+  });
+  std::vector<float> heights[2];
+  for (std::vector<float>& landed : heights) {
+    ASSERT_TRUE(engine->scene().LoadSceneNow("physics.level"));
+    Frame(150);
+    for (GameObject* body : bodies) landed.push_back(body->transform().position().y);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({1, 10, 1}, {0, -1, 0}, 20.f, LayerMask::Everything(), &hit));
+    turning->SetDirection(CapsuleCollider::kX);
+  }
+  ASSERT_EQ(heights[0].size(), 300u);
+  EXPECT_EQ(heights[0], heights[1]);
+  EXPECT_LT(*std::max_element(heights[0].begin(), heights[0].end()), 1.5f) << "every body landed";
+}
+
 }  // namespace
 }  // namespace hc

@@ -492,6 +492,18 @@ void WorldImpl::Step(float dt) {
   FindTriggerPairs();
 }
 
+void WorldImpl::ReleaseFreeRoom() {
+  // With no collider and no body left, no compound holds a retired shape any more: they need not
+  // wait for the next step (which a scene change has not run yet), and the shape room can empty.
+  if (allEntries_.empty() && allBodies_.empty()) {
+    for (btCollisionShape* shape : retired_) FreeShape(shape);
+    retired_.clear();
+  }
+  entryPool_.ReleaseIfEmpty();
+  bodyPool_.ReleaseIfEmpty();
+  shapeRoom_.ReleaseIfEmpty();
+}
+
 void WorldImpl::CollectCollisions() {
   using Found = FoundCollision;
   std::vector<Found>& found = collisionFound_;  // keeps its room from step to step

@@ -130,11 +130,7 @@ class WorldImpl {
   void SetTriggerBroadphase(TriggerBroadphase mode);
   TriggerBroadphase triggerBroadphase() const { return mode_; }
   void SetTriggerCellSize(float size) { grid_.SetCellSize(size); }
-  void ReleaseFreeRoom() {
-    entryPool_.ReleaseIfEmpty();
-    bodyPool_.ReleaseIfEmpty();
-    shapeRoom_.ReleaseIfEmpty();
-  }
+  void ReleaseFreeRoom();
 
   void Reserve(size_t colliders, size_t bodies);
   size_t colliderCount() const;
