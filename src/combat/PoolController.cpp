@@ -15,11 +15,13 @@
 #include "combat/LavaGround.h"
 #include "core/PrefConstants.h"
 #include "core/RemoteConfigManager.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 #include "platform/RemoteSettings.h"
+#include "platform/Rigidbody.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -141,10 +143,19 @@ void PoolController::Start() {
     FillBullets(static_cast<int>(std::ceil(crowd * std::max(prefillBulletsPerSoldier, 0.f))));
     FillExplosions(static_cast<int>(std::ceil(crowd * std::max(prefillExplosionsPerSoldier, 0.f))));
     ReserveRoutines();
-    // A soldier and a bullet each bring a collider and a body into the physics world when they
-    // first come out of the pool: their records are made now.
-    const size_t madeAhead = characterPool.size() + bulletPool.size();
-    Engine::Get().physics().Reserve(madeAhead, madeAhead);
+    // Soldiers and bullets bring their colliders and bodies into the physics world when they first
+    // come out of the pool (a soldier its body parts, a bullet its sphere or its piercing capsule):
+    // their records are made now, counted on the first of each pool.
+    size_t colliders = 0, bodies = 0;
+    const auto count = [&](const FreeList<Ref<GameObject>>& pool) {
+      const GameObject* sample = pool.empty() ? nullptr : pool.front().Get();
+      if (!sample) return;
+      colliders += pool.size() * std::max<size_t>(sample->GetComponentsInChildren<Collider>(true).size(), 1);
+      bodies += pool.size() * std::max<size_t>(sample->GetComponentsInChildren<Rigidbody>(true).size(), 1);
+    };
+    count(characterPool);
+    count(bulletPool);
+    Engine::Get().physics().Reserve(colliders, bodies);
   }
   OnPoolFilled.Raise();
 }

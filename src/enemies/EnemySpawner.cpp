@@ -12,9 +12,12 @@
 #include "enemies/EnemyLinks.h"
 #include "level/GameLevelManager.h"
 #include "level/PathFollower.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
+#include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 
@@ -107,6 +110,10 @@ void EnemySpawner::FillPoolsForLevel() {
     total += static_cast<size_t>(fill[k]);
   }
   if (!sample) return;
+  // Each enemy brings its colliders and body into the physics world when it first comes out.
+  const GameObject& made = sample->gameObject();
+  Engine::Get().physics().Reserve(total * std::max<size_t>(made.GetComponentsInChildren<Collider>(true).size(), 1),
+                                  total * std::max<size_t>(made.GetComponentsInChildren<Rigidbody>(true).size(), 1));
   FrameReservation frames;
   sample->ReserveRoutines(frames, total);
   // An enemy's scale-in, hit flashes and death tweens.

@@ -112,6 +112,7 @@ WorldImpl::WorldImpl() {
   pending_.reserve(4096);
   delivering_.reserve(4096);
   overlapFound_.reserve(1024);
+  scratch_.reserve(64);  // the components of a contact's two objects
 }
 
 WorldImpl::~WorldImpl() {
@@ -140,6 +141,7 @@ void WorldImpl::Reserve(size_t colliders, size_t bodies) {
   syncRefs_.reserve(inWorld);
   for (auto* list : {&allBodies_, &bodies_, &moveQueue_}) list->reserve(list->size() + bodies);
   freeBodies_.reserve(freeBodies_.size() + bodies);
+  dirtyBodies_.reserve(dirtyBodies_.size() + bodies);
   // Trigger pairs: about as many as colliders at a fight's peak (a soldier meets an enemy or a
   // level trigger, a bullet its target), each found once and kept from step to step.
   candidates_.reserve(inWorld);
