@@ -7,6 +7,7 @@
 #include "army/CharacterParent.h"
 #include "combat/BulletKinds.h"
 #include "combat/CombatLinks.h"
+#include "combat/CombatTemplates.h"
 #include "combat/ExplosionPooler.h"
 #include "combat/LavaGround.h"
 #include "combat/PoolController.h"
@@ -32,6 +33,8 @@ Vec3 CrowdForward() {
 }
 
 }  // namespace
+
+bool Bullet::Shape(GameObject& go, int type) { return ShapeBullet(go, type, spriteLook); }
 
 void Bullet::Awake() {
   if (!bulletRB) bulletRB = GetComponent<Rigidbody>();

@@ -1,5 +1,5 @@
 #pragma once
-// One pooled bullet, shaped as type `bulletType` by its BulletBaseController. Activation
+// One pooled bullet, shaped as the type a shot asks for (`ActivateAs`, BulletTypeBase). Activation
 // arms it for its type (impulse, lifetime, the axe's return); every frame it keeps its flight; a hit
 // (`SpawnExplosion`, called by the enemy or truck it hit) shows the type's effect, may leave a
 // burning patch and usually hands it back to the pool. Bullets carry the tag "Bullet".
@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "combat/BulletTypeBase.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -28,10 +29,12 @@ class Collider;
 class TrailRenderer;
 class CharacterController;
 
-class Bullet : public Component {
+class Bullet : public BulletTypeBase {
  public:
   // ---- Authored.
   int bulletType = 0;
+  // Flat sprite bullets (small devices) instead of meshes.
+  bool spriteLook = false;
 
  private:
   // What every frame reads, beside the type, right after the component's own fields: a frame
@@ -76,6 +79,7 @@ class Bullet : public Component {
   GameObject* target() const { return targetT.Get(); }
 
  protected:
+  bool Shape(GameObject& go, int type) override;
   void Awake() override;
   void OnEnable() override;
   void Update() override;

@@ -1,5 +1,5 @@
 #pragma once
-// What a bullet base and an explosion base share: a pooled object that serves every bullet type,
+// What a pooled bullet and a pooled explosion effect share: an object that serves every bullet type,
 // handed out and returned as a unit. Asked for another type than it last served, it reshapes itself
 // to that type (mesh, collider, trail or effect) while it is inactive. One object instead of one per
 // type keeps the tens of thousands of bases a large crowd fires from small.

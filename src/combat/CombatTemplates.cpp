@@ -3,7 +3,6 @@
 #include <string>
 
 #include "combat/Bullet.h"
-#include "combat/BulletBaseController.h"
 #include "combat/BulletExplosionBaseController.h"
 #include "combat/BulletKinds.h"
 #include "combat/GunController.h"
@@ -67,6 +66,7 @@ void BuildBullet(GameObject& go, bool sprite) {
   go.AddComponent<CapsuleCollider>(0.2f, kPiercingReach, CapsuleCollider::kZ, Vec3(0, 0, 0.2f - kPiercingReach * 0.5f),
                                    true);
   auto* bullet = go.AddComponent<Bullet>();
+  bullet->spriteLook = sprite;
   auto* trail = go.AddComponent<TrailRenderer>();
   // Cleared when the bullet goes back to the pool and when it is fired again, so a reused one never
   // draws a streak from its last flight. Enabled for the types that trail.
@@ -138,7 +138,6 @@ bool ShapeExplosion(GameObject& go, int type) {
 }
 
 void BuildBulletBase(GameObject& root, bool sprite) {
-  root.AddComponent<BulletBaseController>()->sprite = sprite;
   BuildBullet(root, sprite);
   ShapeBullet(root, 0, sprite);
 }

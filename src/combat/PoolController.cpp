@@ -8,7 +8,6 @@
 #include "army/CharacterParent.h"
 #include "army/CrowdRules.h"
 #include "combat/Bullet.h"
-#include "combat/BulletBaseController.h"
 #include "combat/BulletExplosionBaseController.h"
 #include "combat/BulletKinds.h"
 #include "combat/CombatTemplates.h"
@@ -209,7 +208,7 @@ void PoolController::FillBullets(int count) {
   Transform& parent = Container(bulletContainer, "BulletContainer")->transform();
   while (static_cast<int>(bulletPool.size()) < count) {
     GameObject* base = scene.Instantiate(bulletBasePrefab, &parent);
-    if (!base || !base->GetComponent<BulletBaseController>()) {
+    if (!base || !base->GetComponent<Bullet>()) {
       if (base) scene.DestroyImmediate(base);
       break;  // GetBullet names the broken template when a shot asks for it
     }
@@ -383,14 +382,14 @@ GameObject* PoolController::GetBullet(int bulletType) {
   if (!bulletPool.empty()) {
     GameObject* base = bulletPool.PopFront().Get();
     if (Usable(base))
-      if (BulletBaseController* ctl = base->GetComponent<BulletBaseController>())
-        if (GameObject* shot = ctl->GetBullet(bulletType)) return shot;
+      if (Bullet* pooled = base->GetComponent<Bullet>())
+        if (GameObject* shot = pooled->ActivateAs(bulletType)) return shot;
     // Anything wrong with the pooled base: a new one is made below.
   }
   GameObject* base =
       gameObject().scene().Instantiate(bulletBasePrefab, &Container(bulletContainer, "BulletContainer")->transform());
-  BulletBaseController* ctl = base ? base->GetComponent<BulletBaseController>() : nullptr;
-  GameObject* shot = ctl ? ctl->GetBullet(bulletType) : nullptr;
+  Bullet* made = base ? base->GetComponent<Bullet>() : nullptr;
+  GameObject* shot = made ? made->ActivateAs(bulletType) : nullptr;
   if (!shot) {
     if (!warnedBulletTemplate_) {
       warnedBulletTemplate_ = true;

@@ -11,7 +11,6 @@
 #include "army/ArmyTemplates.h"
 #include "army/CharacterController.h"
 #include "combat/Bullet.h"
-#include "combat/BulletBaseController.h"
 #include "combat/BulletKinds.h"
 #include "combat/CombatTemplates.h"
 #include "core/GameMeshes.h"
@@ -135,16 +134,16 @@ TEST_F(WeaponLooksTest, EveryBulletTypeHasItsOwnShotLook) {
   // Small devices' flat bullets, made first, leave the mesh bullets' materials as they are.
   GameObject* sprites = scene.Instantiate("SpriteBulletBase");
   ASSERT_NE(sprites, nullptr);
-  ASSERT_NE(sprites->GetComponent<BulletBaseController>()->GetBullet(4), nullptr);
+  ASSERT_NE(sprites->GetComponent<Bullet>()->ActivateAs(4), nullptr);
   GameObject* base = scene.Instantiate("BulletBase");
   ASSERT_NE(base, nullptr);
   EXPECT_FALSE(base->activeSelf()) << "made for the pool";
-  auto* ctl = base->GetComponent<BulletBaseController>();
-  ASSERT_NE(ctl, nullptr);
+  auto* pooled = base->GetComponent<Bullet>();
+  ASSERT_NE(pooled, nullptr);
   std::set<MeshPrint> prints;
   std::set<std::tuple<int, int, int>> colours;
   for (int type = 0; type < kBulletTypeCount; ++type) {
-    GameObject* shotObject = ctl->GetBullet(type);
+    GameObject* shotObject = pooled->ActivateAs(type);
     ASSERT_NE(shotObject, nullptr) << type;
     GameObject& shot = *shotObject;
     const auto* mr = shot.GetComponent<MeshRenderer>();

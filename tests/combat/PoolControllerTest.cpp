@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "army/CrowdRules.h"
-#include "combat/BulletBaseController.h"
 #include "combat/BulletExplosionBaseController.h"
 #include "combat/CombatFixture.h"
 #include "combat/PoolController.h"
@@ -370,7 +369,7 @@ TEST_F(PoolTest, EnemyKindsOutsideTheTableAreClampedWithOneLogLine) {
 }
 
 TEST_F(PoolTest, MissingTemplatesGiveNothingAndDoNotGrowThePool) {
-  Templates::Register("test.emptyBase", [](GameObject& root) { root.AddComponent<BulletBaseController>(); });
+  Templates::Register("test.emptyBase", [](GameObject&) {});  // no bullet in it
   MakePool([](PoolController& p) {
     p.oldBulletBasePrefab = "test.emptyBase";
     p.enemyPrefabs.clear();
