@@ -23,18 +23,19 @@ struct LocalShape {
 
 // The shape placed in the world. Sphere: p0 == p1 is the centre. Capsule: p0..p1 is the core
 // segment. Box: p0 is the centre, axes are its unit axes and half its half extents.
+// What MoveWorldShape reads and writes comes first.
 struct WorldShape {
   ShapeType type = ShapeType::Box;
   bool hasOffset = false;  // the local shape's centre is off the object's position (see offset)
-  Vec3 p0{0.f}, p1{0.f};
   float radius = 0.f;
-  Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-  Vec3 half{0.f};
+  Vec3 p0{0.f}, p1{0.f};
   Vec3 min{0.f}, max{0.f};  // world bounding box
   // What the rotation and scale made, kept for MoveWorldShape: the centre's offset from the
   // position, and the box's half extent along the world axes or the capsule's axis times its half
   // core length.
   Vec3 offset{0.f}, reach{0.f};
+  Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+  Vec3 half{0.f};
 };
 
 // Places `local` at a world pose with the object's lossy scale (box sizes scale per axis; a sphere

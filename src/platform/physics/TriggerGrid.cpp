@@ -34,10 +34,16 @@ inline void Consider(const std::vector<GridItem>& items, uint32_t i, uint32_t j,
 }
 }  // namespace
 
+void TriggerGrid::ReserveCells(size_t items) {
+  // Most items cover one to four cells; the tables are twice their nodes, rounded up.
+  if (nodes_.capacity() < 2 * items) nodes_.reserve(2 * items);
+  if (heads_.capacity() < 8 * items + 8192) heads_.reserve(8 * items + 8192);  // and 64 for each small bucket
+}
+
 void TriggerGrid::Build(Bucket& b, const std::vector<GridItem>& items) {
   b.built = true;
   b.big.clear();
-  b.nodes.clear();
+  const size_t first = nodes_.size();
   for (uint32_t i : b.items) {
     const GridItem& it = items[i];
     if (it.big) {
@@ -46,17 +52,20 @@ void TriggerGrid::Build(Bucket& b, const std::vector<GridItem>& items) {
     }
     for (int x = it.c0[0]; x <= it.c1[0]; ++x)
       for (int y = it.c0[1]; y <= it.c1[1]; ++y)
-        for (int z = it.c0[2]; z <= it.c1[2]; ++z) b.nodes.push_back({{x, y, z}, i, -1});
+        for (int z = it.c0[2]; z <= it.c1[2]; ++z) nodes_.push_back({{x, y, z}, i, -1});
   }
+  b.nodeCount = static_cast<uint32_t>(nodes_.size() - first);
   size_t tableSize = 64;
-  while (tableSize < b.nodes.size() * 2) tableSize <<= 1;
-  b.heads.assign(tableSize, -1);
+  while (tableSize < b.nodeCount * size_t{2}) tableSize <<= 1;
+  b.headBegin = static_cast<uint32_t>(heads_.size());
+  heads_.resize(heads_.size() + tableSize, -1);
   b.tableMask = static_cast<uint32_t>(tableSize - 1);
-  for (int32_t n = 0; n < static_cast<int32_t>(b.nodes.size()); ++n) {
-    Node& node = b.nodes[static_cast<size_t>(n)];
+  int32_t* heads = heads_.data() + b.headBegin;
+  for (size_t k = first; k < nodes_.size(); ++k) {
+    Node& node = nodes_[k];
     const uint32_t h = Hash(node.c[0], node.c[1], node.c[2]) & b.tableMask;
-    node.next = b.heads[h];
-    b.heads[h] = n;
+    node.next = heads[h];
+    heads[h] = static_cast<int32_t>(k);
   }
 }
 
@@ -78,13 +87,13 @@ void TriggerGrid::Query(const Bucket& query, const Bucket& built, bool same, con
     }
     for (uint32_t j : built.big)
       if (!same || j > i) Consider(items, i, j, out);
-    if (built.nodes.empty()) continue;
+    if (built.nodeCount == 0) continue;
+    const int32_t* heads = heads_.data() + built.headBegin;
     for (int x = a.c0[0]; x <= a.c1[0]; ++x)
       for (int y = a.c0[1]; y <= a.c1[1]; ++y)
         for (int z = a.c0[2]; z <= a.c1[2]; ++z)
-          for (int32_t n = built.heads[Hash(x, y, z) & built.tableMask]; n >= 0;
-               n = built.nodes[static_cast<size_t>(n)].next) {
-            const Node& node = built.nodes[static_cast<size_t>(n)];
+          for (int32_t n = heads[Hash(x, y, z) & built.tableMask]; n >= 0; n = nodes_[static_cast<size_t>(n)].next) {
+            const Node& node = nodes_[static_cast<size_t>(n)];
             if (node.c[0] != x || node.c[1] != y || node.c[2] != z) continue;
             if (same && node.item <= i) continue;
             const GridItem& b = items[node.item];
@@ -99,6 +108,9 @@ void TriggerGrid::Query(const Bucket& query, const Bucket& built, bool same, con
 void TriggerGrid::FindPairs(std::vector<GridItem>& items, const std::array<uint32_t, 32>& layerMasks,
                             std::vector<std::pair<uint32_t, uint32_t>>& out) {
   out.clear();
+  nodes_.clear();
+  heads_.clear();
+  ReserveCells(items.capacity());
   for (uint64_t u = used_; u; u &= u - 1) {
     Bucket& b = buckets_[static_cast<size_t>(std::countr_zero(u))];
     b.items.clear();

@@ -46,11 +46,14 @@ class TriggerGrid {
     uint32_t item;
     int32_t next;
   };
+  // A built bucket's cells are a stretch of the grid's shared node and head lists (nodes_, heads_),
+  // which keep their room from call to call: whichever buckets a step builds, no list of its own
+  // grows past an earlier peak.
   struct Bucket {
     std::vector<uint32_t> items;  // every item, in item order
     std::vector<uint32_t> big;    // items too large for the cells
-    std::vector<Node> nodes;
-    std::vector<int32_t> heads;
+    uint32_t nodeCount = 0;       // its nodes in nodes_
+    uint32_t headBegin = 0;       // its hash table in heads_, tableMask + 1 long
     uint32_t tableMask = 0;
     bool built = false;
   };
@@ -59,6 +62,8 @@ class TriggerGrid {
            (static_cast<uint32_t>(z) * 83492791u);
   }
   void Build(Bucket& b, const std::vector<GridItem>& items);
+  // Room for the cells of as many items as the caller has room for, twice over.
+  void ReserveCells(size_t items);
   // Pairs between the items of `query` and those of the built bucket `built` (the same bucket for
   // pairs within one bucket).
   void Query(const Bucket& query, const Bucket& built, bool same, const std::vector<GridItem>& items,
@@ -75,6 +80,8 @@ class TriggerGrid {
   float cellSize_ = 2.f;
   std::array<Bucket, 64> buckets_;  // layer * 2 + trigger
   std::vector<Merged> merged_;
+  std::vector<Node> nodes_;
+  std::vector<int32_t> heads_;
   uint64_t used_ = 0;  // buckets with items in the last call
 };
 

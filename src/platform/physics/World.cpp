@@ -149,6 +149,7 @@ void WorldImpl::Reserve(size_t colliders, size_t bodies) {
   next_.reserve(inWorld);
   pairIndex_.reserve(2 * inWorld);
   for (auto* list : {&events_, &pending_, &delivering_}) list->reserve(std::max(list->capacity(), inWorld / 4));
+  overlapFound_.reserve(std::max(overlapFound_.capacity(), inWorld / 8));  // a blast in a packed crowd
 }
 
 size_t WorldImpl::colliderCount() const {
@@ -282,8 +283,18 @@ void WorldImpl::Sync(ColliderEntry& e, bool force, bool resolve) {
   const int layer = e.go->layer();
   const uint64_t version = e.tf->version();
   if (!force && e.synced && version == e.version && layer == e.layer) return;
-  Place(e, force, resolve, layer, version);
-  StoreItem(e);
+  if (Place(e, force, resolve, layer, version))
+    StoreMoved(e);
+  else
+    StoreItem(e);
+}
+
+void WorldImpl::StoreMoved(const ColliderEntry& e) {
+  const size_t i = static_cast<size_t>(e.activeIndex);
+  if (e.activeIndex < 0 || i >= items_.size()) return;
+  syncRefs_[i].version = e.version;
+  items_[i].min = e.world.min;
+  items_[i].max = e.world.max;
 }
 
 void WorldImpl::StoreItem(const ColliderEntry& e) {
@@ -304,7 +315,7 @@ void WorldImpl::StoreItem(const ColliderEntry& e) {
   it.inWorld = e.kind != Kind::None;
 }
 
-void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version) {
+bool WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version) {
   const bool layerChanged = layer != e.layer;
   e.layer = layer;
   e.version = version;
@@ -332,7 +343,7 @@ void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uin
       Log::Warning("Physics: collider on \"" + e.go->name() + "\" left out of the world: " + (why ? why : "bad shape"));
     e.loggedBad = true;
     SetKind(e, Kind::None);
-    return;
+    return false;
   }
   e.loggedBad = false;
   bool rebuilt = false;
@@ -349,15 +360,17 @@ void WorldImpl::Place(ColliderEntry& e, bool force, bool resolve, int layer, uin
   const Kind kind = reclassify ? Classify(e) : e.kind;
   if (kind != e.kind || layerChanged || (rebuilt && e.inBullet) || (bodyChanged && kind == Kind::BodyPart)) {
     SetKind(e, kind, true);
-    return;
+    return false;
   }
-  if (!e.inBullet) return;
+  const bool onlyMoved = moveOnly && !reclassify && !rebuilt;
+  if (!e.inBullet) return onlyMoved;
   if (kind == Kind::Static || kind == Kind::Kinematic || mode_ == TriggerBroadphase::Bullet) {
     e.object.setWorldTransform(PoseOf(e));
     world_.updateSingleAabb(&e.object);
   } else {
     MarkStale(e);  // only queries need its Bullet placement; refreshed lazily
   }
+  return onlyMoved;
 }
 
 void WorldImpl::SetKind(ColliderEntry& e, Kind kind, bool readd) {
@@ -466,7 +479,7 @@ void WorldImpl::Step(float dt) {
     if (i + 4 < active_.size()) {
       if (const Transform* parent = syncRefs_[i + 4].tf->parent())
         parent->PrefetchLink();  // the version and the scale look up the parents
-      PrefetchSpan(&active_[i + 4]->world, &active_[i + 4]->rotation + 1);  // what a placement writes
+      PrefetchSpan(&active_[i + 4]->scale, &active_[i + 4]->world.reach + 1);  // what a placement moves
     }
     // What Sync(e, false) does, from the copy (the entry's own fields hold the same).
     const SyncRef& r = syncRefs_[i];
@@ -474,8 +487,10 @@ void WorldImpl::Step(float dt) {
     const uint64_t version = r.tf->version();
     if (r.synced && version == r.version && layer == r.layer) continue;
     ColliderEntry& e = *active_[i];
-    Place(e, false, false, layer, version);
-    StoreItem(e);
+    if (Place(e, false, false, layer, version))
+      StoreMoved(e);
+    else
+      StoreItem(e);
   }
 
   for (size_t i = 0; i < dirtyBodies_.size(); ++i)

@@ -36,16 +36,17 @@ constexpr size_t kShapeRoom = std::max({sizeof(btBoxShape), sizeof(btSphereShape
                                         sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
 constexpr size_t kShapeAlign = 16;
 
-// Laid out for the per-step sync, which visits every collider: what tells whether it moved (and the
-// fields a moved trigger writes) share the first cache line; the world shape follows.
+// Laid out for the per-step sync, which visits every collider and places most of them.
 struct alignas(64) ColliderEntry {
+  // The first line, then the rotation, scale and placed shape: all that a collider that only moved
+  // reads and writes (WorldImpl::Place, StoreMoved).
   GameObject* go = nullptr;
   Transform* tf = nullptr;
   uint64_t version = 0;
   const Transform* parent = nullptr;
+  btCollisionShape* shape = nullptr;  // in the world's shape room (WorldImpl::EmplaceShape)
   int layer = 0;
-  uint32_t serial = 0;
-  uint32_t bodyKey = 0;
+  int activeIndex = -1;
   Kind kind = Kind::None;
   bool synced = false;
   bool shapeDirty = true;
@@ -55,18 +56,18 @@ struct alignas(64) ColliderEntry {
   bool aabbStale = false;
   bool registered = false;
   bool placed = false;  // world holds local placed at rotation and scale (MoveWorldShape may move it)
-  int activeIndex = -1;
+  Vec3 scale{0.f};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 center{0.f};  // shape centre and rotation of the Bullet object
+  WorldShape world;
+  uint32_t serial = 0;
+  uint32_t bodyKey = 0;
   int contacts = 0;    // trigger pairs it is in
   uint32_t token = 0;  // registration count: tells a re-registered collider from the old one
-  WorldShape world;
-  Vec3 scale{0.f};
-  Vec3 center{0.f};  // shape centre and rotation of the Bullet object
-  Quat rotation{1, 0, 0, 0};
-  LocalShape local;  // the collider's shape, copied when it changes
+  LocalShape local;    // the collider's shape, copied when it changes
   Collider* collider = nullptr;
   BodyState* body = nullptr;  // attached rigid body
   size_t allIndex = 0;
-  btCollisionShape* shape = nullptr;  // in the world's shape room (WorldImpl::EmplaceShape)
   btCollisionObject object;
 };
 
@@ -170,8 +171,11 @@ class WorldImpl {
 
   // Places a collider that moved or changed (or any, with force) and keeps its grid item.
   void Sync(ColliderEntry& e, bool force, bool resolve = false);
-  void Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version);
+  // True when the collider only moved: nothing of it changed but its placement (see StoreMoved).
+  bool Place(ColliderEntry& e, bool force, bool resolve, int layer, uint64_t version);
   void StoreItem(const ColliderEntry& e);
+  // What StoreItem writes of a collider that only moved: its version and box.
+  void StoreMoved(const ColliderEntry& e);
   bool ResolveAttachment(ColliderEntry& e);  // true when the attached body changed
   Kind Classify(const ColliderEntry& e) const;
   void SetKind(ColliderEntry& e, Kind kind, bool readd = false);
