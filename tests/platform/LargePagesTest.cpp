@@ -56,6 +56,7 @@ TEST(LargePages, PhysicsPoolGrowsOntoLargePages) {
 // Room taken ahead (behind the loading screen) serves that many records with no chunk made later;
 // what was left of the chunk being cut and records given back are used as well, never twice.
 TEST(LargePages, PhysicsPoolReservesRoomAhead) {
+  if (!HC_PHYSICS_POOLS) GTEST_SKIP() << "sanitizer build: records come from the plain heap";
   struct alignas(64) Record {
     char bytes[320];
   };
