@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -119,6 +120,23 @@ class Listed {
   static const std::vector<RunEntry>& RunningEntries() {
     KeepRuns();
     return Runs();
+  }
+  // Puts the running entries in the order of `key(entry)` (an integer: a walk over them then reads
+  // memory in that order); each keeps its record. The lists it uses keep their room.
+  template <typename Key>
+  static void SortRunning(Key&& key) {
+    std::vector<RunEntry>& runs = Runs();
+    static auto* order = new std::vector<std::pair<uint64_t, uint32_t>>();
+    static auto* sorted = new std::vector<RunEntry>();
+    order->resize(runs.size());
+    for (uint32_t i = 0; i < runs.size(); ++i) (*order)[i] = {static_cast<uint64_t>(key(runs[i])), i};
+    std::sort(order->begin(), order->end());
+    sorted->resize(runs.size());
+    for (uint32_t i = 0; i < runs.size(); ++i) {
+      RunEntry& e = (*sorted)[i] = runs[(*order)[i].second];
+      e.slot->runIndex_ = i;
+    }
+    runs.swap(*sorted);
   }
   // This component's record while it runs and the records are kept, else null.
   Record* record() {

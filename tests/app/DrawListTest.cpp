@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -507,6 +508,54 @@ TEST(DrawList, AFigureTakesThePoseOfTheAnimatorItHasNow) {
   body->transform().SetParent(&b->transform());
   engine.Step(1.f / 60.f);
   EXPECT_EQ(drawnBones(), poseBones(bAnim)) << "moved under b";
+}
+
+// Renderers joining and leaving scatter the records' order; the list puts them back in the order
+// of their objects in memory, and the frame holds the same instances before and after, and every
+// renderer still reaches its own record.
+TEST(DrawList, RecordsPutBackInOrderDrawTheSameFrame) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  std::vector<MeshRenderer*> made;
+  for (int i = 0; i < 6000; ++i)
+    made.push_back(Put(scene, i % 3 ? MeshNames::kBox : GameMeshes::kBullet,
+                       Vec3(static_cast<float>(i % 60) - 30.f, 0, 20.f + static_cast<float>(i / 60))));
+  DrawList list;
+  list.Build(scene, LookingDownTheRoad(), {}, 1.0);  // the records are kept from the first frame on
+  // Disabled and enabled again in a scattered order, so the records no longer follow memory.
+  for (size_t i = 0; i < made.size(); i += 2) made[i]->SetEnabled(false);
+  for (size_t i = made.size(); i-- > 0;)
+    if (i % 2 == 0) made[i]->SetEnabled(true);
+  engine.Step(1.f / 60.f);
+  const auto instances = [](const DrawList& l) {
+    std::vector<std::array<float, 12>> out;
+    for (const DrawBatch* b : l.opaque())
+      for (const DrawInstance& d : b->instances) {
+        std::array<float, 12> k{};
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 4; ++c) k[static_cast<size_t>(r * 4 + c)] = d.rows[r][c];
+        out.push_back(k);
+      }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  list.Build(scene, LookingDownTheRoad(), {}, 1.0);
+  EXPECT_EQ(list.counts().sorts, 0);
+  const auto before = instances(list);
+  list.Build(scene, LookingDownTheRoad(), {}, 1.0);
+  EXPECT_EQ(list.counts().sorts, 1) << "the scattered walk is put back in order";
+  EXPECT_EQ(instances(list), before);
+  list.Build(scene, LookingDownTheRoad(), {}, 1.0);
+  EXPECT_EQ(list.counts().sorts, 0) << "once in order it stays";
+  // After the sort each renderer's change still reaches its own record.
+  made[10]->SetColor(Color(1, 0, 0, 1));
+  made[4000]->SetEnabled(false);
+  list.Build(scene, LookingDownTheRoad(), {}, 1.0);
+  int red = 0;
+  for (const DrawBatch* b : list.opaque())
+    for (const DrawInstance& d : b->instances) red += d.color[1] == 0 && d.color[0] == 255;
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(instances(list).size(), before.size() - 1);
 }
 
 // Level after level brings its own road pieces; the ones of levels gone are not kept for ever.

@@ -99,8 +99,9 @@ TEST(Listed, AnswersWhatASearchOfTheSceneFinds) {
 }
 
 // The records beside the running entries belong to their components whatever joined and left
-// (leaving moves the last entry into the place left), from the first look on (which fills the
-// records of those already running) and through every change their components make.
+// (leaving moves the last entry into the place left) and however the entries were sorted, from the
+// first look on (which fills the records of those already running) and through every change their
+// components make.
 TEST(Listed, RecordsStayWithTheirComponents) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -145,6 +146,12 @@ TEST(Listed, RecordsStayWithTheirComponents) {
         std::erase_if(objects,
                       [pick](GameObject* o) { return o == pick || o->transform().IsChildOf(pick->transform()); });
       }
+    } else if (step % 3 == 0) {
+      // Put in the order of their values: every record stays with its component, and the
+      // components still find their own.
+      Listed<Kept>::SortRunning([](const auto& e) { return static_cast<int64_t>(e.item->value) + (1ll << 40); });
+      const auto& runs = Listed<Kept>::RunningEntries();
+      for (size_t i = 1; i < runs.size(); ++i) ASSERT_LE(runs[i - 1].item->value, runs[i].item->value) << step;
     } else {
       engine.Run(1);  // destroys take effect
     }

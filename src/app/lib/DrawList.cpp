@@ -137,25 +137,6 @@ Effect EffectOf(std::string_view kind) {
   return Effect::Other;  // drawn as an explosion that fades like the rest
 }
 
-// The longest a burst's particle lives (the lives below with their random part at its largest).
-float LongestLife(Effect k) {
-  switch (k) {
-    case Effect::Blood:
-      return 0.85f;
-    case Effect::Sparks:
-      return 0.65f;
-    case Effect::MuzzleFlash:
-      return 0.08f;
-    case Effect::Confetti:
-    case Effect::Coins:
-      return 2.6f;
-    case Effect::Dust:
-      return 1.1f;
-    default:
-      return 1.f;  // explosions
-  }
-}
-
 }  // namespace
 
 ViewSetup MainCameraView(int width, int height) {
@@ -382,6 +363,8 @@ void DrawList::Add(const MeshDrawRecord& rec, const MeshRenderer& r, DrawBatch* 
 
 // Records between the fetch of a record's object and animator and its turn.
 constexpr size_t kAhead = 16;
+// A step to an object further on than this in memory (a few objects) leaves the pages just read.
+constexpr uintptr_t kNearStep = 4096;
 
 void DrawList::Build(Scene& scene, const ViewSetup& v, const Settings& settings, double time) {
   counts_ = {};
@@ -403,27 +386,44 @@ void DrawList::Build(Scene& scene, const ViewSetup& v, const Settings& settings,
   const FrameView frame{Frustum(v.projection * v.view), v.eye, settings,
                         static_cast<float>(std::fmod(std::max(0.0, time), kPoseClockPeriod)), Animator::Generation()};
   frame_ = &frame;
+  // The walk reads the objects in the records' order: kept by address, it reads the heap nearly in
+  // order. Renderers that join and leave (the bullets) scatter the order again; once a quarter of
+  // the steps of the last walk jumped far, the records are put back in order.
+  if (farSteps_ * 4 > Listed<MeshRenderer>::RunningEntries().size() + 1024) {
+    Listed<MeshRenderer>::SortRunning([](const auto& e) { return reinterpret_cast<uintptr_t>(e.record.object); });
+    ++counts_.sorts;
+  }
   const auto& running = Listed<MeshRenderer>::RunningEntries();
   const size_t n = running.size();
+  size_t farSteps = 0;
+  uintptr_t lastObject = 0;
   for (size_t i = 0; i < n; ++i) {
     // The records lie in order; what they point at lies all over the heap: fetch the object's
-    // flags, transform and world matrix and the animator's pose well before their turn.
-    if (i + kAhead < n) {
-      const MeshDrawRecord& ahead = running[i + kAhead].record;
+    // flags, transform and world matrix and the animator's pose well before their turn, then
+    // (once the object's line is in) its parent's placement, which a moved child's world reads.
+    if (i + 2 * kAhead < n) {
+      const MeshDrawRecord& ahead = running[i + 2 * kAhead].record;
       ahead.object->PrefetchPlacement();
-      if (ahead.animator) PrefetchSpan(ahead.animator, ahead.animator + 1);
+      if (ahead.animator) ahead.animator->PrefetchPose();
     }
+    if (i + kAhead < n)
+      if (const Transform* p = running[i + kAhead].record.object->transform().parent()) p->PrefetchPlacement();
     const MeshDrawRecord& rec = running[i].record;
-    if (rec.scene != &scene || !rec.object->activeInHierarchy()) continue;
+    const auto at = reinterpret_cast<uintptr_t>(rec.object);
+    farSteps += at - lastObject > kNearStep;  // backwards counts as far
+    lastObject = at;
+    if (&rec.object->scene() != &scene || !rec.object->activeInHierarchy()) continue;
     ++counts_.renderers;
     const Color color =
         rec.hasColorOverride ? rec.colorOverride : (rec.material ? rec.material->color() : Colors::kWhite);
     const bool transparent = color.a < 0.999f;
     const MeshRenderer& r = *running[i].item;
-    DrawBatch* b = rec.customMesh ? Custom(r.customMesh(), transparent) : ById(rec.meshId, transparent);
+    DrawBatch* b =
+        rec.customMesh && r.customMesh() ? Custom(r.customMesh(), transparent) : ById(rec.meshId, transparent);
     Add(rec, r, b, color);
   }
   frame_ = nullptr;
+  farSteps_ = farSteps;
   if (bones_.empty()) bones_.push_back(Vec4(0.f));
 
   opaque_.clear();
@@ -474,7 +474,8 @@ void DrawList::GatherParticles(Scene& scene, const ViewSetup& v, double now) {
     const bool continuous = e->loop || k == Effect::Fire || k == Effect::Smoke;
     const float fadeOut = e->isPlaying() ? 1.f : std::max(0.f, 1.f - e->stoppedFor() / ParticleEffect::kFadeSeconds);
     if (fadeOut <= 0.f) continue;
-    if (!continuous && t > LongestLife(k)) continue;  // a burst whose every particle has gone
+    // A burst whose every particle has gone (the lives below stay within ParticleEffect::BurstLife).
+    if (t > e->burstLife()) continue;
     for (int i = 0; i < n; ++i) {
       const float h1 = Hash(seed, i, 1), h2 = Hash(seed, i, 2), h3 = Hash(seed, i, 3), h4 = Hash(seed, i, 4);
       Vec3 pos = o;

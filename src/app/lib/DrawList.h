@@ -81,6 +81,7 @@ struct DrawCounts {
   int farFigures = 0;  // of those, with the far mesh
   int poseBlocks = 0;  // blocks of bone matrices
   int particles = 0;
+  int sorts = 0;  // the records put back in the order of their objects in memory
 };
 
 class DrawList {
@@ -179,6 +180,7 @@ class DrawList {
   std::vector<uint32_t> particleBuckets_;
   std::vector<Particle> particleScratch_;
   DrawCounts counts_;
+  size_t farSteps_ = 0;  // steps of the last walk over the records that jumped far in memory
 };
 
 }  // namespace hc::app

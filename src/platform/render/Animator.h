@@ -71,6 +71,11 @@ class Animator : public Component {
   // Changes whenever an animator is made, removed or goes: what a renderer's search for its
   // animator found holds while this stays the same (and the renderer's object keeps its parent).
   static uint32_t Generation() { return generation_; }
+  // Fetch ahead what drawing the pose reads (the speed and the pose's state).
+  void PrefetchPose() const {
+    __builtin_prefetch(&speed);
+    PrefetchSpan(&pose_, &cycleOffset_ + 1);
+  }
 
   // Parameters. Setting an unknown name creates it; reading one gives false / 0.
   void SetBool(std::string_view name, bool value);

@@ -43,9 +43,8 @@ uint32_t MeshRenderer::MeshIdCount() { return static_cast<uint32_t>(Names().name
 void MeshRenderer::FillRunRecord(MeshDrawRecord& r) const {
   r = {};
   r.object = &gameObject();
-  r.scene = &gameObject().scene();
   r.material = material_.get();
-  r.customMesh = customMesh_.get();
+  r.customMesh = customMesh_ != nullptr;
   r.meshId = meshId_;
   r.hasColorOverride = hasColorOverride_;
   r.placed = meshOffset_ != Vec3(0.f) || meshEulerAngles_ != Vec3(0.f);

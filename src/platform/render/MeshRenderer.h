@@ -40,20 +40,19 @@ class MeshRenderer;
 
 // A running renderer as the drawing code reads it each frame.
 struct MeshDrawRecord {
-  const GameObject* object = nullptr;  // active or not, and the transform with the world matrix
-  const Scene* scene = nullptr;
-  const Material* material = nullptr;    // colour (unless overridden), unlit, glossiness
-  const MeshData* customMesh = nullptr;  // own geometry, or null for the generated mesh `meshId`
-  uint32_t meshId = 0;                   // MeshRenderer::MeshId of the mesh's name
-  bool hasColorOverride = false;
-  bool placed = false;  // the mesh has an offset or a turn of its own (beyond its scale)
-  Vec3 meshScale{1.f};
-  Color colorOverride;
+  const GameObject* object = nullptr;  // its scene, and the transform with the world matrix
+  const Material* material = nullptr;  // colour (unless overridden), unlit, glossiness
   // The drawing code's own: the animator posing the mesh (the renderer's object or a parent's),
   // with what it was found for. A refresh clears them.
   mutable const Animator* animator = nullptr;
   mutable const Transform* animatorParent = nullptr;
+  Color colorOverride;
+  Vec3 meshScale{1.f};
+  uint32_t meshId = 0;  // MeshRenderer::MeshId of the mesh's name
   mutable uint32_t animatorGeneration = 0;
+  bool hasColorOverride = false;
+  bool placed = false;      // the mesh has an offset or a turn of its own (beyond its scale)
+  bool customMesh = false;  // own geometry instead of the generated mesh `meshId`
 };
 
 template <>

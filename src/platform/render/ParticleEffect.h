@@ -4,6 +4,7 @@
 // no simulation and replays identically). Plays for `duration` seconds, or forever with `loop`.
 
 #include <string>
+#include <string_view>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -49,6 +50,11 @@ class ParticleEffect : public Component {
   float stoppedFor() const { return stoppedFor_; }
   // Changes on every Play so a front-end can vary each burst.
   uint32_t burstSeed() const { return burstSeed_; }
+  // The longest a particle of one burst of this kind lives (from Play); a looping effect, fire and
+  // smoke keep making particles, so theirs is endless. A burst whose particles have all gone no
+  // longer shows, however long it still fades.
+  float burstLife() const { return BurstLife(kind, loop); }
+  static float BurstLife(std::string_view kind, bool looping);
 
  protected:
   void OnEnable() override;
@@ -60,8 +66,9 @@ class ParticleEffect : public Component {
   float elapsed_ = 0;
   float stoppedFor_ = -1;
   uint32_t burstSeed_ = 0;
-  // Running while it shows (enabled on an active object, playing or fading): the renderer visits
-  // those alone, not the crowd's idle muzzle flashes.
+  float burstLife_ = 0;  // burstLife() when it last started showing
+  // Running while it shows (enabled on an active object, playing or fading, with particles out):
+  // the renderer visits those alone, not the crowd's idle or spent muzzle flashes.
   void Showing();
   Listed<ParticleEffect> listed_{this};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameMeshes.h"
 #include "platform/Engine.h"
@@ -170,8 +171,8 @@ TEST(Camera, MainIsTheFirstActiveEnabledTaggedCameraOfTheScene) {
   EXPECT_EQ(Camera::main(), inactive);
 }
 
-// The renderer visits the effects that show (playing or fading, enabled, on an active object) and
-// the trails that are enabled on active objects.
+// The renderer visits the effects that show (playing or fading with particles out, enabled, on an
+// active object) and the trails that are enabled on active objects.
 TEST(ParticleEffectAndTrail, TheRendererVisitsShowingEffectsAndActiveTrailsOnly) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -190,9 +191,12 @@ TEST(ParticleEffectAndTrail, TheRendererVisitsShowingEffectsAndActiveTrailsOnly)
   EXPECT_FALSE(shows(flash)) << "waits for its first shot";
   flash->Play();
   EXPECT_TRUE(shows(flash));
-  engine.RunSeconds(0.3);
+  engine.RunSeconds(0.05);
+  EXPECT_TRUE(shows(flash)) << "its particles are out";
+  engine.RunSeconds(0.25);
   EXPECT_FALSE(flash->isPlaying());
-  EXPECT_TRUE(shows(flash)) << "its particles are still fading";
+  EXPECT_GE(flash->stoppedFor(), 0.f) << "still fading";
+  EXPECT_FALSE(shows(flash)) << "but the burst's particles have all gone";
   engine.RunSeconds(ParticleEffect::kFadeSeconds);
   EXPECT_FALSE(shows(flash)) << "faded away";
   EXPECT_TRUE(shows(burst)) << "stopped later, still fading";
@@ -223,6 +227,43 @@ TEST(ParticleEffectAndTrail, TheRendererVisitsShowingEffectsAndActiveTrailsOnly)
   EXPECT_TRUE(visited());
   trail->SetEnabled(false);
   EXPECT_FALSE(visited());
+}
+
+// A burst shows until the last of its particles has gone (each kind's longest life), however long
+// it still counts as fading; fire, smoke and looping effects keep showing while they play.
+TEST(ParticleEffectAndTrail, ABurstShowsWhileItsParticlesLive) {
+  struct Case {
+    const char* kind;
+    bool loop;
+    float life;  // 0: endless
+  };
+  const Case cases[] = {{EffectNames::kMuzzleFlash, false, 0.08f}, {EffectNames::kBlood, false, 0.85f},
+                        {EffectNames::kSparks, false, 0.65f},      {EffectNames::kExplosion, false, 1.f},
+                        {EffectNames::kConfetti, false, 2.6f},     {EffectNames::kDust, false, 1.1f},
+                        {EffectNames::kFire, false, 0.f},          {EffectNames::kExplosion, true, 0.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.loop ? " looping" : ""));
+    Engine engine;
+    Scene& scene = engine.scene();
+    auto* fx = scene.CreateObject("fx")->AddComponent<ParticleEffect>(c.kind, 5.f, c.loop);
+    const auto shows = [&] {
+      const auto& list = Listed<ParticleEffect>::Running(scene);
+      return std::find(list.begin(), list.end(), fx) != list.end();
+    };
+    if (c.life == 0.f) {
+      EXPECT_TRUE(std::isinf(fx->burstLife()));
+      engine.RunSeconds(4.0);
+      EXPECT_TRUE(shows()) << "endless";
+      continue;
+    }
+    EXPECT_FLOAT_EQ(fx->burstLife(), c.life);
+    engine.RunSeconds(c.life - 0.04f);
+    EXPECT_TRUE(shows()) << "particles out";
+    engine.RunSeconds(0.08);
+    EXPECT_FALSE(shows()) << "all gone";
+    fx->Play();
+    EXPECT_TRUE(shows()) << "a new burst";
+  }
 }
 
 TEST(ParticleEffectAndTrail, PlayStopAndFade) {
