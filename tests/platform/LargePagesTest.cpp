@@ -88,13 +88,13 @@ TEST(LargePages, PhysicsPoolReservesRoomAhead) {
 // Between scenes an empty pool starts again from its first chunk with its pages given back; a pool
 // that still holds a record keeps everything as it is.
 TEST(LargePages, AnEmptyPhysicsPoolStartsAgainInItsOwnChunks) {
+  if (!HC_PHYSICS_POOLS) GTEST_SKIP() << "sanitizer build: records come from the plain heap";
   struct alignas(64) Record {
     char bytes[448];
   };
   physics::RecordPool<Record> pool;
   std::vector<Record*> made;
   for (int i = 0; i < 5000; ++i) made.push_back(pool.Make());  // small chunks and a large one
-  if (pool.chunkCount() == 0) GTEST_SKIP() << "sanitizer build: records come from the plain heap";
   Record* const first = made.front();
   const size_t chunks = pool.chunkCount();
 
