@@ -1,6 +1,7 @@
 #include "army/CharacterController.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "army/ArmyBody.h"
@@ -27,8 +28,18 @@
 namespace hc {
 namespace {
 
-// Animation states the soldier switches between; one is on at a time.
+// Animation states the soldier switches between; one is on at a time. Their ids are taken once:
+// a gate switches thousands of soldiers in one frame.
 constexpr const char* kStates[] = {"isRun", "isShuriken", "isAxeRun", "isIdle", "isIdleFire", "isNormalRun"};
+constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
+const std::array<AnimParamId, kStateCount>& StateIds() {
+  static const std::array<AnimParamId, kStateCount> ids = [] {
+    std::array<AnimParamId, kStateCount> out;
+    for (size_t i = 0; i < kStateCount; ++i) out[i] = AnimParamId::Of(kStates[i]);
+    return out;
+  }();
+  return ids;
+}
 // Seconds from the start of a throw animation to the moment the weapon leaves the hand.
 constexpr float kThrowRelease = 0.35f;
 // How long a soldier leaving through a shrinking gate takes to drop away.
@@ -95,8 +106,9 @@ void CharacterController::Trigger(const char* name) {
     a->SetTrigger(name);
     return;
   }
-  for (const char* s : kStates) a->SetBool(s, false);
-  a->SetBool(name, true);
+  const AnimParamId on = AnimParamId::Of(name);
+  for (const AnimParamId id : StateIds()) a->SetBool(id, false);
+  a->SetBool(on, true);
 }
 
 // ---- Weapons ------------------------------------------------------------------------------------

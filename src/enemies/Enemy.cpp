@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -35,6 +36,15 @@ namespace SC = StringConstants;
 
 // Animator states that replace each other; "isShield" (the arms) and the dash play on top.
 constexpr const char* kStates[] = {SC::isRun, SC::isIdle, SC::isDie, SC::isFall};
+constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
+const std::array<AnimParamId, kStateCount>& StateIds() {
+  static const std::array<AnimParamId, kStateCount> ids = [] {
+    std::array<AnimParamId, kStateCount> out;
+    for (size_t i = 0; i < kStateCount; ++i) out[i] = AnimParamId::Of(kStates[i]);
+    return out;
+  }();
+  return ids;
+}
 
 // Tweens of zero length would finish and restart every frame; keep a tiny floor.
 float Seconds(float s) { return std::isfinite(s) ? std::max(s, 0.02f) : 0.02f; }
@@ -689,10 +699,10 @@ void Enemy::SetAnimTrigger(const std::string& animKey) {
     a->SetTrigger(animKey);
     return;
   }
-  for (const char* s : kStates)
-    if (animKey == s) {
-      for (const char* other : kStates) a->SetBool(other, false);
-      a->SetBool(animKey, true);
+  for (size_t i = 0; i < kStateCount; ++i)
+    if (animKey == kStates[i]) {
+      for (const AnimParamId other : StateIds()) a->SetBool(other, false);
+      a->SetBool(StateIds()[i], true);
       if (animKey == SC::isDie) a->SetBool(SC::isShield, false);
       return;
     }

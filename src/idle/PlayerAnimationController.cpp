@@ -10,8 +10,8 @@ void PlayerAnimationController::ApplyPoseRules(Animator& a) {
       {std::string(walkingId), AnimPose::Running},
       {std::string(idleId), AnimPose::Idle},
   });
-  static const SharedList<std::pair<std::string, UpperBody>> upper(
-      std::vector<std::pair<std::string, UpperBody>>{{std::string(isCarryId), UpperBody::Carrying}});
+  static const SharedList<UpperBodyRule> upper(
+      std::vector<UpperBodyRule>{{std::string(isCarryId), UpperBody::Carrying}});
   a.poseRules = rules;
   a.upperBodyRules = upper;
 }

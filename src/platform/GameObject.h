@@ -232,12 +232,16 @@ class GameObject final : public Object {
       if (auto* t = As<T>(c.get()); t && !IsRemoved(*c)) out.push_back(t);
   }
   // A kind that nothing derives from is told by its exact type, without a dynamic_cast's walk
-  // (activating a pooled soldier looks up its agent and body a dozen times).
+  // (activating a pooled soldier looks up its agent and body a dozen times). The game and its
+  // tests are single executables that link every kind in, so each kind has one type record and
+  // comparing the records' addresses is the whole test (type_info's own comparison compares the
+  // names' text for every component that is not the kind: a gate waking 2,000 soldiers spent 7 %
+  // of its instructions there).
   // (C is a parameter so that the exact-type test is read where Component is complete.)
   template <typename T, typename C = Component>
   static T* As(C* c) {
     if constexpr (std::is_final_v<T>)
-      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+      return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     else if constexpr (std::is_same_v<T, Collider>)
       return c->AsCollider();  // every collider kind answers for itself
     else

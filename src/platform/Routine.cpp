@@ -401,8 +401,19 @@ void RoutineScheduler::ResumeFramePass() {
   polled_.resize(kept);
   // A slot comes up once: a timed wait has one current record, and the list holds only other kinds.
   std::sort(due_.begin(), due_.end());
-  for (const uint32_t slot : due_)
+  // Each routine resumes in its own frame and works on its own objects: its entry is fetched eight
+  // ahead, its frame and owner four ahead (a fight resumes some 1,500 routines a frame).
+  const size_t n = due_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 8 < n) __builtin_prefetch(&entries_[due_[k + 8]]);
+    if (k + 4 < n) {
+      const Entry& ahead = entries_[due_[k + 4]];
+      if (ahead.leaf) __builtin_prefetch(ahead.leaf.address());
+      if (ahead.owner) __builtin_prefetch(ahead.owner);
+    }
+    const uint32_t slot = due_[k];
     if (Ready(entries_[slot], false)) Resume(slot);
+  }
 }
 
 void RoutineScheduler::ResumeFixedPass() {

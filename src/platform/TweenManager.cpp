@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Prefetch.h"
 #include "platform/TweenInternal.h"
 
 namespace hc {
@@ -299,6 +300,19 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   updating_ = true;
   const size_t count = roots_.size();  // tweens created during the pass wait for the next frame
   for (size_t i = 0; i < count; ++i) {
+    // A tween's record spans several cache lines and its target lies elsewhere: the record's
+    // timing fields and callbacks are fetched eight ahead, its target's transform four ahead.
+    if (i + 8 < count) {
+      const TweenData& ahead = At(roots_[i + 8]);
+      PrefetchSpan(&ahead, &ahead.end[4]);
+      __builtin_prefetch(&ahead.onUpdate);
+      __builtin_prefetch(&ahead.onComplete);
+    }
+    if (i + 4 < count)  // (the pointer may be out of date: a fetch of it is harmless, nothing reads it)
+      if (const auto* t = reinterpret_cast<const char*>(At(roots_[i + 4]).transform)) {
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+      }
     TweenData& d = At(roots_[i]);
     if (!d.alive || d.nested || d.paused) continue;
     Advance(d, d.unscaled ? unscaledDeltaTime : deltaTime);

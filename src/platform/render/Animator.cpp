@@ -1,6 +1,7 @@
 #include "platform/render/Animator.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/Engine.h"
 #include "platform/Prefetch.h"
@@ -55,16 +56,34 @@ std::vector<PoseRule> Animator::DefaultPoseRules() {
 
 namespace {
 constexpr size_t kUsualParams = 12;  // a figure's usual parameters at once
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+// Names are taken in once each, mostly as the templates' rule lists are made (a rule keeps its
+// name's id), so a name first set in the middle of a fight (a ninja's first dash) copies nothing.
+AnimParamId AnimParamId::Of(std::string_view name) {
+  static std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> table;
+  if (auto it = table.find(name); it != table.end()) return {it->second};
+  const auto id = static_cast<uint32_t>(table.size());
+  table.emplace(std::string(name), id);
+  return {id};
+}
+
+namespace {
 // Every animator starts with these lists, shared.
 const SharedList<PoseRule>& SharedDefaultPoseRules() {
   static const SharedList<PoseRule> rules(Animator::DefaultPoseRules());
   return rules;
 }
-const SharedList<std::pair<std::string, UpperBody>>& SharedDefaultUpperBodyRules() {
-  static const SharedList<std::pair<std::string, UpperBody>> rules{{"isShield", UpperBody::Shielding},
-                                                                   {"isFire", UpperBody::Aiming},
-                                                                   {"isAim", UpperBody::Aiming},
-                                                                   {"isCarry", UpperBody::Carrying}};
+const SharedList<UpperBodyRule>& SharedDefaultUpperBodyRules() {
+  static const SharedList<UpperBodyRule> rules{{"isShield", UpperBody::Shielding},
+                                               {"isFire", UpperBody::Aiming},
+                                               {"isAim", UpperBody::Aiming},
+                                               {"isCarry", UpperBody::Carrying}};
   return rules;
 }
 }  // namespace
@@ -86,83 +105,50 @@ void Animator::NextGeneration() {
   if (++generation_ == 0) generation_ = 1;  // 0 is never a generation: a record's "not looked up yet"
 }
 
-void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.f : 0.f); }
-bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.f; }
-void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-
-namespace {
-
-template <typename T>
-std::vector<T> WithRoom(size_t n) {
-  std::vector<T> v;
-  v.reserve(n);
-  return v;
-}
-
-// The parameter names of every rule list an animator started with stay in the text table, so the
-// first trigger of a name in the middle of a fight (a ninja's first dash) copies nothing.
-template <typename T, typename NameOf>
-void KeepRuleNames(const SharedList<T>& rules, NameOf nameOf) {
-  constexpr size_t kMaxLists = 256;  // the templates' lists; lists changed one by one are not kept
-  static std::vector<const void*> lists = WithRoom<const void*>(kMaxLists);
-  static std::vector<SharedText> names = WithRoom<SharedText>(1024);
-  if (rules.empty() || lists.size() >= kMaxLists) return;
-  if (std::find(lists.begin(), lists.end(), rules.data()) != lists.end()) return;
-  lists.push_back(rules.data());
-  for (const T& r : rules) names.emplace_back(nameOf(r));
-}
-}  // namespace
-
-void Animator::Awake() {
-  KeepRuleNames(poseRules, [](const PoseRule& r) -> const std::string& { return r.parameter; });
-  KeepRuleNames(upperBodyRules, [](const auto& r) -> const std::string& { return r.first; });
-}
-
-Animator::Param* Animator::FindParam(std::string_view name) {
+Animator::Param* Animator::FindParam(AnimParamId id) {
   for (Param& p : params_)
-    if (p.name.str() == name) return &p;
+    if (p.id == id) return &p;
   return nullptr;
 }
 
-const Animator::Param* Animator::FindParam(std::string_view name) const {
+const Animator::Param* Animator::FindParam(AnimParamId id) const {
   for (const Param& p : params_)
-    if (p.name.str() == name) return &p;
+    if (p.id == id) return &p;
   return nullptr;
 }
 
-Animator::Param& Animator::ParamFor(std::string_view name) {
-  if (Param* p = FindParam(name)) return *p;
+Animator::Param& Animator::ParamFor(AnimParamId id) {
+  if (Param* p = FindParam(id)) return *p;
   if (params_.empty()) params_.reserve(kUsualParams);
-  return params_.emplace_back(Param{SharedText(name)});
+  return params_.emplace_back(Param{id});
 }
 
-void Animator::SetFloat(std::string_view name, float value) {
-  Param& p = ParamFor(name);
+void Animator::SetFloat(AnimParamId id, float value) {
+  Param& p = ParamFor(id);
   if (p.number != value) stale_ = true;
   p.number = value;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-  const Param* p = FindParam(name);
+float Animator::GetFloat(AnimParamId id) const {
+  const Param* p = FindParam(id);
   return p ? p->number : 0.f;
 }
 
-void Animator::SetTrigger(std::string_view name) {
-  ParamFor(name).trigger = true;
+void Animator::SetTrigger(AnimParamId id) {
+  ParamFor(id).trigger = true;
   stale_ = true;
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-  Param* p = FindParam(name);
+void Animator::ResetTrigger(AnimParamId id) {
+  Param* p = FindParam(id);
   if (p && p->trigger) {
     p->trigger = false;
     stale_ = true;
   }
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const {
-  const Param* p = FindParam(name);
+bool Animator::IsTriggerSet(AnimParamId id) const {
+  const Param* p = FindParam(id);
   return p && p->trigger;
 }
 
@@ -192,7 +178,7 @@ void Animator::Evaluate() {
   // Triggers start one-shot poses; bool rules decide otherwise.
   for (const PoseRule& r : poseRules) {
     if (!r.trigger) continue;
-    Param* p = FindParam(r.parameter);
+    Param* p = FindParam(r.id);
     if (p && p->trigger) {
       p->trigger = false;
       oneShotPose_ = r.pose;
@@ -206,7 +192,7 @@ void Animator::Evaluate() {
   }
   AnimPose wanted = AnimPose::Idle;
   for (const PoseRule& r : poseRules) {
-    if (!r.trigger && GetBool(r.parameter)) {
+    if (!r.trigger && GetBool(r.id)) {
       wanted = r.pose;
       break;
     }
@@ -219,9 +205,9 @@ void Animator::Evaluate() {
   EnterPose(wanted);
 
   upper_ = UpperBody::Free;
-  for (const auto& [name, mode] : upperBodyRules)
-    if (GetBool(name)) {
-      upper_ = mode;
+  for (const UpperBodyRule& r : upperBodyRules)
+    if (GetBool(r.id)) {
+      upper_ = r.mode;
       break;
     }
 }

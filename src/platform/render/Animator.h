@@ -6,6 +6,7 @@
 // plays its pose once for its duration (consuming the trigger). Renderers find the animator on
 // their own object or a parent.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,11 +24,43 @@ enum class UpperBody { Free, Aiming, Carrying, Shielding };
 
 const char* AnimPoseName(AnimPose pose);
 
+// A parameter name as a number. Every animator shares one table of the names in use, so a figure
+// finds its parameters by comparing numbers; code that sets parameters on thousands of figures at
+// once (a gate waking soldiers) or every frame keeps the ids of its names:
+//
+//   static const AnimParamId kRun = AnimParamId::Of("isRun");
+//   animator->SetBool(kRun, true);
+//
+// Ids hold for the whole run. The table is the game thread's, like every animator.
+struct AnimParamId {
+  uint32_t value = 0;
+  static AnimParamId Of(std::string_view name);
+  bool operator==(const AnimParamId&) const = default;
+};
+
 struct PoseRule {
+  PoseRule() = default;
+  PoseRule(std::string parameterName, AnimPose pose_ = AnimPose::Idle, bool trigger_ = false, float duration_ = 0.6f)
+      : parameter(std::move(parameterName)),
+        pose(pose_),
+        trigger(trigger_),
+        duration(duration_),
+        id(AnimParamId::Of(parameter)) {}
   std::string parameter;
   AnimPose pose = AnimPose::Idle;
-  bool trigger = false;   // a trigger plays the pose once for `duration` seconds
-  float duration = 0.6f;  // of a trigger rule
+  bool trigger = false;                  // a trigger plays the pose once for `duration` seconds
+  float duration = 0.6f;                 // of a trigger rule
+  AnimParamId id = AnimParamId::Of("");  // of `parameter`
+};
+
+// The arms' mode while `parameter` is true (the first true rule of the list wins).
+struct UpperBodyRule {
+  UpperBodyRule() = default;
+  UpperBodyRule(std::string parameterName, UpperBody mode_)
+      : parameter(std::move(parameterName)), mode(mode_), id(AnimParamId::Of(parameter)) {}
+  std::string parameter;
+  UpperBody mode = UpperBody::Free;
+  AnimParamId id = AnimParamId::Of("");
 };
 
 // A list of rules that every animator built from one template shares until one of them changes
@@ -77,16 +110,25 @@ class Animator : public Component {
     PrefetchSpan(&pose_, &cycleOffset_ + 1);
   }
 
-  // Parameters. Setting an unknown name creates it; reading one gives false / 0.
-  void SetBool(std::string_view name, bool value);
-  bool GetBool(std::string_view name) const;
-  void SetFloat(std::string_view name, float value);
-  float GetFloat(std::string_view name) const;
-  void SetInteger(std::string_view name, int value);
-  int GetInteger(std::string_view name) const;
-  void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
-  bool IsTriggerSet(std::string_view name) const;
+  // Parameters, by name or by id. Setting an unknown one creates it; reading one gives false / 0.
+  void SetBool(std::string_view name, bool value) { SetBool(AnimParamId::Of(name), value); }
+  bool GetBool(std::string_view name) const { return GetBool(AnimParamId::Of(name)); }
+  void SetFloat(std::string_view name, float value) { SetFloat(AnimParamId::Of(name), value); }
+  float GetFloat(std::string_view name) const { return GetFloat(AnimParamId::Of(name)); }
+  void SetInteger(std::string_view name, int value) { SetInteger(AnimParamId::Of(name), value); }
+  int GetInteger(std::string_view name) const { return GetInteger(AnimParamId::Of(name)); }
+  void SetTrigger(std::string_view name) { SetTrigger(AnimParamId::Of(name)); }
+  void ResetTrigger(std::string_view name) { ResetTrigger(AnimParamId::Of(name)); }
+  bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(AnimParamId::Of(name)); }
+  void SetBool(AnimParamId id, bool value) { SetFloat(id, value ? 1.f : 0.f); }
+  bool GetBool(AnimParamId id) const { return GetFloat(id) != 0.f; }
+  void SetFloat(AnimParamId id, float value);
+  float GetFloat(AnimParamId id) const;
+  void SetInteger(AnimParamId id, int value) { SetFloat(id, static_cast<float>(value)); }
+  int GetInteger(AnimParamId id) const { return static_cast<int>(GetFloat(id)); }
+  void SetTrigger(AnimParamId id);
+  void ResetTrigger(AnimParamId id);
+  bool IsTriggerSet(AnimParamId id) const;
   // Jumps straight into a pose by name ("Idle", "Running", "Dying", ...); unknown names are ignored.
   void Play(std::string_view poseName);
 
@@ -95,7 +137,7 @@ class Animator : public Component {
 
   // Rules from parameters to poses (the defaults suit stick figures; see Animator.cpp).
   SharedList<PoseRule> poseRules;
-  SharedList<std::pair<std::string, UpperBody>> upperBodyRules;
+  SharedList<UpperBodyRule> upperBodyRules;
   static std::vector<PoseRule> DefaultPoseRules();
 
   // What the front-end draws.
@@ -117,22 +159,20 @@ class Animator : public Component {
   void Advance(float dt);
 
  protected:
-  void Awake() override;
   void Update() override;
   void OnDestroy() override { NextGeneration(); }  // removed: searches no longer find it
   void PrefetchForUpdate() const override;
 
  private:
-  // A figure sets a handful of parameters: a short list searched in place, the names shared with
-  // every other figure that sets them.
+  // A figure sets a handful of parameters: a short list searched in place by id.
   struct Param {
-    SharedText name;
+    AnimParamId id;
     float number = 0;
     bool trigger = false;
   };
-  Param* FindParam(std::string_view name);
-  const Param* FindParam(std::string_view name) const;
-  Param& ParamFor(std::string_view name);  // made when missing
+  Param* FindParam(AnimParamId id);
+  const Param* FindParam(AnimParamId id) const;
+  Param& ParamFor(AnimParamId id);  // made when missing
   void EnterPose(AnimPose p);
   std::vector<Param, ObjectListAllocator<Param>> params_;  // from the objects' slabs, made with the figure
   AnimPose pose_ = AnimPose::Idle;
