@@ -340,7 +340,8 @@ void Scene::PreparePass(int pass) {
   const uint8_t bit = kPassBit[pass];
   // Components that stop, are removed or lack the hook leave their lists at once (their entries
   // are nulled), so closing up the list needs no look at the components themselves.
-  if (passesDirty_ & bit) std::erase_if(list.entries, [](const PassEntry& e) { return e.component == nullptr; });
+  const bool dirty = (passesDirty_ & bit) != 0;
+  const auto gone = [](const PassEntry& e) { return e.component == nullptr; };
   // Keeps a joining entry whose component still runs this pass; a dropped one may join again later.
   auto keep = [bit](const PassEntry& e) {
     Component* c = e.component;
@@ -349,16 +350,27 @@ void Scene::PreparePass(int pass) {
     c->listed_ &= static_cast<uint8_t>(~bit);
     return false;
   };
-  if (list.incoming.empty()) return;
-  std::erase_if(list.incoming, [&](const PassEntry& e) { return !keep(e); });
+  if (!list.incoming.empty()) std::erase_if(list.incoming, [&](const PassEntry& e) { return !keep(e); });
+  if (list.incoming.empty()) {
+    if (dirty) std::erase_if(list.entries, gone);
+    return;
+  }
   std::sort(list.incoming.begin(), list.incoming.end(),
             [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
   // The merge room matches the list's own (the scene's load lists every component once), so the two
-  // trade places without either growing mid-run.
+  // trade places without either growing mid-run. One walk closes up the list and merges the
+  // joining entries in (a fight has both every frame: shots fired join, shots that sleep leave).
   if (list.scratch.capacity() < list.entries.capacity()) list.scratch.reserve(list.entries.capacity());
   list.scratch.resize(list.entries.size() + list.incoming.size());
-  std::merge(list.entries.begin(), list.entries.end(), list.incoming.begin(), list.incoming.end(), list.scratch.begin(),
-             [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+  PassEntry* out = list.scratch.data();
+  auto in = list.incoming.begin();
+  for (const PassEntry& e : list.entries) {
+    if (e.component == nullptr) continue;
+    while (in != list.incoming.end() && in->order < e.order) *out++ = *in++;
+    *out++ = e;
+  }
+  while (in != list.incoming.end()) *out++ = *in++;
+  list.scratch.resize(static_cast<size_t>(out - list.scratch.data()));
   list.entries.swap(list.scratch);
   list.incoming.clear();
 }
