@@ -525,8 +525,22 @@ void CharacterParent::KeepSoldiersOnRoad(bool clampNow) {
   // outside are set back onto it.
   const float inset = CrowdRules::kSoldierLaneInset;
   const float zOffset = transform().localPosition().z + c.localPosition().z;
-  for (const Ref<CharacterController>& r : charList) {
-    CharacterController* soldier = r.Get();
+  // Every soldier every frame, each in objects of its own: its handle's slot and its controller are
+  // fetched eight ahead, its flags and placement four ahead.
+  const SoldierList::Vector& soldiers = charList.view();
+  const size_t n = soldiers.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) {
+      Object::PrefetchSlot(soldiers[i + 8].Slot());
+      __builtin_prefetch(soldiers[i + 8].Raw());  // (a fetch of a gone one's address reads nothing)
+    }
+    if (i + 4 < n)
+      if (const CharacterController* ahead = soldiers[i + 4].Get()) {
+        __builtin_prefetch(&ahead->isDie);
+        __builtin_prefetch(&ahead->transform());
+        ahead->transform().PrefetchPose();
+      }
+    CharacterController* soldier = soldiers[i].Get();
     if (!soldier || soldier->isDie || soldier->transform().parent() != &c) continue;
     Vec3 p = soldier->transform().localPosition();
     const float z = zOffset + c.localScale().z * p.z;
