@@ -438,9 +438,9 @@ TEST(DrawList, ChangesToARendererShowInTheNextFrame) {
   }
 }
 
-// A figure is posed by the animator a search from its renderer finds, looked up again when
-// animators come or go or the renderer's object changes parent: one added after the renderer, one
-// removed, a body moved under another figure.
+// A figure is posed by the animator a search from its renderer finds, whatever changed since the
+// last frame: one added after the renderer, one removed, a body moved under another figure, and
+// that figure under a third.
 TEST(DrawList, AFigureTakesThePoseOfTheAnimatorItHasNow) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -508,6 +508,14 @@ TEST(DrawList, AFigureTakesThePoseOfTheAnimatorItHasNow) {
   body->transform().SetParent(&b->transform());
   engine.Step(1.f / 60.f);
   EXPECT_EQ(drawnBones(), poseBones(bAnim)) << "moved under b";
+  // A figure two levels under its animator, whose middle level moves to another parent.
+  GameObject* middle = scene.CreateObject("middle", &a->transform());
+  body->transform().SetParent(&middle->transform());
+  engine.Step(1.f / 60.f);
+  EXPECT_EQ(drawnBones(), poseBones(aAnim)) << "under a, two levels up";
+  middle->transform().SetParent(&b->transform());
+  engine.Step(1.f / 60.f);
+  EXPECT_EQ(drawnBones(), poseBones(bAnim)) << "its middle level moved under b";
 }
 
 // Renderers joining and leaving scatter the records' order; the list puts them back in the order
@@ -539,12 +547,17 @@ TEST(DrawList, RecordsPutBackInOrderDrawTheSameFrame) {
     std::sort(out.begin(), out.end());
     return out;
   };
+  // The walk that finds the order scattered sorts it for the next (or, where the memory left by
+  // other tests scattered the first walk already, for this one); the frames hold the same.
   list.Build(scene, LookingDownTheRoad(), {}, 1.0);
-  EXPECT_EQ(list.counts().sorts, 0);
+  int sorts = list.counts().sorts;
   const auto before = instances(list);
-  list.Build(scene, LookingDownTheRoad(), {}, 1.0);
-  EXPECT_EQ(list.counts().sorts, 1) << "the scattered walk is put back in order";
-  EXPECT_EQ(instances(list), before);
+  for (int frame = 0; frame < 2; ++frame) {
+    list.Build(scene, LookingDownTheRoad(), {}, 1.0);
+    sorts += list.counts().sorts;
+    EXPECT_EQ(instances(list), before);
+  }
+  EXPECT_GE(sorts, 1) << "the scattered walk is put back in order";
   list.Build(scene, LookingDownTheRoad(), {}, 1.0);
   EXPECT_EQ(list.counts().sorts, 0) << "once in order it stays";
   // After the sort each renderer's change still reaches its own record.

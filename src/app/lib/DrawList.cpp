@@ -322,12 +322,12 @@ void DrawList::Add(const MeshDrawRecord& rec, const MeshRenderer& r, DrawBatch* 
   if (b->skinned) {
     ++counts_.figures;
     d.shading[2] = 255;
-    // The animator is looked up again only when animators came or went or the object moved to
-    // another parent.
-    if (rec.animatorGeneration != f.animators || rec.animatorParent != t.parent()) {
+    // An animator on the figure's own object (every soldier's and enemy's) is looked up again only
+    // when animators came or went; one on a parent, or none, each frame, as the parents may change.
+    if (rec.animatorGeneration != f.animators) {
       rec.animator = r.GetComponentInParent<Animator>();
-      rec.animatorParent = t.parent();
-      rec.animatorGeneration = f.animators;
+      const bool own = rec.animator && &rec.animator->gameObject() == &r.gameObject();
+      rec.animatorGeneration = own ? f.animators : 0;
     }
     d.boneBlock = PoseBlock(rec.animator);
     // Figures far from the camera cover a few pixels: the lighter mesh looks the same.

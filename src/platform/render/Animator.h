@@ -101,8 +101,8 @@ class Animator : public Component {
   Animator();
   ~Animator() override;
 
-  // Changes whenever an animator is made, removed or goes: what a renderer's search for its
-  // animator found holds while this stays the same (and the renderer's object keeps its parent).
+  // Changes whenever an animator is made, removed or goes: an animator a renderer found on its own
+  // object stays its animator while this stays the same.
   static uint32_t Generation() { return generation_; }
   // Fetch ahead what drawing the pose reads (the speed and the pose's state).
   void PrefetchPose() const {

@@ -43,9 +43,8 @@ struct MeshDrawRecord {
   const GameObject* object = nullptr;  // its scene, and the transform with the world matrix
   const Material* material = nullptr;  // colour (unless overridden), unlit, glossiness
   // The drawing code's own: the animator posing the mesh (the renderer's object or a parent's),
-  // with what it was found for. A refresh clears them.
+  // with the animators' generation it was found in. A refresh clears them.
   mutable const Animator* animator = nullptr;
-  mutable const Transform* animatorParent = nullptr;
   Color colorOverride;
   Vec3 meshScale{1.f};
   uint32_t meshId = 0;  // MeshRenderer::MeshId of the mesh's name
