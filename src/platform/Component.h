@@ -88,12 +88,13 @@ class Component : public Object {
   virtual void LateUpdate() { hooksAbsent_ |= kHookLateUpdate; }
   // When the component or its object is destroyed (only if Awake ran).
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider&) {}
   // As with the frame hooks, the defaults note that the kind lacks the hook, so contacts stop
-  // visiting it for this hook: a fight keeps hundreds of touching pairs that nothing watches.
+  // visiting it for this hook: a fight keeps hundreds of touching pairs that nothing watches, and
+  // a bullet's hit reaches only the few parts of a soldier that listen.
+  virtual void OnTriggerEnter(Collider&) { hooksAbsent_ |= kHookTriggerEnter; }
   virtual void OnTriggerStay(Collider&) { hooksAbsent_ |= kHookTriggerStay; }
   virtual void OnTriggerExit(Collider&) { hooksAbsent_ |= kHookTriggerExit; }
-  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionEnter(const Collision&) { hooksAbsent_ |= kHookCollisionEnter; }
 
  private:
   friend class GameObject;
@@ -106,6 +107,7 @@ class Component : public Object {
   static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
   static constexpr uint8_t kHookTriggerStay = 8, kHookTriggerExit = 16;
   static constexpr uint8_t kUpdateAsleep = 32;  // kHookUpdate is set by SleepUpdates, not by the kind
+  static constexpr uint8_t kHookTriggerEnter = 64, kHookCollisionEnter = 128;
 
   // Packed into 48 bytes with the base: a fight holds some 200,000 components.
   GameObject* owner_ = nullptr;

@@ -143,9 +143,12 @@ uint8_t WorldImpl::AbsentBit(EventType type) {
       return Component::kHookTriggerStay;
     case EventType::Exit:
       return Component::kHookTriggerExit;
-    default:
-      return 0;  // every kind is asked for the others
+    case EventType::Enter:
+      return Component::kHookTriggerEnter;
+    case EventType::Collision:
+      return Component::kHookCollisionEnter;
   }
+  return 0;
 }
 
 bool WorldImpl::SideWatches(const Event& ev, bool sideA) {
@@ -172,10 +175,14 @@ bool WorldImpl::DeliverSide(const Event& ev, bool sideA) {
   if (!self) return false;
   scratch_.clear();
   GameObject& go = self->gameObject();
-  for (const auto& c : go.components()) scratch_.emplace_back(c.get());
-  if (GameObject* bo = (sideA ? ev.bodyA : ev.bodyB).Get(); bo && bo != &go)
-    for (const auto& c : bo->components()) scratch_.emplace_back(c.get());
   const uint8_t absent = AbsentBit(ev.type);
+  // Only the parts whose kind has the hook (absence bits are only ever added, so one skipped here
+  // would be skipped at its turn too).
+  for (const auto& c : go.components())
+    if (!(c->hooksAbsent_ & absent)) scratch_.emplace_back(c.get());
+  if (GameObject* bo = (sideA ? ev.bodyA : ev.bodyB).Get(); bo && bo != &go)
+    for (const auto& c : bo->components())
+      if (!(c->hooksAbsent_ & absent)) scratch_.emplace_back(c.get());
   for (size_t i = 0; i < scratch_.size(); ++i) {
     Component* c = scratch_[i].Get();
     if (c && (c->hooksAbsent_ & absent)) continue;  // its kind has no such hook
