@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The peak fight (`--bench peak`) allocates nothing on the heap in any frame after its first 5 s.
 # Every allocation of those frames is traced (HC_TRACE_ALLOCATIONS) and sorted by call site; the
-# test fails on any site outside the physics world and names it with its call stack. The physics
-# world's own record pools and lists, which still grow past an earlier peak, are listed and let
-# through (docs/performance.md, "Allocations and enemies").
+# test fails on any site and names it with its call stack (those in the physics world are marked).
 # Usage: peak-allocations.sh HEADCOUNT [SOLDIERS]
 set -euo pipefail
 game=$1
@@ -45,17 +43,13 @@ def in_physics(site):
     return ours.get(where) == "platform/physics" or where.startswith("Physics.")
 
 physics = [s for s in sites if in_physics(s)]
-others = [s for s in sites if s not in physics]
 count = lambda group: sum(int(s["head"].split()[0]) for s in group)
 print(f"{peak['soldiers']} soldiers: {peak['framesWithAllocs']} frames after 5 s allocated "
-      f"(last {peak['lastAllocFrame']}); {count(physics)} allocations in the physics world's own lists")
-for s in physics:
-    print("  physics: " + s["head"] + " " + innermost_game_frame(s["chain"])[0])
-if others:
-    print(f"{count(others)} allocations elsewhere:")
-    for s in others:
-        print(s["head"])
-        for f in s["chain"][:12]:
-            print("    " + f)
+      f"(last {peak['lastAllocFrame']}); {count(sites)} allocations, {count(physics)} in the physics world")
+for s in sites:
+    print(("physics: " if s in physics else "") + s["head"])
+    for f in s["chain"][:12]:
+        print("    " + f)
+if sites:
     sys.exit(1)
 PY

@@ -140,6 +140,10 @@ void WorldImpl::Reserve(size_t colliders, size_t bodies) {
   items_.reserve(inWorld);
   syncRefs_.reserve(inWorld);
   for (auto* list : {&allBodies_, &bodies_, &moveQueue_}) list->reserve(list->size() + bodies);
+  // Every record the pools can still hand out without a new chunk gets its place in the lists of
+  // all records too (a soldier made later, past the pools' count, would grow them mid-fight).
+  allEntries_.reserve(allEntries_.size() + entryPool_.available());
+  allBodies_.reserve(allBodies_.size() + bodyPool_.available());
   freeBodies_.reserve(freeBodies_.size() + bodies);
   dirtyBodies_.reserve(dirtyBodies_.size() + bodies);
   // Trigger pairs: about as many as colliders at a fight's peak (a soldier meets an enemy or a

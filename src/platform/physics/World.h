@@ -213,7 +213,11 @@ class WorldImpl {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
   struct Dispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    // The list of touching pairs keeps room for the whole pool, so a new peak of them mid-fight
+    // (a blast's query in a packed crowd) does not grow it.
+    Dispatcher(btCollisionConfiguration* config, int pairs) : btCollisionDispatcher(config) {
+      m_manifoldsPtr.reserve(pairs);
+    }
     const WorldImpl* world = nullptr;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   };
@@ -222,8 +226,16 @@ class WorldImpl {
   struct BulletHeap {
     BulletHeap();
   } bulletHeap_;
-  btDefaultCollisionConfiguration config_;
-  Dispatcher dispatcher_{&config_};
+  // Room for twice Bullet's default of touching pairs: a fight of thousands keeps some 4,000, and a
+  // blast's or the vacuum's query past a full pool would take each new one from the heap.
+  static constexpr int kTouchingPairs = 8192;
+  static btDefaultCollisionConstructionInfo CollisionRoom() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kTouchingPairs;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{CollisionRoom()};
+  Dispatcher dispatcher_{&config_, kTouchingPairs};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
