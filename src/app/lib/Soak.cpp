@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/lib/Autopilot.h"
 #include "app/lib/GameRegistry.h"
@@ -58,7 +61,16 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
   }
   Engine& engine = *s.engine;
   UIEventRouter router(engine.scene(), engine.input().screenSize());
-  nlohmann::json levels = nlohmann::json::array();
+  // Each level's figures, kept in room made up front: the report must not grow the memory it
+  // measures (a JSON object a level took about 1 KB of heap, interleaved with the game's).
+  struct LevelLine {
+    int level = 0;
+    std::string levelId, result;  // short: kept inside the strings
+    double gameSeconds = 0;
+    int64_t rssKB = 0, objectSlabKB = 0, objectSlabFreeKB = 0, rssBetweenKB = 0, objectSlabReleasedKB = 0;
+  };
+  std::vector<LevelLine> lines;
+  lines.reserve(static_cast<size_t>(std::max(o.soak, 0)));
   int won = 0, lost = 0, unfinished = 0;
   int64_t rssWarm = rssStart;
   int64_t levelEndWarm = 0, levelEndLast = 0;  // resident at the end of a level, its scene still up
@@ -100,25 +112,24 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
       ++lost;
     else
       ++unfinished;
-    nlohmann::json line = {{"level", report.level},
-                           {"levelId", report.levelId},
-                           {"result", result},
-                           {"gameSeconds", seconds},
-                           {"rssKB", ResidentKilobytes()},
-                           {"objectSlabKB", static_cast<int64_t>(Object::heapSlabBytes() / 1024)},
-                           {"objectSlabFreeKB", static_cast<int64_t>(Object::heapFreeBytes() / 1024)}};
+    LevelLine& line = lines.emplace_back();
+    line.level = report.level;
+    line.levelId = report.levelId;
+    line.result = result;
+    line.gameSeconds = seconds;
+    line.rssKB = ResidentKilobytes();
+    line.objectSlabKB = static_cast<int64_t>(Object::heapSlabBytes() / 1024);
+    line.objectSlabFreeKB = static_cast<int64_t>(Object::heapFreeBytes() / 1024);
     // What the program keeps between levels: the level's scene torn down and its memory given
     // back, as the next load does before it builds.
     engine.scene().UnloadScene();
-    const int64_t between = ResidentKilobytes();
-    line["rssBetweenKB"] = between;
-    line["objectSlabReleasedKB"] = static_cast<int64_t>(Object::heapReleasedBytes() / 1024);
+    line.rssBetweenKB = ResidentKilobytes();
+    line.objectSlabReleasedKB = static_cast<int64_t>(Object::heapReleasedBytes() / 1024);
     if (played + 1 == kSoakWarmupLevels) {
-      rssWarm = between;
-      levelEndWarm = line["rssKB"].get<int64_t>();
+      rssWarm = line.rssBetweenKB;
+      levelEndWarm = line.rssKB;
     }
-    levelEndLast = line["rssKB"].get<int64_t>();
-    levels.push_back(std::move(line));
+    levelEndLast = line.rssKB;
   }
   const int64_t rssEnd = ResidentKilobytes();
   if (o.soak < kSoakWarmupLevels) {
@@ -142,6 +153,17 @@ nlohmann::json RunSoak(const AppOptions& options, std::string* error) {
   j["levelEndRssEndKB"] = levelEndLast;
   j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   j["seed"] = o.seed;
+  nlohmann::json levels = nlohmann::json::array();
+  for (const LevelLine& l : lines)
+    levels.push_back({{"level", l.level},
+                      {"levelId", l.levelId},
+                      {"result", l.result},
+                      {"gameSeconds", l.gameSeconds},
+                      {"rssKB", l.rssKB},
+                      {"objectSlabKB", l.objectSlabKB},
+                      {"objectSlabFreeKB", l.objectSlabFreeKB},
+                      {"rssBetweenKB", l.rssBetweenKB},
+                      {"objectSlabReleasedKB", l.objectSlabReleasedKB}});
   j["levels"] = std::move(levels);
   return j;
 }
