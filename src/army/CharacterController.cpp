@@ -31,13 +31,9 @@ namespace {
 // Animation states the soldier switches between; one is on at a time. Their ids are taken once:
 // a gate switches thousands of soldiers in one frame.
 constexpr const char* kStates[] = {"isRun", "isShuriken", "isAxeRun", "isIdle", "isIdleFire", "isNormalRun"};
-constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
+constexpr size_t kStateCount = std::size(kStates);
 const std::array<AnimParamId, kStateCount>& StateIds() {
-  static const std::array<AnimParamId, kStateCount> ids = [] {
-    std::array<AnimParamId, kStateCount> out;
-    for (size_t i = 0; i < kStateCount; ++i) out[i] = AnimParamId::Of(kStates[i]);
-    return out;
-  }();
+  static const std::array<AnimParamId, kStateCount> ids = AnimParamIds(kStates);
   return ids;
 }
 // Seconds from the start of a throw animation to the moment the weapon leaves the hand.

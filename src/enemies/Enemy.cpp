@@ -36,13 +36,9 @@ namespace SC = StringConstants;
 
 // Animator states that replace each other; "isShield" (the arms) and the dash play on top.
 constexpr const char* kStates[] = {SC::isRun, SC::isIdle, SC::isDie, SC::isFall};
-constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
+constexpr size_t kStateCount = std::size(kStates);
 const std::array<AnimParamId, kStateCount>& StateIds() {
-  static const std::array<AnimParamId, kStateCount> ids = [] {
-    std::array<AnimParamId, kStateCount> out;
-    for (size_t i = 0; i < kStateCount; ++i) out[i] = AnimParamId::Of(kStates[i]);
-    return out;
-  }();
+  static const std::array<AnimParamId, kStateCount> ids = AnimParamIds(kStates);
   return ids;
 }
 

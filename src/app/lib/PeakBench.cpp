@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/lib/AllocationCounter.h"
@@ -96,28 +97,27 @@ std::unique_ptr<Engine> StartGame(const AppOptions& o, const std::string& dataDi
 
 // ---- peak -------------------------------------------------------------------------------------------
 
+// The passes of Engine::Step by name, in the frame-times file's column order.
+constexpr std::pair<const char*, double Engine::StepProfile::*> kPasses[] = {
+    {"physics", &Engine::StepProfile::physics},         {"contacts", &Engine::StepProfile::contacts},
+    {"fixedUpdate", &Engine::StepProfile::fixedUpdate}, {"fixedRoutines", &Engine::StepProfile::fixedRoutines},
+    {"starts", &Engine::StepProfile::starts},           {"update", &Engine::StepProfile::update},
+    {"navigation", &Engine::StepProfile::navigation},   {"routines", &Engine::StepProfile::routines},
+    {"tweens", &Engine::StepProfile::tweens},           {"lateUpdate", &Engine::StepProfile::lateUpdate},
+    {"destroys", &Engine::StepProfile::destroys},
+};
+
 Engine::StepProfile Minus(const Engine::StepProfile& a, const Engine::StepProfile& b) {
   Engine::StepProfile d;
-  d.fixedUpdate = a.fixedUpdate - b.fixedUpdate;
-  d.physics = a.physics - b.physics;
-  d.contacts = a.contacts - b.contacts;
-  d.fixedRoutines = a.fixedRoutines - b.fixedRoutines;
-  d.starts = a.starts - b.starts;
-  d.update = a.update - b.update;
-  d.navigation = a.navigation - b.navigation;
-  d.routines = a.routines - b.routines;
-  d.tweens = a.tweens - b.tweens;
-  d.lateUpdate = a.lateUpdate - b.lateUpdate;
-  d.destroys = a.destroys - b.destroys;
+  for (const auto& [name, pass] : kPasses) d.*pass = a.*pass - b.*pass;
   d.frames = a.frames - b.frames;
   return d;
 }
 
 nlohmann::json PassJson(const Engine::StepProfile& p, double n) {
-  return {{"fixedUpdate", p.fixedUpdate / n},     {"physics", p.physics / n},   {"contacts", p.contacts / n},
-          {"fixedRoutines", p.fixedRoutines / n}, {"starts", p.starts / n},     {"update", p.update / n},
-          {"navigation", p.navigation / n},       {"routines", p.routines / n}, {"tweens", p.tweens / n},
-          {"lateUpdate", p.lateUpdate / n},       {"destroys", p.destroys / n}};
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [name, pass] : kPasses) j[name] = p.*pass / n;
+  return j;
 }
 
 int RunPeak(const AppOptions& o) {
@@ -152,11 +152,11 @@ int RunPeak(const AppOptions& o) {
   FILE* frameTimes = nullptr;
   if (const char* path = std::getenv("HC_FRAME_TIMES"); path && *path) {
     frameTimes = std::fopen(path, "w");
-    if (frameTimes)
-      std::fprintf(frameTimes,
-                   "frame,ms,allocs,steps,physics,contacts,fixedUpdate,fixedRoutines,starts,update,navigation,routines,"
-                   "tweens,lateUpdate,destroys\n");
-    else
+    if (frameTimes) {
+      std::fputs("frame,ms,allocs,steps", frameTimes);
+      for (const auto& [name, pass] : kPasses) std::fprintf(frameTimes, ",%s", name);
+      std::fputc('\n', frameTimes);
+    } else
       std::fprintf(stderr, "headcount: cannot write the frame times to %s\n", path);
   }
   std::vector<double> ms, steadyMs;
@@ -195,11 +195,12 @@ int RunPeak(const AppOptions& o) {
         slowestMs = ms.back();
         slowest = d;
       }
-      if (frameTimes)
-        std::fprintf(frameTimes, "%d,%.3f,%lld,%d,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f\n", f,
-                     ms.back(), a1 - a0, static_cast<int>(engine->time().fixedStepCount() - steps0), d.physics,
-                     d.contacts, d.fixedUpdate, d.fixedRoutines, d.starts, d.update, d.navigation, d.routines, d.tweens,
-                     d.lateUpdate, d.destroys);
+      if (frameTimes) {
+        std::fprintf(frameTimes, "%d,%.3f,%lld,%d", f, ms.back(), a1 - a0,
+                     static_cast<int>(engine->time().fixedStepCount() - steps0));
+        for (const auto& [name, pass] : kPasses) std::fprintf(frameTimes, ",%.3f", d.*pass);
+        std::fputc('\n', frameTimes);
+      }
     }
     if (f >= steadyFrom) {
       allocs.push_back(a1 - a0);

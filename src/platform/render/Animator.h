@@ -6,6 +6,8 @@
 // plays its pose once for its duration (consuming the trigger). Renderers find the animator on
 // their own object or a parent.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -37,6 +39,14 @@ struct AnimParamId {
   static AnimParamId Of(std::string_view name);
   bool operator==(const AnimParamId&) const = default;
 };
+
+// The ids of a fixed list of names, in its order (a kind's states that replace each other).
+template <size_t N>
+std::array<AnimParamId, N> AnimParamIds(const char* const (&names)[N]) {
+  std::array<AnimParamId, N> out;
+  for (size_t i = 0; i < N; ++i) out[i] = AnimParamId::Of(names[i]);
+  return out;
+}
 
 struct PoseRule {
   PoseRule() = default;
